@@ -1,0 +1,50 @@
+#ifndef DVKCOMMLIB_ERRORCODES_H
+#define DVKCOMMLIB_ERRORCODES_H
+
+#include <cstdint>
+
+namespace dvkCommLib {
+
+// Result of every library call; the upper half names the group.
+enum ErrorCodes_t : uint32_t {
+    Success = 0x00000000,
+
+    ErrorNoDeviceFound = 0x00010001,
+    ErrorListDeviceFailed = 0x00010002,
+
+    ErrorEepromAlreadyConnected = 0x00020001,
+    ErrorEepromConnectionFailed = 0x00020002,
+    ErrorEepromDisconnectionFailed = 0x00020003,
+    ErrorEepromNotConnected = 0x00020004,
+    ErrorEepromReadFailed = 0x00020005,
+    ErrorEepromNotRecognized = 0x00020006,
+
+    ErrorDeviceTypeNotRecognized = 0x00030001,
+    ErrorDeviceAlreadyConnected = 0x00030002,
+    ErrorDeviceNotConnected = 0x00030003,
+    ErrorDeviceConnectionFailed = 0x00030004,
+    ErrorFtdiConfigurationFailed = 0x00030005,
+    ErrorDevicePingFailed = 0x00030006,
+    ErrorDeviceFpgaResetFailed = 0x00030007,
+    ErrorDeviceChipResetFailed = 0x00030008,
+    ErrorDeviceDisconnectionFailed = 0x00030009,
+
+    ErrorSendMessageFailed = 0x00040001,
+    ErrorCommandNotImplemented = 0x00040002,
+    ErrorValueOutOfRange = 0x00040003,
+    WarningNoValueChanged = 0x00040004,
+    ErrorBadlyFormedProtocolLoop = 0x00040005,
+    WarningNoDataAvailable = 0x00040006,
+    ErrorRepeatedHeader = 0x00040007,
+    ErrorRepeatedTail = 0x00040008,
+    ErrorIllFormedMessage = 0x00040009,
+
+    ErrorFeatureNotImplemented = 0x00050000,
+    ErrorUpgradesNotAvailable = 0x00050001,
+
+    ErrorUnknown = 0xFFFFFFFF
+};
+
+} // namespace dvkCommLib
+
+#endif

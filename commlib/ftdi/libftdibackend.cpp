@@ -1,0 +1,2 @@
+#include "libftdibackend.h"
+// Placeholder: the libftdi backend is being written.

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Set up, build and run the whole test suite: a plain build, then the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT="$PWD"
+bash scripts/setup.sh
+
+JOBS="$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$ROOT/scripts/asan.supp"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/scripts/ubsan.supp"
+
+run_build() {
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -DPython3_EXECUTABLE=/usr/bin/python3 "$@"
+  cmake --build "$dir" -j "$JOBS"
+  ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600
+}
+
+echo "== plain build =="
+run_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== benchmarks (smoke run) =="
+for b in build/test/bench/*/*_bench; do
+  [ -x "$b" ] && "$b" --benchmark_min_time=0.01 > "build/test/$(basename "$b").txt"
+done
+echo "== sanitizer build =="
+run_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
