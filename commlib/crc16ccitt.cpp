@@ -1,0 +1,38 @@
+#include "crc16ccitt.h"
+
+namespace dvkCommLib {
+
+static std::array<uint16_t, 256> buildTable() {
+    std::array<uint16_t, 256> table{};
+    for (unsigned i = 0; i < 256; i++) {
+        uint16_t crc = static_cast<uint16_t>(i << 8);
+        for (int bit = 0; bit < 8; bit++) {
+            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
+        }
+        table[i] = crc;
+    }
+    return table;
+}
+
+const std::array<uint16_t, 256> crc16CcittTable = buildTable();
+
+uint16_t crc16Ccitt(const uint8_t* bytes, size_t count, uint16_t seed) {
+    uint16_t crc = seed;
+    for (size_t i = 0; i < count; i++) {
+        crc = crc16CcittByte(crc, bytes[i]);
+    }
+    return crc;
+}
+
+uint16_t crc16CcittRing(const uint8_t* ring, uint32_t ringSize, uint32_t start, uint32_t count, uint16_t seed) {
+    const uint32_t mask = ringSize - 1;
+    uint32_t pos = start & mask;
+    uint32_t firstRun = ringSize - pos;
+    if (count <= firstRun) {
+        return crc16Ccitt(ring + pos, count, seed);
+    }
+    uint16_t crc = crc16Ccitt(ring + pos, firstRun, seed);
+    return crc16Ccitt(ring, count - firstRun, crc);
+}
+
+} // namespace dvkCommLib
