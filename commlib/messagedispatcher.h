@@ -1,0 +1,292 @@
+#ifndef DVKCOMMLIB_MESSAGEDISPATCHER_H
+#define DVKCOMMLIB_MESSAGEDISPATCHER_H
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "commlibtypes.h"
+#include "digitalfilter.h"
+#include "ftdiapi.h"
+#include "wireframe.h"
+
+class FtdiEeprom;
+
+// Receive byte ring, receive word ring and the other fixed storage sizes.
+constexpr uint32_t RxByteRingSize = 1u << 20;
+constexpr uint32_t RxByteRingMask = RxByteRingSize - 1;
+constexpr uint32_t RxWordRingSize = 1u << 20;
+constexpr uint32_t RxWordRingMask = RxWordRingSize - 1;
+constexpr uint32_t RxMsgRingSize = 1u << 16;
+constexpr uint32_t RxMsgRingMask = RxMsgRingSize - 1;
+constexpr uint32_t RxMaxMessageWords = 4095;
+constexpr uint32_t TxFrameBufferSize = 4096;
+constexpr uint32_t TxMsgRingSize = 256;
+constexpr uint32_t TxMsgRingMask = TxMsgRingSize - 1;
+constexpr uint32_t TxWordRingSize = 1u << 16;
+constexpr uint32_t TxWordRingMask = TxWordRingSize - 1;
+constexpr uint32_t LsbNoiseArraySize = 262144;
+constexpr uint32_t LsbNoiseArrayMask = LsbNoiseArraySize - 1;
+constexpr int AckRetries = 10;
+constexpr int AckWaitMs = 50;
+
+struct MsgDescriptor_t {
+    uint16_t heading = 0; // message id
+    uint16_t typeId = 0;
+    uint32_t startDataPtr = 0;
+    uint16_t dataLength = 0;
+};
+
+// Protocol engine of one connected amplifier: framing, transport threads,
+// commands and decoding. Model classes fill the tables in their constructors.
+class MessageDispatcher {
+public:
+    explicit MessageDispatcher(std::string deviceId);
+    virtual ~MessageDispatcher();
+
+    MessageDispatcher(const MessageDispatcher&) = delete;
+    MessageDispatcher& operator=(const MessageDispatcher&) = delete;
+
+    // --- virtual operations, in slot order ---
+    virtual dvkCommLib::ErrorCodes_t connect(FtdiEeprom* ftdiEeprom);
+    virtual dvkCommLib::ErrorCodes_t disconnect();
+    virtual dvkCommLib::ErrorCodes_t setChannelsSources(int16_t voltageSourcesIdx, int16_t currentSourcesIdx);
+    virtual dvkCommLib::ErrorCodes_t setVCCurrentRange(uint16_t currentRangeIdx);
+    virtual dvkCommLib::ErrorCodes_t setCCCurrentRange(uint16_t currentRangeIdx);
+    virtual dvkCommLib::ErrorCodes_t setSamplingRate(uint16_t samplingRateIdx);
+    virtual dvkCommLib::ErrorCodes_t digitalOffsetCompensation(uint16_t channelIdx);
+    virtual dvkCommLib::ErrorCodes_t setCompensationsChannel(uint16_t channelIdx);
+    virtual dvkCommLib::ErrorCodes_t turnVoltageCompensationsOn(bool on);
+    virtual dvkCommLib::ErrorCodes_t turnCurrentCompensationsOn(bool on);
+    virtual dvkCommLib::ErrorCodes_t turnPipetteCompensationOn(bool on);
+    virtual dvkCommLib::ErrorCodes_t turnCCPipetteCompensationOn(bool on);
+    virtual dvkCommLib::ErrorCodes_t turnMembraneCompensationOn(bool on);
+    virtual dvkCommLib::ErrorCodes_t turnResistanceCompensationOn(bool on);
+    virtual dvkCommLib::ErrorCodes_t turnResistanceCorrectionOn(bool on);
+    virtual dvkCommLib::ErrorCodes_t turnResistancePredictionOn(bool on);
+    virtual dvkCommLib::ErrorCodes_t turnLeakConductanceCompensationOn(bool on);
+    virtual dvkCommLib::ErrorCodes_t turnBridgeBalanceCompensationOn(bool on);
+    virtual dvkCommLib::ErrorCodes_t setPipetteCompensationOptions(uint16_t optionIdx);
+    virtual dvkCommLib::ErrorCodes_t setCCPipetteCompensationOptions(uint16_t optionIdx);
+    virtual dvkCommLib::ErrorCodes_t setMembraneCompensationOptions(uint16_t optionIdx);
+    virtual dvkCommLib::ErrorCodes_t setResistanceCompensationOptions(uint16_t optionIdx);
+    virtual dvkCommLib::ErrorCodes_t setResistanceCorrectionOptions(uint16_t optionIdx);
+    virtual dvkCommLib::ErrorCodes_t setResistancePredictionOptions(uint16_t optionIdx);
+    virtual dvkCommLib::ErrorCodes_t setLeakConductanceCompensationOptions(uint16_t optionIdx);
+    virtual dvkCommLib::ErrorCodes_t setBridgeBalanceCompensationOptions(uint16_t optionIdx);
+    virtual dvkCommLib::ErrorCodes_t setPipetteCapacitance(dvkCommLib::Measurement value);
+    virtual dvkCommLib::ErrorCodes_t setCCPipetteCapacitance(dvkCommLib::Measurement value);
+    virtual dvkCommLib::ErrorCodes_t setMembraneCapacitance(dvkCommLib::Measurement value);
+    virtual dvkCommLib::ErrorCodes_t setAccessResistance(dvkCommLib::Measurement value);
+    virtual dvkCommLib::ErrorCodes_t setResistanceCorrectionPercentage(dvkCommLib::Measurement value);
+    virtual dvkCommLib::ErrorCodes_t setResistanceCorrectionLag(dvkCommLib::Measurement value);
+    virtual dvkCommLib::ErrorCodes_t setResistancePredictionPercentage(dvkCommLib::Measurement value);
+    virtual dvkCommLib::ErrorCodes_t setResistancePredictionBandwidthGain(dvkCommLib::Measurement value);
+    virtual dvkCommLib::ErrorCodes_t setResistancePredictionTau(dvkCommLib::Measurement value);
+    virtual dvkCommLib::ErrorCodes_t setLeakConductance(dvkCommLib::Measurement value);
+    virtual dvkCommLib::ErrorCodes_t setBridgeBalanceResistance(dvkCommLib::Measurement value);
+    virtual dvkCommLib::ErrorCodes_t resetFpga();
+    virtual dvkCommLib::ErrorCodes_t getNextMessage(dvkCommLib::RxOutput_t& rxOutput);
+    virtual dvkCommLib::ErrorCodes_t getClampingModalities(std::vector<uint16_t>& clampingModalities);
+    virtual dvkCommLib::ErrorCodes_t hasPipetteCompensation();
+    virtual dvkCommLib::ErrorCodes_t hasCCPipetteCompensation();
+    virtual dvkCommLib::ErrorCodes_t hasMembraneCompensation();
+    virtual dvkCommLib::ErrorCodes_t hasResistanceCompensation();
+    virtual dvkCommLib::ErrorCodes_t hasResistanceCorrection();
+    virtual dvkCommLib::ErrorCodes_t hasResistancePrediction();
+    virtual dvkCommLib::ErrorCodes_t hasLeakConductanceCompensation();
+    virtual dvkCommLib::ErrorCodes_t hasBridgeBalanceCompensation();
+    virtual dvkCommLib::ErrorCodes_t getPipetteCompensationOptions(std::vector<std::string>& options);
+    virtual dvkCommLib::ErrorCodes_t getCCPipetteCompensationOptions(std::vector<std::string>& options);
+    virtual dvkCommLib::ErrorCodes_t getMembraneCompensationOptions(std::vector<std::string>& options);
+    virtual dvkCommLib::ErrorCodes_t getResistanceCompensationOptions(std::vector<std::string>& options);
+    virtual dvkCommLib::ErrorCodes_t getResistanceCorrectionOptions(std::vector<std::string>& options);
+    virtual dvkCommLib::ErrorCodes_t getResistancePredictionOptions(std::vector<std::string>& options);
+    virtual dvkCommLib::ErrorCodes_t getLeakConductanceCompensationOptions(std::vector<std::string>& options);
+    virtual dvkCommLib::ErrorCodes_t getBridgeBalanceCompensationOptions(std::vector<std::string>& options);
+    virtual dvkCommLib::ErrorCodes_t getPipetteCapacitanceControl(dvkCommLib::CompensationControl_t& control);
+    virtual dvkCommLib::ErrorCodes_t getCCPipetteCapacitanceControl(dvkCommLib::CompensationControl_t& control);
+    virtual dvkCommLib::ErrorCodes_t getMembraneCapacitanceControl(dvkCommLib::CompensationControl_t& control);
+    virtual dvkCommLib::ErrorCodes_t getAccessResistanceControl(dvkCommLib::CompensationControl_t& control);
+    virtual dvkCommLib::ErrorCodes_t getResistanceCorrectionPercentageControl(dvkCommLib::CompensationControl_t& control);
+    virtual dvkCommLib::ErrorCodes_t getResistanceCorrectionLagControl(dvkCommLib::CompensationControl_t& control);
+    virtual dvkCommLib::ErrorCodes_t getResistancePredictionPercentageControl(dvkCommLib::CompensationControl_t& control);
+    virtual dvkCommLib::ErrorCodes_t getResistancePredictionBandwidthGainControl(
+        dvkCommLib::CompensationControl_t& control);
+    virtual dvkCommLib::ErrorCodes_t getResistancePredictionTauControl(dvkCommLib::CompensationControl_t& control);
+    virtual dvkCommLib::ErrorCodes_t getLeakConductanceControl(dvkCommLib::CompensationControl_t& control);
+    virtual dvkCommLib::ErrorCodes_t getBridgeBalanceResistanceControl(dvkCommLib::CompensationControl_t& control);
+    virtual void initializeCompensations();
+    virtual void selectChannelsResolutions() = 0;
+    virtual void selectVoltageOffsetResolution() = 0;
+
+    // --- transport ---
+    void wrapOutgoingMessage(uint16_t msgTypeId, const std::vector<uint16_t>& txDataMessage, uint16_t dataLen);
+    dvkCommLib::ErrorCodes_t manageOutgoingMessageLife(uint16_t msgTypeId, const std::vector<uint16_t>& txDataMessage,
+                                                       uint16_t dataLen);
+    dvkCommLib::ErrorCodes_t ack(uint16_t heading);
+    dvkCommLib::ErrorCodes_t nack(uint16_t heading);
+    dvkCommLib::ErrorCodes_t abort();
+
+    // --- connection ---
+    dvkCommLib::ErrorCodes_t ping();
+    // True once no transport thread runs (never started, or joined).
+    bool transportStopped() const;
+    dvkCommLib::ErrorCodes_t resetChip(bool reset);
+    dvkCommLib::ErrorCodes_t setSecondaryDeviceSwitch(bool on);
+
+    // --- settings used by the connection and the decoder ---
+    dvkCommLib::ErrorCodes_t setVcCurrentOffsetDelta(dvkCommLib::Measurement value, uint16_t channelIdx);
+    dvkCommLib::ErrorCodes_t setDigitalOffsetCompensationOverrideValue(uint16_t channelIdx,
+                                                                      dvkCommLib::Measurement value);
+
+    // --- decoding ---
+    dvkCommLib::ErrorCodes_t turnOnLsbNoise(bool flag);
+
+    uint16_t getVoltageChannelsNum() const { return voltageChannelsNum; }
+    uint16_t getCurrentChannelsNum() const { return currentChannelsNum; }
+    const std::string& getDeviceId() const { return deviceId; }
+
+protected:
+    // Opens a channel by serial number plus letter and configures it.
+    dvkCommLib::ErrorCodes_t initFtdiChannel(FT_HANDLE* handle, char channel);
+    // Starts the receive and send threads on the open handles.
+    void startTransportThreads();
+    // Requests the stop and joins the threads (no-op when they never started).
+    void stopTransportThreads();
+
+    void readAndParseMessages();
+    void unwrapAndSendMessages();
+
+    // Queues one received message (payload read from the byte ring) for the decoder;
+    // false when it was dropped or the wait for room ended on stop.
+    bool queueReceivedMessage(uint16_t heading, uint16_t typeId, uint32_t payloadBytePos, uint16_t payloadWords);
+    // Waits (receive mutex held by `lock`) until one more message of `words` words fits; false on stop.
+    bool waitRxRoom(std::unique_lock<std::mutex>& lock, uint32_t words);
+
+    // Zeroes the dither table when `off`, else fills it (callers hold paramsMutex).
+    void initializeLsbNoise(bool off);
+    // Decodes one queued message into `rxOutput` (paramsMutex held).
+    dvkCommLib::ErrorCodes_t decodeMessage(const MsgDescriptor_t& desc, bool firstInCall, bool& headerInCall,
+                                           bool& tailInCall, dvkCommLib::RxOutput_t& rxOutput,
+                                           bool& offsetWriteBack);
+    void decodeDataMessage(const MsgDescriptor_t& desc, bool firstInCall, dvkCommLib::RxOutput_t& rxOutput);
+
+    inline double convertVoltage(uint16_t code) {
+        double v = (static_cast<double>(static_cast<int32_t>(code) - 32768) + lsbNoiseArray[lsbNoiseIdx]) *
+                       voltageResolution +
+                   voltageOffsetCorrected + holdingVoltageValue;
+        lsbNoiseIdx = (lsbNoiseIdx + 1) & LsbNoiseArrayMask;
+        return v;
+    }
+    inline double convertCurrent(uint16_t code) {
+        double i = (static_cast<double>(static_cast<int32_t>(code) - 32768) + lsbNoiseArray[lsbNoiseIdx]) *
+                       currentResolution +
+                   holdingCurrentValue;
+        lsbNoiseIdx = (lsbNoiseIdx + 1) & LsbNoiseArrayMask;
+        return i;
+    }
+
+    uint16_t rxCrc16Ccitt(uint32_t offset, uint16_t length, uint16_t crcInit) const;
+    uint16_t txCrc16Ccitt(uint32_t offset, uint16_t length, uint16_t crcInit) const;
+
+    // --- identity and framing ---
+    std::string deviceId;
+    std::string deviceName;
+    std::string deviceVersionedName = "UNDEFINED";
+    std::string upgradeNotes;
+    FtdiEeprom* ftdiEeprom = nullptr;
+    FT_HANDLE ftdiRxHandle = nullptr;
+    FT_HANDLE ftdiTxHandle = nullptr;
+    bool rxHandleOpen = false;
+    bool txHandleOpen = false;
+
+    dvkCommLib::FramingConstants_t rxFraming;
+    dvkCommLib::FramingConstants_t txFraming;
+
+    // --- lifecycle flags ---
+    bool connected = false;
+    bool threadsStarted = false;
+    std::atomic<bool> stopConnectionFlag{false};
+    std::atomic<bool> readDataFlag{false};
+    std::atomic<int> txAckCxtNum{0};
+
+    uint16_t txMsgId = 0; // guarded by txMutex
+    bool txAckReceived = false; // guarded by txAckMutex
+
+    // --- model basics ---
+    uint16_t maxDataMessageSize = 1;
+    int resetPulseDurationMs = 1;
+    uint16_t currentChannelsNum = 1;
+    uint16_t voltageChannelsNum = 1;
+    uint16_t totalChannelsNum = 2;
+
+    // --- decoding parameters (paramsMutex) ---
+    // Guards everything the decoder reads per sample; taken once per decode call
+    // and by every writer, so no sample is computed from torn state.
+    std::mutex paramsMutex;
+    uint32_t lastParsedMsgType = dvkCommLib::MsgDevInvalid & 0x7FFF;
+    double voltageOffsetCorrected = 0.0;
+    double offsetCompensationValue = 0.0;
+    double voltageResolution = 1.0;
+    double currentResolution = 1.0;
+    double holdingVoltageValue = 0.0;
+    double holdingCurrentValue = 0.0;
+    double offsetCodeResolution = 1.0;
+    double offsetZeroCode = 0.0;
+    uint32_t lsbNoiseIdx = 0;
+    dvkCommLib::DigitalFilter digitalFilter;
+    // Offset answers are written back as an override on models with that register.
+    bool offsetOverrideImplemented = false;
+    int32_t liquidJunctionPrefix = dvkCommLib::UnitPfxNone;
+
+    std::unordered_map<uint16_t, bool> rxAckMap;
+    std::unordered_map<uint16_t, bool> txAckMap;
+
+    // --- storage ---
+    std::unique_ptr<uint8_t[]> rxRawBuffer;        // RxByteRingSize + 1
+    std::unique_ptr<MsgDescriptor_t[]> rxMsgBuffer; // RxMsgRingSize
+    std::unique_ptr<uint16_t[]> rxDataBuffer;       // RxWordRingSize + 1
+    std::unique_ptr<uint8_t[]> txRawBuffer;         // TxFrameBufferSize
+    std::unique_ptr<MsgDescriptor_t[]> txMsgBuffer; // TxMsgRingSize
+    std::unique_ptr<uint16_t[]> txDataBuffer;       // TxWordRingSize
+    std::unique_ptr<double[]> lsbNoiseArray;        // LsbNoiseArraySize
+
+    // Receive ring hand-over (receive mutex).
+    uint32_t rxMsgBufferReadOffset = 0;
+    uint32_t rxMsgBufferWriteOffset = 0;
+    uint32_t rxDataBufferWriteOffset = 0;
+    uint32_t rxMsgBufferReadLength = 0; // queued messages
+    uint32_t rxDataWordsQueued = 0;     // words of queued messages, so none is overwritten unread
+    uint32_t rxRawFrameStart = 0;
+
+    // Send ring hand-over (send mutex).
+    uint32_t txMsgBufferWriteOffset = 0;
+    uint32_t txMsgBufferReadLength = 0;
+    uint32_t txDataBufferWriteOffset = 0;
+    uint32_t txMsgBufferReadOffset = 0;
+    int txWriteAttempts = 0;
+
+    std::mutex rxMutex;
+    std::condition_variable rxMsgBufferNotEmpty;
+    std::condition_variable rxMsgBufferNotFull;
+    std::mutex txMutex;
+    std::condition_variable txMsgBufferNotEmpty;
+    std::condition_variable txMsgBufferNotFull;
+    std::mutex txAckMutex;
+    std::condition_variable txAckCv;
+    // One acknowledged message in flight at a time: the single acknowledgement
+    // flag cannot tell two senders apart.
+    std::mutex ackedSendMutex;
+
+    std::thread rxThread;
+    std::thread txThread;
+};
+
+#endif
