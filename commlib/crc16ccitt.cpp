@@ -2,7 +2,8 @@
 
 namespace dvkCommLib {
 
-static std::array<uint16_t, 256> buildTable() {
+// constexpr, so the table is ready before any other static initialiser runs.
+static constexpr std::array<uint16_t, 256> buildTable() {
     std::array<uint16_t, 256> table{};
     for (unsigned i = 0; i < 256; i++) {
         uint16_t crc = static_cast<uint16_t>(i << 8);
@@ -14,7 +15,7 @@ static std::array<uint16_t, 256> buildTable() {
     return table;
 }
 
-const std::array<uint16_t, 256> crc16CcittTable = buildTable();
+constexpr std::array<uint16_t, 256> crc16CcittTable = buildTable();
 
 uint16_t crc16Ccitt(const uint8_t* bytes, size_t count, uint16_t seed) {
     uint16_t crc = seed;

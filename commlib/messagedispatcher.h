@@ -134,6 +134,9 @@ public:
     dvkCommLib::ErrorCodes_t nack(uint16_t heading);
     dvkCommLib::ErrorCodes_t abort();
 
+    // Runs bytes through the receive path as if read from the bridge (fuzzing, benchmarks).
+    void feedReceivedBytes(const uint8_t* bytes, uint32_t count);
+
     // --- connection ---
     dvkCommLib::ErrorCodes_t ping();
     // True once no transport thread runs (never started, or joined).
@@ -162,6 +165,10 @@ protected:
     void stopTransportThreads();
 
     void readAndParseMessages();
+    // Accounts for `count` bytes just written at the ring's write position.
+    void bytesWrittenToRing(uint32_t count);
+    // Finds, checks and dispatches every whole frame among the unparsed bytes.
+    void parseReceivedBytes();
     void unwrapAndSendMessages();
 
     // Queues one received message (payload read from the byte ring) for the decoder;
@@ -265,6 +272,20 @@ protected:
     uint32_t rxMsgBufferReadLength = 0; // queued messages
     uint32_t rxDataWordsQueued = 0;     // words of queued messages, so none is overwritten unread
     uint32_t rxRawFrameStart = 0;
+
+    // Working state of the receive thread's frame parser.
+    struct RxParserState_t {
+        enum State { LookingForSync, ReadingHeader, ReadingPayload };
+        uint32_t writePos = 0;
+        uint32_t parsePos = 0;
+        uint32_t unparsed = 0;
+        State state = LookingForSync;
+        uint16_t msgId = 0;
+        uint16_t msgType = 0;
+        uint32_t payloadBytes = 0;
+        uint16_t headerCrc = 0;
+    };
+    RxParserState_t rxParser;
 
     // Send ring hand-over (send mutex).
     uint32_t txMsgBufferWriteOffset = 0;

@@ -161,19 +161,10 @@ bool MessageDispatcher::queueReceivedMessage(uint16_t heading, uint16_t typeId, 
 }
 
 void MessageDispatcher::readAndParseMessages() {
-    enum ParserState { LookingForSync, ReadingHeader, ReadingPayload };
-
-    uint32_t writePos = 0;
-    uint32_t parsePos = 0;
-    uint32_t unparsed = 0;
-    ParserState state = LookingForSync;
-    uint16_t msgId = 0;
-    uint16_t msgType = 0;
-    uint32_t payloadBytes = 0;
-    uint16_t headerCrc = 0;
-    bool waitedForFrame = false;
     uint8_t* raw = rxRawBuffer.get();
     const uint32_t wholeFrameBytes = FrameOverheadBytes + 2u * maxDataMessageSize;
+    bool waitedForFrame = false;
+    rxParser = RxParserState_t();
 
     readDataFlag = true;
 
@@ -192,101 +183,23 @@ void MessageDispatcher::readAndParseMessages() {
             continue;
         }
         uint32_t toRead = queued;
-        if (toRead > RxByteRingSize - writePos) {
-            toRead = RxByteRingSize - writePos;
+        if (toRead > RxByteRingSize - rxParser.writePos) {
+            toRead = RxByteRingSize - rxParser.writePos; // a read never wraps
+        }
+        if (toRead > RxByteRingSize - rxParser.unparsed) {
+            toRead = RxByteRingSize - rxParser.unparsed; // nor overwrites bytes not parsed yet
         }
         uint32_t got = 0;
         waitedForFrame = false;
-        if (FT_Read(ftdiRxHandle, raw + writePos, toRead, &got) != FT_OK) {
+        if (FT_Read(ftdiRxHandle, raw + rxParser.writePos, toRead, &got) != FT_OK) {
             std::cout << "OOOOOOOOPPPPPPPPPSSSSS" << std::endl;
             continue;
         }
         if (got == 0) {
             continue;
         }
-        if (writePos == 0) {
-            raw[RxByteRingSize] = raw[0];
-        }
-        writePos = (writePos + got) & RxByteRingMask;
-        unparsed += got;
-
-        bool progress = true;
-        while (progress) {
-            progress = false;
-            switch (state) {
-            case LookingForSync:
-                if (unparsed >= 2) {
-                    progress = true;
-                    if (raw[parsePos] != rxFraming.sync0) {
-                        parsePos = (parsePos + 1) & RxByteRingMask;
-                        unparsed -= 1;
-                    } else if (raw[(parsePos + 1) & RxByteRingMask] != rxFraming.sync1) {
-                        parsePos = (parsePos + 2) & RxByteRingMask;
-                        unparsed -= 2;
-                    } else {
-                        rxRawFrameStart = parsePos;
-                        parsePos = (parsePos + 2) & RxByteRingMask;
-                        unparsed -= 2;
-                        state = ReadingHeader;
-                    }
-                }
-                break;
-
-            case ReadingHeader:
-                if (unparsed >= 8) {
-                    progress = true;
-                    msgId = readRawWord(raw, parsePos);
-                    msgType = readRawWord(raw, parsePos + 2);
-                    payloadBytes = 2u * readRawWord(raw, parsePos + 4);
-                    uint16_t crcRead = readRawWord(raw, parsePos + 6);
-                    headerCrc = rxCrc16Ccitt(parsePos, FrameCrcCoveredHeaderBytes, rxFraming.crcSeed);
-                    if (headerCrc == crcRead) {
-                        parsePos = (parsePos + 8) & RxByteRingMask;
-                        unparsed -= 8;
-                        state = ReadingPayload;
-                    } else {
-                        state = LookingForSync;
-                    }
-                }
-                break;
-
-            case ReadingPayload:
-                if (unparsed >= payloadBytes + 2) {
-                    progress = true;
-                    uint16_t payloadCrc = rxCrc16Ccitt(parsePos, static_cast<uint16_t>(payloadBytes), headerCrc);
-                    uint16_t crcRead = readRawWord(raw, parsePos + payloadBytes);
-                    auto hostAcks = rxAckMap.find(msgType);
-                    bool acknowledged = hostAcks != rxAckMap.end() && hostAcks->second;
-                    if (payloadCrc != crcRead) {
-                        parsePos = (rxRawFrameStart + 2) & RxByteRingMask;
-                        unparsed += 8;
-                        state = LookingForSync;
-                        if (acknowledged) {
-                            nack(msgId);
-                        }
-                    } else if (msgType == MsgDevPing) {
-                        ack(msgId);
-                        state = LookingForSync;
-                    } else if (msgType == MsgDevNack) {
-                        state = LookingForSync;
-                    } else if (msgType == MsgDevAck) {
-                        {
-                            std::lock_guard<std::mutex> lock(txAckMutex);
-                            txAckReceived = true;
-                        }
-                        txAckCv.notify_all();
-                        state = LookingForSync;
-                    } else {
-                        if (queueReceivedMessage(msgId, msgType, parsePos, static_cast<uint16_t>(payloadBytes / 2))) {
-                            parsePos = (parsePos + payloadBytes + 2) & RxByteRingMask;
-                            unparsed -= payloadBytes + 2;
-                        }
-                        state = LookingForSync;
-                    }
-                }
-                break;
-            }
-        }
+        bytesWrittenToRing(got);
+        parseReceivedBytes();
     }
 
     std::lock_guard<std::mutex> lock(rxMutex);
@@ -295,6 +208,108 @@ void MessageDispatcher::readAndParseMessages() {
         // Wakes a waiting decoder, which then sees the receiving flag cleared.
         rxMsgBufferReadLength++;
         rxMsgBufferNotEmpty.notify_all();
+    }
+}
+
+void MessageDispatcher::bytesWrittenToRing(uint32_t count) {
+    uint8_t* raw = rxRawBuffer.get();
+    if (rxParser.writePos == 0) {
+        raw[RxByteRingSize] = raw[0];
+    }
+    rxParser.writePos = (rxParser.writePos + count) & RxByteRingMask;
+    rxParser.unparsed += count;
+}
+
+void MessageDispatcher::feedReceivedBytes(const uint8_t* bytes, uint32_t count) {
+    while (count > 0) {
+        uint32_t chunk = RxByteRingSize - rxParser.writePos;
+        if (chunk > count) {
+            chunk = count;
+        }
+        std::memcpy(rxRawBuffer.get() + rxParser.writePos, bytes, chunk);
+        bytesWrittenToRing(chunk);
+        parseReceivedBytes();
+        bytes += chunk;
+        count -= chunk;
+    }
+}
+
+void MessageDispatcher::parseReceivedBytes() {
+    const uint8_t* raw = rxRawBuffer.get();
+    RxParserState_t& p = rxParser;
+    bool progress = true;
+    while (progress) {
+        progress = false;
+        switch (p.state) {
+        case RxParserState_t::LookingForSync:
+            if (p.unparsed >= 2) {
+                progress = true;
+                if (raw[p.parsePos] != rxFraming.sync0) {
+                    p.parsePos = (p.parsePos + 1) & RxByteRingMask;
+                    p.unparsed -= 1;
+                } else if (raw[(p.parsePos + 1) & RxByteRingMask] != rxFraming.sync1) {
+                    p.parsePos = (p.parsePos + 2) & RxByteRingMask;
+                    p.unparsed -= 2;
+                } else {
+                    rxRawFrameStart = p.parsePos;
+                    p.parsePos = (p.parsePos + 2) & RxByteRingMask;
+                    p.unparsed -= 2;
+                    p.state = RxParserState_t::ReadingHeader;
+                }
+            }
+            break;
+
+        case RxParserState_t::ReadingHeader:
+            if (p.unparsed >= 8) {
+                progress = true;
+                p.msgId = readRawWord(raw, p.parsePos);
+                p.msgType = readRawWord(raw, p.parsePos + 2);
+                p.payloadBytes = 2u * readRawWord(raw, p.parsePos + 4);
+                uint16_t crcRead = readRawWord(raw, p.parsePos + 6);
+                p.headerCrc = rxCrc16Ccitt(p.parsePos, FrameCrcCoveredHeaderBytes, rxFraming.crcSeed);
+                if (p.headerCrc == crcRead) {
+                    p.parsePos = (p.parsePos + 8) & RxByteRingMask;
+                    p.unparsed -= 8;
+                    p.state = RxParserState_t::ReadingPayload;
+                } else {
+                    // Resume the search at the byte after the sync pair.
+                    p.state = RxParserState_t::LookingForSync;
+                }
+            }
+            break;
+
+        case RxParserState_t::ReadingPayload:
+            if (p.unparsed >= p.payloadBytes + 2) {
+                progress = true;
+                uint16_t payloadCrc = rxCrc16Ccitt(p.parsePos, static_cast<uint16_t>(p.payloadBytes), p.headerCrc);
+                uint16_t crcRead = readRawWord(raw, p.parsePos + p.payloadBytes);
+                auto hostAcks = rxAckMap.find(p.msgType);
+                bool acknowledged = hostAcks != rxAckMap.end() && hostAcks->second;
+                p.state = RxParserState_t::LookingForSync;
+                if (payloadCrc != crcRead) {
+                    p.parsePos = (rxRawFrameStart + 2) & RxByteRingMask;
+                    p.unparsed += 8;
+                    if (acknowledged) {
+                        nack(p.msgId);
+                    }
+                } else if (p.msgType == MsgDevPing) {
+                    ack(p.msgId);
+                } else if (p.msgType == MsgDevNack) {
+                    // nothing to do
+                } else if (p.msgType == MsgDevAck) {
+                    {
+                        std::lock_guard<std::mutex> lock(txAckMutex);
+                        txAckReceived = true;
+                    }
+                    txAckCv.notify_all();
+                } else if (queueReceivedMessage(p.msgId, p.msgType, p.parsePos,
+                                                static_cast<uint16_t>(p.payloadBytes / 2))) {
+                    p.parsePos = (p.parsePos + p.payloadBytes + 2) & RxByteRingMask;
+                    p.unparsed -= p.payloadBytes + 2;
+                }
+            }
+            break;
+        }
     }
 }
 
