@@ -1,0 +1,74 @@
+#ifndef KRYLMANAGER_H
+#define KRYLMANAGER_H
+
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "kryltypes.h"
+
+// One protocol file held in memory as tab-indented lines, walked forward with a cursor.
+// Every walk keeps a stack of the sections it opened and reports what it met through a
+// status; nothing validates the document as a whole.
+class KrylManager {
+public:
+    // The base document: processing instruction and the two empty root lists.
+    KrylManager();
+    // The base document, replaced by the file's lines when the file exists. Write-only
+    // managers read nothing and leave the file alone until writeToFile().
+    KrylManager(QString fileName, QFlags<QIODevice::OpenModeFlag> mode);
+    ~KrylManager();
+
+    // Line grammar.
+    static QString tagType(const QString& text, KrylTypeLine_t& kind);
+    static QString openingTag(QString name);
+    static QString closingTag(QString name);
+    static QString countTabsNumber(const QString& line, int& tabs);
+    static QString addTabs(QString text, int count);
+
+    void clear();
+    void reset();
+    bool fileExists() const;
+
+    // Walks.
+    bool getNext(QString tag, int level, QString parent, KrylStatus_t& status);
+    bool getNextAny(QString& tag, int level, QString parent, KrylStatus_t& status);
+    bool getNextSectionByName(QString tag, int level, QString name, QString parent, KrylStatus_t& status);
+    bool closingTagFound(QString tag, int level, QString parent, KrylStatus_t& status);
+    bool reachSectionEnd(QString tag, int level, QString parent, KrylStatus_t& status);
+
+    // Value readers; the cursor stands on the value line, `level` is the key's depth.
+    QString getString(QString tag, int level, KrylStatus_t& status);
+    bool getBool(QString tag, int level, KrylStatus_t& status);
+    int getInt(QString tag, int level, KrylStatus_t& status);
+    double getDouble(QString tag, int level, KrylStatus_t& status);
+
+    QStringList getProtocolsList(QString list);
+
+private:
+    friend class KrylManagerProbe;
+
+    void createBaseStruct(QStringList& lines);
+    void load(const QByteArray& bytes);
+    void takeVersion(const QString& instruction);
+
+    bool walkStep(KrylTypeLine_t& kind, QString& name, KrylStatus_t& status);
+    bool walkToOpening(const QString* wanted, QString& found, int level, const QString& parent,
+                       KrylStatus_t& status);
+    bool closesInnermost(const QString& name, int depth) const;
+    void pushTag(const QString& name, int depth);
+    void popTag();
+
+    QString fileName;
+    bool fileExisted = false;
+    QStringList lines;
+    QList<int> depths;
+    int lineCount = 0;
+    QString version;
+    QStringList openTagNames;
+    QList<int> openTagDepths;
+    int cursor = 0;
+};
+
+#endif
