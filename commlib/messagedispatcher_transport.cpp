@@ -137,8 +137,16 @@ bool MessageDispatcher::queueReceivedMessage(uint16_t heading, uint16_t typeId, 
     const uint8_t* raw = rxRawBuffer.get();
     uint16_t* words = rxDataBuffer.get();
     uint32_t out = rxDataBufferWriteOffset;
-    for (uint32_t i = 0; i < length; i++) {
-        words[(out + i) & RxWordRingMask] = readRawWord(raw, payloadBytePos + 2 * i);
+    const uint32_t in = payloadBytePos & RxByteRingMask;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (in + 2 * length <= RxByteRingSize && out + length <= RxWordRingSize) {
+        std::memcpy(words + out, raw + in, 2 * length); // wire order is the host's
+    } else
+#endif
+    {
+        for (uint32_t i = 0; i < length; i++) {
+            words[(out + i) & RxWordRingMask] = readRawWord(raw, in + 2 * i);
+        }
     }
     if (out + length >= RxWordRingSize) {
         words[RxWordRingSize] = words[0];

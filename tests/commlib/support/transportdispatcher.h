@@ -32,6 +32,13 @@ public:
         std::lock_guard<std::mutex> lock(rxMutex);
         return rxMsgBufferReadLength;
     }
+    // Forgets every queued message, as a decoder that reads nothing would.
+    void discardQueued() {
+        std::lock_guard<std::mutex> lock(rxMutex);
+        rxMsgBufferReadOffset = (rxMsgBufferReadOffset + rxMsgBufferReadLength) & RxMsgRingMask;
+        rxMsgBufferReadLength = 0;
+        rxDataWordsQueued = 0;
+    }
     uint32_t queuedWords() {
         std::lock_guard<std::mutex> lock(rxMutex);
         return rxDataWordsQueued;

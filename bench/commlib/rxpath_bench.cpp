@@ -1,0 +1,50 @@
+// Receive path throughput: frames found, checked and queued per second.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "support/transportdispatcher.h"
+#include "wireframe.h"
+
+using namespace dvkCommLib;
+
+static std::vector<uint8_t> dataStream(size_t frames) {
+    std::vector<uint16_t> payload(2 + 120 + 1, 0x8123);
+    payload.back() = 122;
+    std::vector<uint8_t> stream;
+    for (size_t i = 0; i < frames; i++) {
+        payload[0] = static_cast<uint16_t>(i);
+        std::vector<uint8_t> f = buildFrame(TransportDispatcher::framing(), static_cast<uint16_t>(i), MsgDevData, payload);
+        stream.insert(stream.end(), f.begin(), f.end());
+    }
+    return stream;
+}
+
+static void BM_ReceiveParse(benchmark::State& state) {
+    TransportDispatcher d;
+    const std::vector<uint8_t> stream = dataStream(1000);
+    for (auto _ : state) {
+        d.feedReceivedBytes(stream.data(), static_cast<uint32_t>(stream.size()));
+        d.discardQueued();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+}
+BENCHMARK(BM_ReceiveParse);
+
+// Parse plus decode, 120 values per message, one voltage and one current channel.
+static void BM_ReceiveParseAndDecode(benchmark::State& state) {
+    TransportDispatcher d;
+    d.markReceiving();
+    const std::vector<uint8_t> stream = dataStream(1000);
+    RxOutput_t* out = new RxOutput_t;
+    for (auto _ : state) {
+        d.feedReceivedBytes(stream.data(), static_cast<uint32_t>(stream.size()));
+        while (d.queuedMessages() > 0) {
+            d.getNextMessage(*out);
+        }
+    }
+    delete out;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1000 * 120);
+}
+BENCHMARK(BM_ReceiveParseAndDecode);
