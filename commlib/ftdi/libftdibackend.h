@@ -5,7 +5,10 @@
 
 namespace dvkCommLib {
 
-// Real USB backend on libftdi1.
+// Real USB backend on libftdi1; one object for the whole process, never destroyed.
+// Every interface of a bridge is listed and opened as its serial number plus the
+// interface letter ("A", "B", ...). FT_Read returns what has arrived, up to the
+// request, waiting at most a few milliseconds when nothing has.
 FtdiBackend* libFtdiBackend();
 
 } // namespace dvkCommLib
