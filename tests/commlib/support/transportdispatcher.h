@@ -24,6 +24,19 @@ public:
 
     static dvkCommLib::FramingConstants_t framing() { return dvkCommLib::FramingConstants_t{'B', 0xA5, 0x5A, 0x5AA5}; }
 
+    // Opens the data channel and starts the transport threads, without the handshake.
+    dvkCommLib::ErrorCodes_t openAndStart() {
+        connected = true;
+        dvkCommLib::ErrorCodes_t ret = initFtdiChannel(&ftdiRxHandle, rxFraming.channel);
+        if (ret != dvkCommLib::Success) {
+            return ret;
+        }
+        rxHandleOpen = true;
+        ftdiTxHandle = ftdiRxHandle;
+        startTransportThreads();
+        return dvkCommLib::Success;
+    }
+
     // Lets the decoder run without a receive thread.
     void markReceiving() { readDataFlag = true; }
     void requestStop() { stopConnectionFlag = true; }

@@ -1,0 +1,161 @@
+// Transport threads against the scripted amplifier.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "backendguard.h"
+#include "ftdisimbackend.h"
+#include "scriptedamplifier.h"
+#include "support/transportdispatcher.h"
+
+using namespace dvkCommLib;
+using namespace std::chrono_literals;
+
+namespace {
+
+class TransportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim.addDevice(ftdisim::SimDevice{"TEST0001", "AB", {}});
+        ASSERT_EQ(d.openAndStart(), Success);
+    }
+    void TearDown() override {
+        d.disconnect();
+        EXPECT_EQ(sim.openHandles(), 0u);
+    }
+
+    ftdisim::SimBackend sim;
+    ftdisim::BackendGuard guard{sim};
+    ftdisim::ScriptedAmplifier amp{sim, "TEST0001B"};
+    TransportDispatcher d;
+};
+
+TEST_F(TransportTest, LateAcknowledgementCountsForTheResend) {
+    amp.setAckDelay(60ms);
+    EXPECT_EQ(d.manageOutgoingMessageLife(MsgSamplingRate, {3}, 1), Success);
+    auto sent = amp.messages();
+    ASSERT_EQ(amp.messageCount(MsgSamplingRate), 2u);
+    EXPECT_NE(sent[0].id, sent[1].id);
+    EXPECT_EQ(sent[1].payload, std::vector<uint16_t>{3});
+}
+
+TEST_F(TransportTest, NoAcknowledgementGivesTenFramesAndAnError) {
+    amp.dropAllAcks(true);
+    EXPECT_EQ(d.manageOutgoingMessageLife(MsgSamplingRate, {1}, 1), ErrorSendMessageFailed);
+    EXPECT_TRUE(amp.waitForMessages(MsgSamplingRate, 10, 1000ms));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(amp.messageCount(MsgSamplingRate), 10u);
+}
+
+TEST_F(TransportTest, UnacknowledgedTypesAreSentOnce) {
+    EXPECT_EQ(d.manageOutgoingMessageLife(MsgFpgaReset, {}, 0), Success);
+    EXPECT_TRUE(amp.waitForMessages(MsgFpgaReset, 1, 1000ms));
+    EXPECT_EQ(amp.messageCount(MsgFpgaReset), 1u);
+}
+
+TEST_F(TransportTest, ConcurrentAcknowledgedSendersAreSerialised) {
+    // The rate message needs three tries; without one send in flight at a time the
+    // other sender's acknowledgements would release it after the first.
+    amp.ackAfterTries(MsgSamplingRate, 3);
+    std::atomic<bool> started{false};
+    std::thread other([&] {
+        started = true;
+        for (int i = 0; i < 5; i++) {
+            EXPECT_EQ(d.manageOutgoingMessageLife(MsgFilterRatio, {0}, 1), Success);
+        }
+    });
+    while (!started) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(d.manageOutgoingMessageLife(MsgSamplingRate, {2}, 1), Success);
+    other.join();
+    EXPECT_EQ(amp.messageCount(MsgSamplingRate), 3u);
+    EXPECT_EQ(amp.messageCount(MsgFilterRatio), 5u);
+}
+
+TEST_F(TransportTest, DevicePingIsAnsweredWithItsId) {
+    uint16_t id = amp.injectDevicePing();
+    ASSERT_TRUE(amp.waitForMessages(MsgAck, 1, 1000ms));
+    EXPECT_EQ(amp.messages().back().payload, std::vector<uint16_t>{id});
+}
+
+TEST_F(TransportTest, NothingQueuedTimesOut) {
+    RxOutput_t out;
+    out.dataLen = 77;
+    EXPECT_EQ(d.getNextMessage(out), WarningNoDataAvailable);
+    EXPECT_EQ(out.dataLen, 77);
+}
+
+// Data messages of the longest kept length: 256 of them fill the word ring.
+std::vector<uint16_t> longData(uint16_t tag) {
+    std::vector<uint16_t> payload(4095 + 1);
+    payload[0] = tag;
+    payload[1] = 0;
+    for (size_t i = 2; i < 4095; i++) {
+        payload[i] = static_cast<uint16_t>(tag + i);
+    }
+    payload[4095] = 4095;
+    return payload;
+}
+
+TEST_F(TransportTest, FullWordRingHoldsTheReceiveThreadBack) {
+    d.setResolutions(1.0, 1.0);
+    const uint16_t messages = 300;
+    for (uint16_t m = 0; m < messages; m++) {
+        amp.injectFrame(MsgDevData, longData(m));
+    }
+    // The receive thread stops at the ring's room and waits.
+    for (int i = 0; i < 200 && d.queuedMessages() < 256; i++) {
+        std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(d.queuedMessages(), 256u);
+
+    RxOutput_t out;
+    for (uint16_t m = 0; m < messages; m++) {
+        ASSERT_EQ(d.getNextMessage(out), Success) << m;
+        ASSERT_EQ(out.firstSampleOffset, m) << "no message lost or overwritten";
+        // One frame is one voltage and one current code: word i holds tag + i.
+        ASSERT_EQ(out.dataLen, 4092);
+        EXPECT_EQ(out.data[0], static_cast<double>(static_cast<uint16_t>(m + 2)) - 32768.0);
+        EXPECT_EQ(out.data[4091], static_cast<double>(static_cast<uint16_t>(m + 4093)) - 32768.0);
+    }
+}
+
+TEST_F(TransportTest, DisconnectReturnsWithFullUndrainedRings) {
+    for (uint16_t m = 0; m < 300; m++) {
+        amp.injectFrame(MsgDevData, longData(m));
+    }
+    for (int i = 0; i < 200 && d.queuedMessages() < 256; i++) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(d.disconnect(), Success);
+    EXPECT_TRUE(d.transportStopped());
+}
+
+TEST(TransportLifecycle, NeverConnectedMakesNoFtdiCall) {
+    ftdisim::SimBackend sim;
+    ftdisim::BackendGuard guard{sim};
+    { TransportDispatcher d; }
+    for (size_t c = 0; c < ftdisim::CallKinds; c++) {
+        EXPECT_EQ(sim.calls(static_cast<ftdisim::Call>(c)), 0u);
+    }
+}
+
+TEST(TransportLifecycle, ShortWritesAreRetried) {
+    ftdisim::SimBackend sim;
+    ftdisim::BackendGuard guard{sim};
+    sim.addDevice(ftdisim::SimDevice{"TEST0001", "AB", {}});
+    ftdisim::ScriptedAmplifier amp{sim, "TEST0001B"};
+    TransportDispatcher d;
+    ASSERT_EQ(d.openAndStart(), Success);
+    sim.shortWriteNext(2, 5);
+    EXPECT_EQ(d.manageOutgoingMessageLife(MsgPing, {}, 0), Success);
+    EXPECT_EQ(amp.messageCount(MsgPing), 1u) << "the frame was written whole once";
+    EXPECT_GE(sim.settings("TEST0001B").txPurges, 2u);
+    EXPECT_EQ(d.disconnect(), Success);
+}
+
+} // namespace
