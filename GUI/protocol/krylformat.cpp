@@ -75,4 +75,21 @@ QString processingInstruction() {
            + QLatin1String(" encoding=\"UTF-8\"?>");
 }
 
+QString singleLine(const QString& text) {
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    int tabs = 0;
+    return KrylManager::countTabsNumber(line, tabs);
+}
+
+QString valueLine(const QString& text) {
+    QString line = singleLine(text);
+    if (line.startsWith(QLatin1Char('<')) && line.endsWith(QLatin1Char('>'))) {
+        line += QLatin1Char(' ');
+    }
+    return line;
+}
+
 } // namespace kryl

@@ -14,6 +14,12 @@ inline bool isRootList(const QString& name) { return name == voltageList() || na
 // "<?kryl version="1.1" encoding="UTF-8"?>", line 0 of every written document.
 QString processingInstruction();
 
+// The text as one line that reads back with the same depth: line breaks become blanks and
+// leading tabs are dropped.
+QString singleLine(const QString& text);
+// A value line: singleLine, and a trailing blank when the text would read as a tag.
+QString valueLine(const QString& text);
+
 } // namespace kryl
 
 #endif

@@ -30,7 +30,8 @@ KrylManager::KrylManager(QString fileName, QFlags<QIODevice::OpenModeFlag> mode)
 KrylManager::~KrylManager() = default;
 
 void KrylManager::load(const QByteArray& bytes) {
-    QString text = QString::fromUtf8(bytes);
+    // With the explicit size: the QByteArray overload would stop at the first NUL byte.
+    const QString text = QString::fromUtf8(bytes.constData(), bytes.size());
     int pos = 0;
     if (text.startsWith(QChar(0xFEFF))) {
         pos = 1;

@@ -46,6 +46,27 @@ public:
 
     QStringList getProtocolsList(QString list);
 
+    // Editing at the cursor.
+    bool goToParentTag(QString tag, int level, KrylStatus_t& status);
+    bool createSection(QString tag, int level, QString parent, KrylStatus_t& status);
+    // Values are kept to one line: line breaks become blanks, leading tabs are dropped and a
+    // value shaped like a tag gets a trailing blank, so no text can change the structure.
+    void addStringValue(QString tag, int level, QString value);
+    void addBoolValue(QString tag, int level, bool value);
+    void addIntValue(QString tag, int level, int value);
+    void addDoubleValue(QString tag, int level, double value);
+    bool createProtocolNameSection(QString name, QString list, KrylStatus_t& status);
+    void addLineAndAdvance(QString text, int depth);
+    void copyLineAndAdvance(KrylManager* destination);
+
+    bool removeSection(QString tag, int level, QString parent, KrylStatus_t& status);
+    bool removeSectionByName(QString tag, int level, QString name, QString parent, KrylStatus_t& status);
+    bool clearProtocolList(QString list, KrylStatus_t& status);
+    bool copyProtocol(KrylManager* source, QString name, QString list, bool overwrite, KrylStatus_t& status);
+
+    // Replaces the file whole, or leaves it as it was and answers false.
+    bool writeToFile();
+
 private:
     friend class KrylManagerProbe;
 
@@ -59,6 +80,9 @@ private:
     bool closesInnermost(const QString& name, int depth) const;
     void pushTag(const QString& name, int depth);
     void popTag();
+    void insertLine(int index, const QString& text, int depth);
+    bool removeFoundSection(const QString& tag, int level, const QString& parent, KrylStatus_t& status);
+    void putProcessingInstruction();
 
     QString fileName;
     bool fileExisted = false;

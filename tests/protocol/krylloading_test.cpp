@@ -82,6 +82,13 @@ TEST(KrylLoading, InvalidUtf8IsReadWithoutHarm) {
     EXPECT_TRUE(names.first().startsWith('P'));
 }
 
+TEST(KrylLoading, NulByteDoesNotEndTheDocument) {
+    KrylScratch scratch;
+    static const char bytes[] = "<a>\n\tx\0y\n</a>\n";
+    const auto m = scratch.load(QByteArray(bytes, sizeof(bytes) - 1));
+    EXPECT_EQ(KrylManagerProbe::rendered(*m), QStringList({"<a>", QString("\tx") + QChar(0) + "y", "</a>"}));
+}
+
 // Under the C locale Qt's locale codec is not UTF-8; the file must be UTF-8 all the same.
 class CLocale : public ::testing::Test {
 protected:

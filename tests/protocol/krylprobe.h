@@ -59,6 +59,7 @@ public:
         }
         return out;
     }
+    static int depthAt(const KrylManager& m, int line) { return m.depths.at(line); }
     static int cursor(const KrylManager& m) { return m.cursor; }
     static int lineCount(const KrylManager& m) { return m.lineCount; }
     static QString version(const KrylManager& m) { return m.version; }

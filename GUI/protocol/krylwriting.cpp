@@ -1,0 +1,46 @@
+// Writing the document back to its file.
+#include "krylmanager.h"
+
+#include <QSaveFile>
+
+#include "krylformat.h"
+
+// Every written file starts with the 1.1 processing instruction: an older one on line 0 is
+// replaced; a document without one on line 0 gets one in front, so no data line is lost.
+void KrylManager::putProcessingInstruction() {
+    KrylTypeLine_t kind = KrylValue;
+    if (lineCount > 0) {
+        tagType(lines.first(), kind);
+    }
+    if (kind != KrylProcessingInstruction) {
+        insertLine(0, kryl::processingInstruction(), 0);
+    } else if (version != kryl::writtenVersion()) {
+        lines[0] = kryl::processingInstruction();
+        depths[0] = 0;
+    }
+    version = kryl::writtenVersion();
+}
+
+bool KrylManager::writeToFile() {
+    // A save file replaces the old file only once everything was written, so a failed write
+    // (full disk, missing folder) leaves the old file intact.
+    QSaveFile file(fileName);
+    bool written = false;
+    // Unbuffered, so a short write shows in write() itself: QSaveFile::commit() does not
+    // report a failed flush of its buffer.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        putProcessingInstruction();
+        QString text;
+        for (int i = 0; i < lineCount; ++i) {
+            text += addTabs(lines.at(i), depths.at(i));
+            text += QLatin1Char('\n');
+        }
+        const QByteArray bytes = text.toUtf8();
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            file.cancelWriting();
+        }
+        written = file.commit();
+    }
+    reset();
+    return written;
+}

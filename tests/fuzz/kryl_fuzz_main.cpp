@@ -1,0 +1,5 @@
+#include "kryl_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzKrylDocument(data, size);
+}

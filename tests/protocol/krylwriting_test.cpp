@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QTextCodec>
+
+#include <sys/resource.h>
+
+#include <clocale>
+#include <csignal>
+
+#include "krylprobe.h"
+
+namespace {
+
+const QByteArray pi = "<?kryl version=\"1.1\" encoding=\"UTF-8\"?>\n";
+
+// Odd but valid lines: blanks and tabs inside and after text, an empty value, markup
+// characters, non-ASCII text.
+const QByteArray body = "<voltageprotocols>\n"
+                        "\t<protocol>\n"
+                        "\t\t<name>\n"
+                        "\t\t\t a & \"b\" <c\t \n"
+                        "\t\t</name>\n"
+                        "\t\t<note>\n"
+                        "\t\t\t\n"
+                        "\t\t</note>\n"
+                        "\n"
+                        "\t\t<unit>\n"
+                        "\t\t\t\xC2\xB5" "A\n"
+                        "\t\t</unit>\n"
+                        "\t</protocol>\n"
+                        "</voltageprotocols>\n"
+                        "<currentprotocols>\n"
+                        "</currentprotocols>\n";
+
+class KrylWriting : public ::testing::Test {
+protected:
+    KrylScratch scratch;
+    KrylStatus_t status = KrylOk;
+};
+
+TEST_F(KrylWriting, UneditedFileIsWrittenBackByteForByte) {
+    const QString file = scratch.write("list.kryl", pi + body);
+    KrylManager m(file, QIODevice::ReadWrite);
+    ASSERT_TRUE(m.getNext("unit", 2, "", status));
+    ASSERT_TRUE(m.writeToFile());
+    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    EXPECT_EQ(KrylManagerProbe::cursor(m), 0);
+    EXPECT_TRUE(KrylManagerProbe::stack(m).isEmpty());
+}
+
+TEST_F(KrylWriting, OlderVersionChangesOnlyLineZero) {
+    const QString file = scratch.write("list.kryl", "<?kryl version=\"1.0\" encoding=\"UTF-8\"?>\n" + body);
+    KrylManager m(file, QIODevice::ReadWrite);
+    ASSERT_TRUE(m.writeToFile());
+    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    EXPECT_EQ(KrylManagerProbe::version(m), "1.1");
+}
+
+TEST_F(KrylWriting, FileWithoutProcessingInstructionKeepsEveryLine) {
+    const QString file = scratch.write("list.kryl", body);
+    KrylManager m(file, QIODevice::ReadWrite);
+    ASSERT_TRUE(m.writeToFile());
+    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    EXPECT_EQ(KrylManager(file, QIODevice::ReadOnly).getProtocolsList("voltageprotocols"),
+              QStringList({" a & \"b\" <c\t "}));
+}
+
+TEST_F(KrylWriting, EmptyDocumentWritesTheProcessingInstruction) {
+    const QString file = scratch.write("list.kryl", "");
+    KrylManager m(file, QIODevice::ReadWrite);
+    ASSERT_TRUE(m.writeToFile());
+    EXPECT_EQ(KrylScratch::read(file), pi);
+}
+
+TEST_F(KrylWriting, BaseDocumentIsFiveLines) {
+    KrylManager m(scratch.path("new.kryl"), QIODevice::ReadWrite);
+    ASSERT_TRUE(m.writeToFile());
+    EXPECT_EQ(KrylScratch::read(scratch.path("new.kryl")),
+              pi + "<voltageprotocols>\n</voltageprotocols>\n<currentprotocols>\n</currentprotocols>\n");
+}
+
+TEST_F(KrylWriting, WriteOnlyManagerReplacesTheFileOnlyWhenWriting) {
+    const QString file = scratch.write("last protocol", pi + body);
+    KrylManager m(file, QIODevice::WriteOnly);
+    m.clear();
+    ASSERT_TRUE(m.createProtocolNameSection("LAST", "voltageprotocols", status));
+    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    ASSERT_TRUE(m.writeToFile());
+    EXPECT_EQ(KrylManager(file, QIODevice::ReadOnly).getProtocolsList("voltageprotocols"), QStringList({"LAST"}));
+}
+
+TEST_F(KrylWriting, MissingFolderAnswersFalse) {
+    const QString file = scratch.path("missing/list.kryl");
+    KrylManager m(file, QIODevice::ReadWrite);
+    KrylStatus_t status = KrylOk;
+    ASSERT_TRUE(m.getNext("voltageprotocols", 0, "", status));
+    EXPECT_FALSE(m.writeToFile());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(KrylManagerProbe::cursor(m), 0);
+    EXPECT_TRUE(KrylManagerProbe::stack(m).isEmpty());
+}
+
+// A file size limit makes every write past it fail, for root too, like a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+TEST_F(KrylWriting, FullDiskAnswersFalseAndKeepsTheOldFile) {
+    const QString file = scratch.write("list.kryl", pi + body);
+    KrylManager m(file, QIODevice::ReadWrite);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(m.createProtocolNameSection(QString("P%1").arg(i), "currentprotocols", status));
+    }
+    {
+        FullDisk full(1024);
+        EXPECT_FALSE(m.writeToFile());
+    }
+    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    EXPECT_EQ(QDir(scratch.path(".")).entryList(QDir::Files), QStringList({"list.kryl"}));
+    ASSERT_TRUE(m.writeToFile());
+    EXPECT_EQ(KrylManager(file, QIODevice::ReadOnly).getProtocolsList("currentprotocols").size(), 200);
+}
+
+class CLocaleWriting : public KrylWriting {
+protected:
+    void SetUp() override {
+        saved = QTextCodec::codecForLocale();
+        std::setlocale(LC_ALL, "C");
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    }
+    void TearDown() override { QTextCodec::setCodecForLocale(saved); }
+    QTextCodec* saved = nullptr;
+};
+
+TEST_F(CLocaleWriting, NonAsciiNamesRoundTrip) {
+    const QString name = QString::fromUtf8("Str\xC3\xB6me \xC2\xB5" "A \xE9\x9B\xBB\xE6\xB5\x81");
+    KrylManager m(scratch.path("list.kryl"), QIODevice::ReadWrite);
+    ASSERT_TRUE(m.createProtocolNameSection(name, "currentprotocols", status));
+    ASSERT_TRUE(m.writeToFile());
+    EXPECT_TRUE(KrylScratch::read(scratch.path("list.kryl")).contains(name.toUtf8()));
+    EXPECT_EQ(KrylManager(scratch.path("list.kryl"), QIODevice::ReadOnly).getProtocolsList("currentprotocols"),
+              QStringList({name}));
+}
+
+} // namespace
