@@ -14,6 +14,7 @@
 #include "commlibtypes.h"
 #include "digitalfilter.h"
 #include "ftdiapi.h"
+#include "switchgroup.h"
 #include "wireframe.h"
 
 class FtdiEeprom;
@@ -145,7 +146,7 @@ public:
     dvkCommLib::ErrorCodes_t setSecondaryDeviceSwitch(bool on);
 
     // --- settings used by the connection and the decoder ---
-    dvkCommLib::ErrorCodes_t setVcCurrentOffsetDelta(dvkCommLib::Measurement value, uint16_t channelIdx);
+    dvkCommLib::ErrorCodes_t setVcCurrentOffsetDelta(uint16_t channelIdx, dvkCommLib::Measurement value);
     dvkCommLib::ErrorCodes_t setDigitalOffsetCompensationOverrideValue(uint16_t channelIdx,
                                                                       dvkCommLib::Measurement value);
 
@@ -155,6 +156,82 @@ public:
     uint16_t getVoltageChannelsNum() const { return voltageChannelsNum; }
     uint16_t getCurrentChannelsNum() const { return currentChannelsNum; }
     const std::string& getDeviceId() const { return deviceId; }
+
+    // --- capability queries: answer 0, or 0x50000 for a capability the model lacks ---
+    dvkCommLib::ErrorCodes_t getChannelsNumber(unsigned int& currentChannels, unsigned int& voltageChannels);
+    dvkCommLib::ErrorCodes_t getAvailableChannelsSources(dvkCommLib::ChannelSources_t& voltageSources,
+                                                         dvkCommLib::ChannelSources_t& currentSources);
+    dvkCommLib::ErrorCodes_t hasVoltageHoldTuner();
+    dvkCommLib::ErrorCodes_t hasCurrentHoldTuner();
+    dvkCommLib::ErrorCodes_t getVCCurrentRanges(std::vector<dvkCommLib::RangedMeasurement_t>& ranges);
+    dvkCommLib::ErrorCodes_t getCCCurrentRanges(std::vector<dvkCommLib::RangedMeasurement_t>& ranges);
+    dvkCommLib::ErrorCodes_t getVCVoltageRanges(std::vector<dvkCommLib::RangedMeasurement_t>& ranges);
+    dvkCommLib::ErrorCodes_t getCCVoltageRanges(std::vector<dvkCommLib::RangedMeasurement_t>& ranges);
+    dvkCommLib::ErrorCodes_t getVCCurrentRange(dvkCommLib::RangedMeasurement_t& range);
+    dvkCommLib::ErrorCodes_t getCCCurrentRange(dvkCommLib::RangedMeasurement_t& range);
+    dvkCommLib::ErrorCodes_t getVCVoltageRange(dvkCommLib::RangedMeasurement_t& range);
+    dvkCommLib::ErrorCodes_t getCCVoltageRange(dvkCommLib::RangedMeasurement_t& range);
+    dvkCommLib::ErrorCodes_t getSamplingRates(std::vector<dvkCommLib::Measurement>& rates);
+    dvkCommLib::ErrorCodes_t getRealSamplingRates(std::vector<dvkCommLib::Measurement>& rates);
+    dvkCommLib::ErrorCodes_t getFilterRatios(std::vector<dvkCommLib::Measurement>& ratios);
+    dvkCommLib::ErrorCodes_t getUpsamplingRatios(std::vector<dvkCommLib::Measurement>& ratios);
+    // 0x40003 (output untouched) for a range index beyond the tables.
+    dvkCommLib::ErrorCodes_t getVoltageProtocolRange(unsigned int rangeIdx, dvkCommLib::RangedMeasurement_t& range);
+    dvkCommLib::ErrorCodes_t getCurrentProtocolRange(unsigned int rangeIdx, dvkCommLib::RangedMeasurement_t& range);
+    dvkCommLib::ErrorCodes_t getTimeProtocolRange(dvkCommLib::RangedMeasurement_t& range);
+    dvkCommLib::ErrorCodes_t getFrequencyProtocolRange(dvkCommLib::RangedMeasurement_t& range);
+    dvkCommLib::ErrorCodes_t getMaxOutputTriggers(unsigned int& maxTriggers);
+    dvkCommLib::ErrorCodes_t getOutputTriggersNum(unsigned int& triggersNum);
+    dvkCommLib::ErrorCodes_t getMaxProtocolItems(unsigned int& maxItems);
+    dvkCommLib::ErrorCodes_t hasProtocolStep();
+    dvkCommLib::ErrorCodes_t hasProtocolRamp();
+    dvkCommLib::ErrorCodes_t hasProtocolSin();
+    dvkCommLib::ErrorCodes_t multimeterStuckHazard(bool& stuckHazardFlag);
+    dvkCommLib::ErrorCodes_t getVoltageStimulusLpfs(std::vector<std::string>& filters);
+    dvkCommLib::ErrorCodes_t getCurrentStimulusLpfs(std::vector<std::string>& filters);
+    dvkCommLib::ErrorCodes_t getLedsNumber(unsigned short& ledsNumber);
+    dvkCommLib::ErrorCodes_t getLedsColors(std::vector<unsigned int>& colors);
+    dvkCommLib::ErrorCodes_t hasSlaveModality();
+    dvkCommLib::ErrorCodes_t getLiquidJunctionControl(dvkCommLib::CompensationControl_t& control);
+
+    // --- switch image commands (message 0x0801; the image changes only once acknowledged) ---
+    dvkCommLib::ErrorCodes_t turnVoltageStimulusOn(bool on);
+    dvkCommLib::ErrorCodes_t turnCurrentStimulusOn(bool on);
+    dvkCommLib::ErrorCodes_t turnVoltageReaderOn(bool on);
+    dvkCommLib::ErrorCodes_t turnCurrentReaderOn(bool on);
+    dvkCommLib::ErrorCodes_t setVCVoltageRange(uint16_t voltageRangeIdx);
+    dvkCommLib::ErrorCodes_t setCCVoltageRange(uint16_t voltageRangeIdx);
+    dvkCommLib::ErrorCodes_t setVoltageStimulusLpf(uint16_t filterIdx);
+    dvkCommLib::ErrorCodes_t setCurrentStimulusLpf(uint16_t filterIdx);
+    dvkCommLib::ErrorCodes_t setConstantSwitches();
+    dvkCommLib::ErrorCodes_t enableStimulus(uint16_t channelIdx, bool on);
+    // Active-low: on clears the LED's switch. 0x40003 for an LED the model lacks.
+    dvkCommLib::ErrorCodes_t turnLedOn(uint16_t ledIdx, bool on);
+    dvkCommLib::ErrorCodes_t setSlave(bool on);
+    dvkCommLib::ErrorCodes_t resetDigitalOffsetCompensation(bool on);
+    dvkCommLib::ErrorCodes_t setDigitalOffsetCompensationOverrideSwitch(bool on);
+    dvkCommLib::ErrorCodes_t getSwitchesStatus(std::vector<uint16_t>& words,
+                                               std::vector<std::vector<std::string>>& names);
+    // 0x40003 for a word beyond the image or a bit above 15.
+    dvkCommLib::ErrorCodes_t singleSwitchDebug(uint16_t wordIdx, uint16_t bitIdx, bool on);
+    // 0x40003 when `words` is shorter than the image.
+    dvkCommLib::ErrorCodes_t multiSwitchDebug(std::vector<uint16_t> words);
+    // Copies the image into the first words of `txDataMessage` (grown to the image when shorter).
+    void switches2DataMessage(std::vector<uint16_t>& txDataMessage);
+    // Copies the first words of `txDataMessage` into the image.
+    void dataMessage2Switches(const std::vector<uint16_t>& txDataMessage);
+
+    // --- register and other setting commands ---
+    dvkCommLib::ErrorCodes_t setVoltageHoldTuner(uint16_t channelIdx, dvkCommLib::Measurement voltage);
+    dvkCommLib::ErrorCodes_t setCurrentHoldTuner(uint16_t channelIdx, dvkCommLib::Measurement current);
+    dvkCommLib::ErrorCodes_t setFilterRatio(uint16_t filterRatioIdx);
+    dvkCommLib::ErrorCodes_t setUpsamplingRatio(uint16_t upsamplingRatioIdx);
+    dvkCommLib::ErrorCodes_t setDigitalFilter(double cutoffKHz, bool lowPass, bool enabled);
+    dvkCommLib::ErrorCodes_t digitalOffsetCompensationOverride(uint16_t channelIdx, dvkCommLib::Measurement value);
+    dvkCommLib::ErrorCodes_t digitalOffsetCompensationInquiry(uint16_t channelIdx);
+    dvkCommLib::ErrorCodes_t setCcVoltageOffsetDelta(uint16_t channelIdx, dvkCommLib::Measurement value);
+    dvkCommLib::ErrorCodes_t zap(dvkCommLib::Measurement duration, uint16_t channelIdx);
+    dvkCommLib::ErrorCodes_t singleRegisterDebug(uint16_t address, uint16_t value);
 
 protected:
     // Opens a channel by serial number plus letter and configures it.
@@ -251,7 +328,6 @@ protected:
     dvkCommLib::DigitalFilter digitalFilter;
     // Offset answers are written back as an override on models with that register.
     bool offsetOverrideImplemented = false;
-    int32_t liquidJunctionPrefix = dvkCommLib::UnitPfxNone;
 
     std::unordered_map<uint16_t, bool> rxAckMap;
     std::unordered_map<uint16_t, bool> txAckMap;
@@ -308,6 +384,146 @@ protected:
 
     std::thread rxThread;
     std::thread txThread;
+
+    // --- capability tables: set by the model constructor, fixed afterwards ---
+    dvkCommLib::ChannelSources_t availableVoltageSources;
+    dvkCommLib::ChannelSources_t availableCurrentSources;
+    bool voltageHoldTunerImplemented = false;
+    bool currentHoldTunerImplemented = false;
+    uint32_t vcCurrentRangesNum = 0;
+    std::vector<dvkCommLib::RangedMeasurement_t> vcCurrentRangesArray;
+    uint32_t ccCurrentRangesNum = 0;
+    std::vector<dvkCommLib::RangedMeasurement_t> ccCurrentRangesArray;
+    uint32_t vcVoltageRangesNum = 0;
+    std::vector<dvkCommLib::RangedMeasurement_t> vcVoltageRangesArray;
+    uint32_t ccVoltageRangesNum = 0;
+    std::vector<dvkCommLib::RangedMeasurement_t> ccVoltageRangesArray;
+    uint32_t samplingRatesNum = 0;
+    std::vector<dvkCommLib::Measurement> samplingRatesArray;     // nominal
+    std::vector<dvkCommLib::Measurement> realSamplingRatesArray; // what the device really produces
+    uint32_t filterRatiosNum = 0;
+    std::vector<dvkCommLib::Measurement> filterRatiosArray;
+    uint32_t upsamplingRatiosNum = 0;
+    std::vector<dvkCommLib::Measurement> upsamplingRatiosArray;
+    // One entry per voltage-clamp voltage range (volts) / current-clamp current range (amperes).
+    std::vector<double> voltageProtocolMin{-1.0};
+    std::vector<double> voltageProtocolMax{1.0};
+    std::vector<double> voltageProtocolStep{1.0};
+    std::vector<double> voltageProtocolResolution{1.0};
+    std::vector<double> currentProtocolMin{-1.0};
+    std::vector<double> currentProtocolMax{1.0};
+    std::vector<double> currentProtocolStep{1.0};
+    std::vector<double> currentProtocolResolution{1.0};
+    double timeProtocolMin = 0.001; // seconds
+    double timeProtocolMax = 172800.0;
+    double timeProtocolStep = 0.0001;
+    double frequencyProtocolMin = 0.1; // hertz
+    double frequencyProtocolMax = 20000.0;
+    double frequencyProtocolStep = 0.1;
+    uint32_t maxOutputTriggers = 1000000;
+    uint32_t outputTriggersNum = 0;
+    uint32_t maxProtocolItems = 1000000;
+    bool protocolStepImplemented = true;
+    bool protocolRampImplemented = false;
+    bool protocolSinImplemented = false;
+    std::vector<uint16_t> clampingModalities; // 0 voltage clamp, 1 zero-current clamp, 2 current clamp
+    bool multimeterStuckHazardFlag = false;
+    uint16_t voltageStimulusLpfsNum = 0;
+    std::vector<std::string> voltageStimulusLpfs;
+    uint16_t currentStimulusLpfsNum = 0;
+    std::vector<std::string> currentStimulusLpfs;
+    uint16_t ledsNum = 0;
+    std::vector<uint32_t> ledsColors; // 0xRRGGBB
+    bool slaveModality = false;
+    // Its prefix is also the one of offset answers written back as overrides.
+    dvkCommLib::CompensationControl_t liquidJunctionControl;
+
+    // --- switch image: changed only by the setting commands, one caller at a time ---
+    uint16_t switchWordsNum = 0;
+    std::vector<uint16_t> switchesStatus;                // what the device acknowledged
+    std::vector<std::vector<std::string>> switchesNames; // 16 per word, bit 0 first
+    uint16_t wordsPerChannel = 0;
+    dvkCommLib::SwitchGroup_t vcCurrentRangesSwitches;
+    dvkCommLib::SwitchGroup_t ccCurrentRangesSwitches;
+    dvkCommLib::SwitchGroup_t vcVoltageRangesSwitches;
+    dvkCommLib::SwitchGroup_t ccVoltageRangesSwitches;
+    dvkCommLib::SwitchGroup_t voltageStimulusLpfSwitches;
+    dvkCommLib::SwitchGroup_t currentStimulusLpfSwitches;
+    dvkCommLib::SwitchGroup_t constantSwitches;
+    // On/off groups, applied once per channel block.
+    dvkCommLib::SwitchGroup_t voltageStimulusSwitches;
+    dvkCommLib::SwitchGroup_t currentStimulusSwitches;
+    dvkCommLib::SwitchGroup_t voltageReaderSwitches;
+    dvkCommLib::SwitchGroup_t currentReaderSwitches;
+    dvkCommLib::SingleSwitch_t resetChipSwitch;
+    dvkCommLib::SingleSwitch_t secondaryDeviceSwitch;
+    dvkCommLib::SingleSwitch_t resetDigitalOffsetSwitch;
+    dvkCommLib::SingleSwitch_t digitalOffsetOverrideSwitch;
+    dvkCommLib::SingleSwitch_t slaveSwitch;
+    dvkCommLib::SingleSwitch_t stimulusEnableSwitch; // per channel block
+    std::vector<dvkCommLib::SingleSwitch_t> ledsSwitches;
+
+    // --- registers (message 0x0802): per-channel ones at channel x stride + address ---
+    uint16_t registerStride = 0;
+    uint16_t holdingVoltageRegister = 0; // 32 bits: this and the next
+    uint16_t holdingCurrentRegister = 0; // 32 bits
+    uint16_t zapRegister = 0;            // 32 bits, not per channel
+    uint16_t offsetOverrideRegister = 0;
+    uint16_t vcCurrentOffsetDeltaRegister = 0;
+    uint16_t ccVoltageOffsetDeltaRegister = 0;
+    // Voltage source slots first, then current source slots.
+    uint16_t voltageSourceSlotsNum = 0;
+    uint16_t currentSourceSlotsNum = 0;
+    std::vector<uint16_t> channelSourcesRegisters;
+    std::vector<int16_t> allowedVoltageSources;
+    std::vector<int16_t> allowedCurrentSources;
+    bool offsetDeltaImplemented = false;
+    bool stimulusEnableImplemented = false;
+    bool secondaryDeviceImplemented = false;
+
+    // --- selections (paramsMutex: selectChannelsResolutions and the decoder read them) ---
+    // Each model constructor starts every range it fills at entry 0.
+    dvkCommLib::RangedMeasurement_t vcCurrentRange;
+    dvkCommLib::RangedMeasurement_t ccCurrentRange;
+    dvkCommLib::RangedMeasurement_t vcVoltageRange;
+    dvkCommLib::RangedMeasurement_t ccVoltageRange;
+    uint16_t selectedVcCurrentRangeIdx = 0;
+    uint16_t selectedCcCurrentRangeIdx = 0;
+    uint16_t selectedVcVoltageRangeIdx = 0;
+    uint16_t selectedCcVoltageRangeIdx = 0;
+    double vcCurrentResolution = 1.0;
+    double ccCurrentResolution = 1.0;
+    double vcVoltageResolution = 1.0;
+    double ccVoltageResolution = 1.0;
+    int32_t selectedVoltageSourceIdx = 0;
+    int32_t selectedCurrentSourceIdx = 0;
+    dvkCommLib::Measurement holdingVoltage{0.0, dvkCommLib::UnitPfxNone, "V"};
+    dvkCommLib::Measurement holdingCurrent{0.0, dvkCommLib::UnitPfxNone, "A"};
+    dvkCommLib::Measurement samplingRate{0.0, dvkCommLib::UnitPfxNone, "Hz"}; // real rate in force
+
+    // --- helpers of the setting commands ---
+    // Sends `image` whole; it becomes the stored image once acknowledged.
+    dvkCommLib::ErrorCodes_t sendSwitches(const std::vector<uint16_t>& image);
+    dvkCommLib::ErrorCodes_t applyOptionGroup(const dvkCommLib::SwitchGroup_t& group, uint16_t option);
+    // 0x50000 for an empty group; else applied in every one of `channels` channel blocks.
+    dvkCommLib::ErrorCodes_t applyOnOffGroup(const dvkCommLib::SwitchGroup_t& group, uint16_t channels, bool on);
+    dvkCommLib::ErrorCodes_t applySingleSwitch(const dvkCommLib::SingleSwitch_t& sw, uint32_t wordOffset, bool set);
+    struct RangeSelection_t {
+        const std::vector<dvkCommLib::RangedMeasurement_t>& ranges;
+        uint32_t rangesNum;
+        const dvkCommLib::SwitchGroup_t& switches;
+        dvkCommLib::RangedMeasurement_t& selected;
+        uint16_t& selectedIdx;
+        double& resolution;
+    };
+    dvkCommLib::ErrorCodes_t setRange(uint16_t rangeIdx, const RangeSelection_t& kind);
+    dvkCommLib::ErrorCodes_t setHoldTuner(uint16_t channelIdx, uint16_t channelLimit, dvkCommLib::Measurement value,
+                                          bool voltage);
+    dvkCommLib::ErrorCodes_t setOffsetDelta(uint16_t channelIdx, dvkCommLib::Measurement value,
+                                            const dvkCommLib::RangedMeasurement_t& range, uint16_t address);
+    // The override register value of `value`; false when it does not fit the register.
+    bool offsetOverrideCode(dvkCommLib::Measurement value, uint16_t& code) const;
+    dvkCommLib::ErrorCodes_t sendIndex(uint16_t msgTypeId, uint16_t idx);
 };
 
 #endif

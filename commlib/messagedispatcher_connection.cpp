@@ -107,7 +107,7 @@ ErrorCodes_t MessageDispatcher::connect(FtdiEeprom* eeprom) {
     }
     setSecondaryDeviceSwitch(false);
     for (uint16_t channel = 0; channel < currentChannelsNum; channel++) {
-        setVcCurrentOffsetDelta(Measurement{0.0, UnitPfxNone, "A"}, channel);
+        setVcCurrentOffsetDelta(channel, Measurement{0.0, UnitPfxNone, "A"});
     }
     return Success;
 }

@@ -69,7 +69,7 @@ ErrorCodes_t MessageDispatcher::getNextMessage(RxOutput_t& rxOutput) {
     if (offsetWriteBack) {
         // Sent outside the parameter lock: an acknowledged send can take half a second.
         setDigitalOffsetCompensationOverrideValue(rxOutput.channelIdx,
-                                                  Measurement{rxOutput.data[0], liquidJunctionPrefix, "V"});
+                                                  Measurement{rxOutput.data[0], liquidJunctionControl.prefix, "V"});
     }
     return ret;
 }
