@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "dispatcherfactory.h"
 #include "ftdiapi.h"
+#include "ftdieeprom56.h"
+#include "ftdieepromdemo.h"
+#include "messagedispatcher.h"
 
 namespace dvkCommLib {
 
@@ -29,9 +33,101 @@ std::string getDeviceSerial(unsigned int index) {
     return serial;
 }
 
+static FtdiEeprom* createIdentificationReader(const std::string& deviceId) {
+    if (isDemoDeviceName(deviceId)) {
+        return new FtdiEepromDemo(deviceId);
+    }
+    return new FtdiEeprom56(deviceId);
+}
+
 CommLib::CommLib() = default;
 
-CommLib::~CommLib() = default;
+CommLib::~CommLib() {
+    if (messageDispatcher == nullptr) {
+        return;
+    }
+    // A dispatcher whose close failed has still joined its threads: free it then too.
+    // One with running threads is never deleted under them.
+    if (messageDispatcher->disconnect() == Success || messageDispatcher->transportStopped()) {
+        delete messageDispatcher;
+    }
+    messageDispatcher = nullptr;
+}
+
+ErrorCodes_t CommLib::connect(std::string deviceId) {
+    if (messageDispatcher != nullptr) {
+        return ErrorDeviceAlreadyConnected;
+    }
+    FtdiEeprom* reader = createIdentificationReader(deviceId);
+    DeviceTypes_t type;
+    if (MessageDispatcher::getDeviceType(reader->getDeviceTuple(), type) != Success || type > DeviceDravikLarch) {
+        delete reader;
+        return ErrorDeviceTypeNotRecognized;
+    }
+    MessageDispatcher* dispatcher = createDispatcher(type, deviceId);
+    if (dispatcher == nullptr) {
+        delete reader;
+        return ErrorDeviceTypeNotRecognized;
+    }
+    ErrorCodes_t ret = dispatcher->connect(reader);
+    if (ret == Success) {
+        messageDispatcher = dispatcher;
+        return Success;
+    }
+    dispatcher->disconnect();
+    if (dispatcher->transportStopped()) {
+        delete dispatcher;
+    }
+    return ret;
+}
+
+ErrorCodes_t CommLib::disconnect() {
+    if (messageDispatcher == nullptr) {
+        return ErrorDeviceNotConnected;
+    }
+    ErrorCodes_t ret = messageDispatcher->disconnect();
+    if (ret != Success) {
+        return ret;
+    }
+    delete messageDispatcher;
+    messageDispatcher = nullptr;
+    return Success;
+}
+
+ErrorCodes_t CommLib::getDeviceInfo(std::string deviceId, unsigned char& deviceVersion,
+                                    unsigned char& deviceSubversion, unsigned int& firmwareVersion) {
+    FtdiEeprom* reader = createIdentificationReader(deviceId);
+    DeviceTuple_t tuple = reader->getDeviceTuple();
+    ErrorCodes_t ret = reader->getIdentificationResult();
+    delete reader;
+    deviceVersion = static_cast<unsigned char>(tuple.version & 0xFF);
+    deviceSubversion = static_cast<unsigned char>(tuple.subversion & 0xFF);
+    firmwareVersion = static_cast<unsigned int>(tuple.fwVersion);
+    return ret;
+}
+
+ErrorCodes_t CommLib::getDeviceInfo(std::string& deviceId, std::string& deviceName, unsigned char& deviceVersion,
+                                    unsigned char& deviceSubversion, unsigned int& firmwareVersion) {
+    if (messageDispatcher == nullptr) {
+        return ErrorDeviceNotConnected;
+    }
+    DeviceTuple_t tuple = messageDispatcher->getDeviceTuple();
+    deviceId = messageDispatcher->getDeviceId();
+    deviceName = messageDispatcher->getDeviceName();
+    deviceVersion = static_cast<unsigned char>(tuple.version & 0xFF);
+    deviceSubversion = static_cast<unsigned char>(tuple.subversion & 0xFF);
+    firmwareVersion = static_cast<unsigned int>(tuple.fwVersion);
+    return Success;
+}
+
+ErrorCodes_t CommLib::isDeviceUpgradable(std::string& upgradeNotes, std::string& deviceVersionedName) {
+    if (messageDispatcher == nullptr) {
+        return ErrorDeviceNotConnected;
+    }
+    upgradeNotes = messageDispatcher->getUpgradeNotes();
+    deviceVersionedName = messageDispatcher->getDeviceVersionedName();
+    return upgradeNotes.empty() ? ErrorUpgradesNotAvailable : Success;
+}
 
 ErrorCodes_t CommLib::detectDevices(std::vector<std::string>& deviceIds) {
     unsigned int numDevs = 0;

@@ -1,6 +1,7 @@
 // Construction, storage and the base answers of the virtual operations.
 #include "messagedispatcher.h"
 
+#include "devicetupletable.h"
 #include "ftdieeprom.h"
 
 using namespace dvkCommLib;
@@ -113,4 +114,12 @@ NOT_OFFERED_CONTROL(getLeakConductanceControl)
 NOT_OFFERED_CONTROL(getBridgeBalanceResistanceControl)
 
 void MessageDispatcher::initializeCompensations() {
+}
+
+DeviceTuple_t MessageDispatcher::getDeviceTuple() const {
+    return ftdiEeprom != nullptr ? ftdiEeprom->getDeviceTuple() : DeviceTuple_t();
+}
+
+ErrorCodes_t MessageDispatcher::getDeviceType(DeviceTuple_t tuple, DeviceTypes_t& type) {
+    return lookupDeviceType(tuple, type);
 }

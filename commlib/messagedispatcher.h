@@ -156,6 +156,13 @@ public:
     uint16_t getVoltageChannelsNum() const { return voltageChannelsNum; }
     uint16_t getCurrentChannelsNum() const { return currentChannelsNum; }
     const std::string& getDeviceId() const { return deviceId; }
+    const std::string& getDeviceName() const { return deviceName; }
+    const std::string& getDeviceVersionedName() const { return deviceVersionedName; }
+    const std::string& getUpgradeNotes() const { return upgradeNotes; }
+    // Identity read at connection; (255, 255, 0) without a reader.
+    DeviceTuple_t getDeviceTuple() const;
+    // The model type of an identity: 0, or 0x30001 with `type` untouched.
+    static dvkCommLib::ErrorCodes_t getDeviceType(DeviceTuple_t tuple, dvkCommLib::DeviceTypes_t& type);
 
     // --- capability queries: answer 0, or 0x50000 for a capability the model lacks ---
     dvkCommLib::ErrorCodes_t getChannelsNumber(unsigned int& currentChannels, unsigned int& voltageChannels);
