@@ -124,6 +124,7 @@ public:
     virtual dvkCommLib::ErrorCodes_t getLeakConductanceControl(dvkCommLib::CompensationControl_t& control);
     virtual dvkCommLib::ErrorCodes_t getBridgeBalanceResistanceControl(dvkCommLib::CompensationControl_t& control);
     virtual void initializeCompensations();
+    // Both are called with paramsMutex held: they take no lock and send nothing.
     virtual void selectChannelsResolutions() = 0;
     virtual void selectVoltageOffsetResolution() = 0;
 

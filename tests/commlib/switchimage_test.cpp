@@ -119,4 +119,18 @@ TEST_F(SwitchImageTest, SamplingRateSendsTheIndexThenPulsesTheChipReset) {
     EXPECT_DOUBLE_EQ(s.filterRateKHz, 9.765625);
 }
 
+TEST_F(SwitchImageTest, EnabledFilterFollowsTheNewRate) {
+    ASSERT_EQ(m.setChannelsSources(0, 0), Success); // voltage clamp: currents are filtered
+    ASSERT_EQ(m.setDigitalFilter(0.5, true, true), Success);
+    ASSERT_EQ(m.setSamplingRate(3), Success);
+
+    DigitalFilter expected;
+    expected.initializeFilterVariables(2, 2, 19.53125);
+    expected.setCurrentFiltered(true);
+    ASSERT_EQ(expected.setDigitalFilter(0.5, true, true), Success);
+    DigitalFilter::CoefficientSet got = m.currentFilterCoefficients();
+    EXPECT_DOUBLE_EQ(got.first.b0, expected.getCurrentCoefficients().first.b0);
+    EXPECT_DOUBLE_EQ(got.second.a1, expected.getCurrentCoefficients().second.a1);
+}
+
 } // namespace

@@ -206,6 +206,10 @@ public:
                       holdingVoltageValue, holdingCurrentValue, selectedVoltageSourceIdx, selectedCurrentSourceIdx,
                       samplingRate, digitalFilter.getSamplingRate()};
     }
+    dvkCommLib::DigitalFilter::CoefficientSet currentFilterCoefficients() {
+        std::lock_guard<std::mutex> params(paramsMutex);
+        return digitalFilter.getCurrentCoefficients();
+    }
     std::vector<uint16_t> switches() {
         std::vector<uint16_t> words;
         std::vector<std::vector<std::string>> names;
