@@ -92,6 +92,12 @@ public:
         totalChannelsNum = static_cast<uint16_t>(nV + nI);
         digitalFilter.initializeFilterVariables(nV, nI, 10.0);
     }
+    void enableFilter(double cutoffKHz) {
+        digitalFilter.setVoltageFiltered(true);
+        digitalFilter.setCurrentFiltered(true);
+        digitalFilter.setDigitalFilter(cutoffKHz, true, true);
+        digitalFilter.computeFilterCoefficients();
+    }
     void setOffsetCodes(double resolution, double zero) {
         offsetCodeResolution = resolution;
         offsetZeroCode = zero;
