@@ -269,6 +269,11 @@ protected:
                                            bool& tailInCall, dvkCommLib::RxOutput_t& rxOutput,
                                            bool& offsetWriteBack);
     void decodeDataMessage(const MsgDescriptor_t& desc, bool firstInCall, dvkCommLib::RxOutput_t& rxOutput);
+    // Converts and filters `frames` whole sample frames whose codes start at ring word
+    // `firstWord`, writing frame after frame from `out` (paramsMutex held). Each frame
+    // holds the voltage codes, then the current codes; boards that order the wire
+    // otherwise override it.
+    virtual void decodeSampleFrames(uint32_t firstWord, uint32_t frames, double* out);
 
     inline double convertVoltage(uint16_t code) {
         double v = (static_cast<double>(static_cast<int32_t>(code) - 32768) + lsbNoiseArray[lsbNoiseIdx]) *

@@ -159,26 +159,30 @@ void MessageDispatcher::decodeDataMessage(const MsgDescriptor_t& desc, bool firs
         rxOutput.firstSampleOffset = static_cast<uint32_t>(words[start & RxWordRingMask]) |
                                      (static_cast<uint32_t>(words[(start + 1) & RxWordRingMask]) << 16);
     }
+    const uint32_t perFrame = static_cast<uint32_t>(voltageChannelsNum) + currentChannelsNum;
+    const uint32_t frames = perFrame > 0 ? (desc.dataLength - 2u) / perFrame : 0;
+    decodeSampleFrames(start + 2, frames, rxOutput.data + rxOutput.dataLen);
+    // Only whole frames are counted: leftover words would shift the channel interleave.
+    rxOutput.dataLen = static_cast<uint16_t>(rxOutput.dataLen + frames * perFrame);
+}
+
+void MessageDispatcher::decodeSampleFrames(uint32_t firstWord, uint32_t frames, double* out) {
+    const uint16_t* words = rxDataBuffer.get();
     const uint32_t nV = voltageChannelsNum;
     const uint32_t nI = currentChannelsNum;
-    const uint32_t perFrame = nV + nI;
-    const uint32_t frames = perFrame > 0 ? (desc.dataLength - 2u) / perFrame : 0;
-    uint32_t out = rxOutput.dataLen;
-    uint32_t in = start + 2;
+    uint32_t in = firstWord;
     for (uint32_t f = 0; f < frames; f++) {
         for (uint32_t v = 0; v < nV; v++) {
             digitalFilter.applyVoltageFilter(static_cast<uint16_t>(v), convertVoltage(words[in++ & RxWordRingMask]));
-            rxOutput.data[out++] = digitalFilter.getFilteredValue(static_cast<uint16_t>(v));
+            *out++ = digitalFilter.getFilteredValue(static_cast<uint16_t>(v));
         }
         for (uint32_t i = 0; i < nI; i++) {
             uint16_t row = static_cast<uint16_t>(nV + i);
             digitalFilter.applyCurrentFilter(row, convertCurrent(words[in++ & RxWordRingMask]));
-            rxOutput.data[out++] = digitalFilter.getFilteredValue(row);
+            *out++ = digitalFilter.getFilteredValue(row);
         }
         digitalFilter.moveRingIndexBack();
     }
-    // Only whole frames are counted: leftover words would shift the channel interleave.
-    rxOutput.dataLen = static_cast<uint16_t>(out);
 }
 
 ErrorCodes_t MessageDispatcher::turnOnLsbNoise(bool flag) {
