@@ -56,11 +56,19 @@ void KrylManager::createBaseStruct(QStringList& baseLines) {
     }
 }
 
-void KrylManager::takeVersion(const QString& instruction) {
+void KrylManager::takeVersion(const QString& line) {
+    if (!line.startsWith(QLatin1String("<?"))) {
+        return; // not a processing instruction, without building its content
+    }
+    KrylTypeLine_t kind;
+    const QString instruction = tagType(line, kind);
+    if (kind != KrylProcessingInstruction) {
+        return;
+    }
     // The first five characters are the name "kryl" and its blank; they are not checked.
-    const QStringList pieces = instruction.mid(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& piece : pieces) {
-        const QStringList parts = piece.split(QLatin1Char('"'), Qt::SkipEmptyParts);
+    const QStringList words = instruction.mid(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        const QStringList parts = word.split(QLatin1Char('"'), Qt::SkipEmptyParts);
         if (parts.size() == 2 && parts.at(0) == QLatin1String("version=")) {
             version = parts.at(1);
             return;

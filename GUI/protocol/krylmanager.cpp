@@ -52,11 +52,7 @@ void KrylManager::load(const QByteArray& bytes) {
         lines << line;
         depths << depth;
         ++lineCount;
-        KrylTypeLine_t kind;
-        const QString content = tagType(line, kind);
-        if (kind == KrylProcessingInstruction) {
-            takeVersion(content);
-        }
+        takeVersion(line);
         pos = next;
     }
 }

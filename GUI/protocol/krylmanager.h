@@ -72,7 +72,8 @@ private:
 
     void createBaseStruct(QStringList& lines);
     void load(const QByteArray& bytes);
-    void takeVersion(const QString& instruction);
+    // A processing instruction line that names a version sets it; other lines change nothing.
+    void takeVersion(const QString& line);
 
     bool walkStep(KrylTypeLine_t& kind, QString& name, KrylStatus_t& status);
     bool walkToOpening(const QString* wanted, QString& found, int level, const QString& parent,

@@ -8,6 +8,12 @@
 // Every written file starts with the 1.1 processing instruction: an older one on line 0 is
 // replaced; a document without one on line 0 gets one in front, so no data line is lost.
 void KrylManager::putProcessingInstruction() {
+    // The version the lines declare now, as a reader of the written file will take it: edits
+    // may have removed or copied processing instructions since the file was read.
+    version.clear();
+    for (const QString& line : qAsConst(lines)) {
+        takeVersion(line);
+    }
     KrylTypeLine_t kind = KrylValue;
     if (lineCount > 0) {
         tagType(lines.first(), kind);

@@ -65,6 +65,21 @@ TEST_F(KrylWriting, FileWithoutProcessingInstructionKeepsEveryLine) {
               QStringList({" a & \"b\" <c\t "}));
 }
 
+TEST_F(KrylWriting, VersionIsTheOneTheEditedLinesDeclare) {
+    // Line 0 names no version; the 1.1 comes from an instruction inside the list, which the
+    // edit removes. A reader of the written file would find no version at all.
+    const QString file = scratch.write("list.kryl", "<?kryl note?>\n<voltageprotocols>\n<?kryl version=\"1.1\"?>\n"
+                                                     "</voltageprotocols>\n<currentprotocols>\n</currentprotocols>\n");
+    KrylManager m(file, QIODevice::ReadWrite);
+    ASSERT_TRUE(m.clearProtocolList("voltageprotocols", status));
+    ASSERT_TRUE(m.writeToFile());
+    const QByteArray written = KrylScratch::read(file);
+    EXPECT_TRUE(written.startsWith(pi));
+    KrylManager reloaded(file, QIODevice::ReadWrite);
+    ASSERT_TRUE(reloaded.writeToFile());
+    EXPECT_EQ(KrylScratch::read(file), written);
+}
+
 TEST_F(KrylWriting, EmptyDocumentWritesTheProcessingInstruction) {
     const QString file = scratch.write("list.kryl", "");
     KrylManager m(file, QIODevice::ReadWrite);
