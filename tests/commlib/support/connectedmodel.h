@@ -1,41 +1,11 @@
 #ifndef TESTS_CONNECTEDMODEL_H
 #define TESTS_CONNECTEDMODEL_H
 
-// A TwoChannelModel connected through the real handshake to a scripted
-// amplifier on a simulated bridge. The amplifier's log starts empty after the
-// handshake.
+// A TwoChannelModel connected to a scripted amplifier (see connectedbench.h).
 
-#include <vector>
-
-#include "backendguard.h"
-#include "ftdisimbackend.h"
-#include "scriptedamplifier.h"
+#include "connectedbench.h"
 #include "twochannelmodel.h"
 
-struct ConnectedModel {
-    ftdisim::SimBackend sim;
-    ftdisim::BackendGuard guard{sim};
-    ftdisim::ScriptedAmplifier amp{sim, "SIM1B"};
-    TwoChannelModel model{"SIM1"};
-    dvkCommLib::ErrorCodes_t connected = dvkCommLib::ErrorUnknown;
-
-    ConnectedModel() {
-        sim.addDevice({"SIM1", "AB", {}});
-        connected = model.connect(nullptr);
-        amp.clearMessages();
-    }
-    ~ConnectedModel() { model.disconnect(); }
-
-    // Host messages of one type (acknowledgements of device messages left out when 0).
-    std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const {
-        std::vector<ftdisim::HostMessage> out;
-        for (const ftdisim::HostMessage& m : amp.messages()) {
-            if (type == 0 ? m.type != dvkCommLib::MsgAck : m.type == type) {
-                out.push_back(m);
-            }
-        }
-        return out;
-    }
-};
+using ConnectedModel = ConnectedBench<TwoChannelModel>;
 
 #endif

@@ -1,0 +1,41 @@
+#ifndef TESTS_CONNECTEDBENCH_H
+#define TESTS_CONNECTEDBENCH_H
+
+// A model connected through the real handshake to a scripted amplifier on a
+// simulated bridge. The amplifier's log starts empty after the handshake.
+
+#include <vector>
+
+#include "backendguard.h"
+#include "errorcodes.h"
+#include "ftdisimbackend.h"
+#include "scriptedamplifier.h"
+
+template <class Model>
+struct ConnectedBench {
+    ftdisim::SimBackend sim;
+    ftdisim::BackendGuard guard{sim};
+    ftdisim::ScriptedAmplifier amp{sim, "SIM1B"};
+    Model model{"SIM1"};
+    dvkCommLib::ErrorCodes_t connected = dvkCommLib::ErrorUnknown;
+
+    ConnectedBench() {
+        sim.addDevice({"SIM1", "AB", {}});
+        connected = model.connect(nullptr);
+        amp.clearMessages();
+    }
+    ~ConnectedBench() { model.disconnect(); }
+
+    // Host messages of one type (acknowledgements of device messages left out when 0).
+    std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const {
+        std::vector<ftdisim::HostMessage> out;
+        for (const ftdisim::HostMessage& m : amp.messages()) {
+            if (type == 0 ? m.type != dvkCommLib::MsgAck : m.type == type) {
+                out.push_back(m);
+            }
+        }
+        return out;
+    }
+};
+
+#endif
