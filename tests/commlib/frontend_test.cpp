@@ -7,7 +7,9 @@
 
 #include "backendguard.h"
 #include "commlib.h"
+#include "ftdieeprom56.h"
 #include "ftdisimbackend.h"
+#include "scriptedamplifier.h"
 
 using namespace dvkCommLib;
 
@@ -200,6 +202,19 @@ TEST(FrontEnd, EveryOperationNeedsADevice) {
     for (size_t c = 0; c < ftdisim::CallKinds; c++) {
         EXPECT_EQ(sim.calls(static_cast<ftdisim::Call>(c)), 0u) << "no device, no bridge call";
     }
+}
+
+TEST(FrontEnd, EveryOperationNeedsADeviceAfterADisconnection) {
+    ftdisim::SimBackend sim;
+    ftdisim::BackendGuard guard{sim};
+    sim.addDevice(ftdisim::SimDevice{"ROW1", "AB", {{EepromVersionWord, 0x0704}, {EepromFwVersionWord, 0x0081}}});
+    ftdisim::ScriptedAmplifier amp{sim, "ROW1B"};
+    CommLib commLib;
+    ASSERT_EQ(commLib.connect("ROW1"), Success);
+    ASSERT_EQ(commLib.disconnect(), Success);
+    amp.clearMessages();
+    expectAllNotConnected(commLib);
+    EXPECT_EQ(amp.messageCount(), 0u) << "nothing reaches the device";
 }
 
 TEST(FrontEnd, UnknownOrAbsentDeviceIsNotRecognised) {
