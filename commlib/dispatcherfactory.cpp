@@ -1,6 +1,10 @@
 #include "dispatcherfactory.h"
 
 #include "messagedispatcher.h"
+#include "messagedispatcher_dravikalder.h"
+#include "messagedispatcher_dravikbirch.h"
+#include "messagedispatcher_dravikcedar.h"
+#include "messagedispatcher_draviklarch.h"
 #include "messagedispatcher_dravikrowan.h"
 
 namespace dvkCommLib {
@@ -9,6 +13,30 @@ MessageDispatcher* createDispatcher(DeviceTypes_t type, const std::string& devic
     switch (type) {
     case DeviceDravikRowan:
         return new MessageDispatcher_DravikRowan(deviceId);
+    case DeviceDravikAlder:
+        return new MessageDispatcher_DravikAlder(deviceId);
+    case DeviceDravikAlder_V01:
+        return new MessageDispatcher_DravikAlder_V01(deviceId);
+    case DeviceDravikAlder_V00:
+        return new MessageDispatcher_DravikAlder_V00(deviceId);
+    case DeviceDravikBirch:
+        return new MessageDispatcher_DravikBirch(deviceId);
+    case DeviceDravikBirch_V02:
+        return new MessageDispatcher_DravikBirch_V02(deviceId);
+    case DeviceDravikBirch_V01:
+        return new MessageDispatcher_DravikBirch_V01(deviceId);
+    case DeviceDravikBirch_V00:
+        return new MessageDispatcher_DravikBirch_V00(deviceId);
+    case DeviceDravikCedar:
+        return new MessageDispatcher_DravikCedar(deviceId);
+    case DeviceDravikCedar_V02:
+        return new MessageDispatcher_DravikCedar_V02(deviceId);
+    case DeviceDravikCedar_V01:
+        return new MessageDispatcher_DravikCedar_V01(deviceId);
+    case DeviceDravikCedar_V00:
+        return new MessageDispatcher_DravikCedar_V00(deviceId);
+    case DeviceDravikLarch:
+        return new MessageDispatcher_DravikLarch(deviceId);
     default:
         return nullptr;
     }

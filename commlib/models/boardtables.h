@@ -1,0 +1,84 @@
+#ifndef DVKCOMMLIB_BOARDTABLES_H
+#define DVKCOMMLIB_BOARDTABLES_H
+
+// Small helpers of the board constructors that fill their own compensation tables.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "commlibtypes.h"
+
+namespace dvkCommLib {
+
+// Unit prefix indices (unitPrefixes).
+constexpr int32_t PfxPico = 1;
+constexpr int32_t PfxNano = 2;
+constexpr int32_t PfxMicro = 3;
+constexpr int32_t PfxMilli = 4;
+constexpr int32_t PfxKilo = 6;
+constexpr int32_t PfxMega = 7;
+
+// A compensation control as a model declares it; maxCompensable starts at the maximum.
+inline CompensationControl_t compensationControl(bool implemented, double min, double max, double steps, double step,
+                                                 int32_t decimals, double value, int32_t prefix, const char* unit,
+                                                 const char* name) {
+    CompensationControl_t c;
+    c.implemented = implemented;
+    c.min = min;
+    c.max = max;
+    c.maxCompensable = max;
+    c.steps = steps;
+    c.step = step;
+    c.decimals = decimals;
+    c.value = value;
+    c.prefix = prefix;
+    c.unit = unit;
+    c.name = name;
+    return c;
+}
+
+// The compensation codes last written to each channel: one list per register,
+// one entry per channel.
+template <size_t N>
+class LastWrittenCodes {
+public:
+    using Codes_t = std::array<uint16_t, N>;
+
+    void reset(uint16_t channels, const Codes_t& codes) {
+        for (size_t i = 0; i < N; i++) {
+            lists[i].assign(channels, codes[i]);
+        }
+    }
+
+    // Writes pair i as (base + i, codes[i]) and answers whether any code differs from
+    // the channel's last written ones (always true for a channel without any).
+    bool fill(std::vector<uint16_t>& payload, uint16_t base, uint16_t channel, const Codes_t& codes) const {
+        if (payload.size() < 2 * N) {
+            payload.resize(2 * N, 0);
+        }
+        bool changed = false;
+        for (size_t i = 0; i < N; i++) {
+            payload[2 * i] = static_cast<uint16_t>(base + i);
+            payload[2 * i + 1] = codes[i];
+            changed = changed || channel >= lists[i].size() || lists[i][channel] != codes[i];
+        }
+        return changed;
+    }
+
+    // Takes the code words of an acknowledged payload.
+    void record(const std::vector<uint16_t>& payload, uint16_t channel) {
+        for (size_t i = 0; i < N && 2 * i + 1 < payload.size(); i++) {
+            if (channel < lists[i].size()) {
+                lists[i][channel] = payload[2 * i + 1];
+            }
+        }
+    }
+
+private:
+    std::array<std::vector<uint16_t>, N> lists;
+};
+
+} // namespace dvkCommLib
+
+#endif

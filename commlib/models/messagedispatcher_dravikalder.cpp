@@ -1,0 +1,257 @@
+#include "messagedispatcher_dravikalder.h"
+
+#include "aldertables.h"
+#include "firmwareversion.h"
+
+using namespace dvkCommLib;
+
+namespace {
+
+const char* const ModelName = "DravikAlder";
+
+constexpr uint16_t RegisterStride = 8;
+
+} // namespace
+
+MessageDispatcher_DravikAlder::MessageDispatcher_DravikAlder(std::string deviceId)
+    : MessageDispatcher_Dravik(std::move(deviceId)) {
+    fillChannelsAndRanges();
+    fillSwitches();
+    fillRegistersAndLimits();
+    fillCompensations();
+    selectInitialSettings();
+}
+
+MessageDispatcher_DravikAlder::~MessageDispatcher_DravikAlder() = default;
+
+void MessageDispatcher_DravikAlder::fillChannelsAndRanges() {
+    currentChannelsNum = 1;
+    voltageChannelsNum = 1;
+    totalChannelsNum = 2;
+    clampingModalities = {0};
+
+    vcCurrentRangesArray = alder::vcCurrentRanges();
+    vcCurrentRangesNum = 4;
+    // A placeholder the GUI may show; with no current-clamp range counted, every index is refused.
+    ccCurrentRangesArray = {{1.0, 1.0, 1.0, UnitPfxNone, "A"}};
+    ccCurrentRangesNum = 0;
+    vcVoltageRangesArray = {{-500.0, 500.0, 1.0, PfxMilli, "V"}};
+    vcVoltageRangesNum = 1;
+    ccVoltageRangesNum = 0;
+
+    samplingRatesArray = alder::samplingRates();
+    realSamplingRatesArray = alder::realSamplingRates();
+    samplingRatesNum = static_cast<uint32_t>(samplingRatesArray.size());
+    filterRatiosArray = {{2.0, UnitPfxNone, " "}};
+    filterRatiosNum = 1;
+    upsamplingRatiosArray = {{1.0, UnitPfxNone, " "}};
+    upsamplingRatiosNum = 1;
+
+    voltageStimulusLpfs = {"No filter"};
+    voltageStimulusLpfsNum = 1;
+}
+
+void MessageDispatcher_DravikAlder::fillSwitches() {
+    switchWordsNum = 2;
+    switchesStatus.assign(switchWordsNum, 0);
+    switchesNames = {{"CfastEN", "AUX_Cslow", "ExtCAP_Cslow", "ExtCAP2_Cslow", "VcInt", "VcPIN", "RsIN", "AN_OUT",
+                      "VcmForce1", "VcmForce2", "Ext_Cap", "Range1", "Range2", "Range3", "resetChip", "resetDComp"},
+                     std::vector<std::string>(16, "free")};
+    switchesNames[1][1] = "FPGA_OK";
+
+    vcCurrentRangesSwitches.assign({0, 0, 0}, {0x0800, 0x1000, 0x2000}, {"000", "010", "110", "111"});
+    vcVoltageRangesSwitches.assign({}, {}, {""});
+    voltageStimulusLpfSwitches.assign({0}, {0x0400}, {"0"});
+    resetChipSwitch = {0, 0x4000};
+    resetDigitalOffsetSwitch = {0, 0x8000};
+
+    ledsNum = 1;
+    ledsSwitches = {{1, 0x0002}};
+    ledsColors = {0x00FF00};
+
+    // The compensation switches of each code, in this order.
+    compensationCodeSwitches.assign({0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                    {0x0001, 0x0002, 0x0010, 0x0080, 0x0020, 0x0004, 0x0008, 0x0040, 0x0200},
+                                    {"001000001", "101000001", "010011010", "110011010", "000110011", "100110011",
+                                     "010111010", "110111010"});
+}
+
+void MessageDispatcher_DravikAlder::fillRegistersAndLimits() {
+    voltageHoldTunerImplemented = true;
+    registerStride = RegisterStride;
+    zapRegister = 6;
+    holdingVoltageRegister = 8;
+
+    maxProtocolItems = alder::MaxProtocolItems;
+    outputTriggersNum = alder::OutputTriggersNum;
+    maxOutputTriggers = alder::MaxOutputTriggers;
+    protocolStepImplemented = true;
+    protocolRampImplemented = true;
+    protocolSinImplemented = false;
+    voltageProtocolMin = {alder::VoltageProtocolMin};
+    voltageProtocolMax = {alder::VoltageProtocolMax};
+    voltageProtocolStep = {alder::VoltageProtocolStep};
+    voltageProtocolResolution = {alder::VoltageProtocolResolution};
+    // No current-clamp ranges, so no current protocol limits.
+    currentProtocolMin.clear();
+    currentProtocolMax.clear();
+    currentProtocolStep.clear();
+    currentProtocolResolution.clear();
+    timeProtocolMin = alder::TimeProtocolMin;
+    timeProtocolMax = alder::TimeProtocolMax;
+    timeProtocolStep = alder::TimeProtocolStep;
+    frequencyProtocolMin = alder::FrequencyProtocolMin;
+    frequencyProtocolMax = alder::FrequencyProtocolMax;
+    frequencyProtocolStep = alder::FrequencyProtocolStep;
+
+    multimeterStuckHazardFlag = false;
+    maxDataMessageSize = alder::MaxDataMessageSize;
+    liquidJunctionControl = alder::offsetControl();
+    offsetCodeResolution = alder::OffsetCodeResolution;
+    offsetZeroCode = alder::OffsetZeroCode;
+}
+
+void MessageDispatcher_DravikAlder::fillCompensations() {
+    compensationsAvailable[CompPipette] = true;
+    compensationsAvailable[CompMembrane] = true;
+    compensationsAvailable[CompResistanceCompensation] = true;
+    compensationRegistersNum = alder::RegistersNum;
+
+    // Correction and prediction are settings of the resistance compensation here.
+    const RegisterScale_t& cp = alder::PipetteScale;
+    const RegisterScale_t& cm = alder::MembraneScale;
+    const RegisterScale_t& lag = alder::LagScale;
+    compensationControls[ValuePipetteCapacitance] = compensationControl(
+        true, cp.min, cp.max, 16, cp.step, 2, 0.0, PfxPico, "F", "Pipette\nCapacitance");
+    compensationControls[ValueMembraneCapacitance] = compensationControl(
+        true, cm.min, cm.max, 256, cm.step, 1, cm.min, PfxPico, "F", "Membrane\nCapacitance");
+    compensationControls[ValueAccessResistance] = compensationControl(
+        true, 0.0, 100.0, 1001, 0.1, 1, 0.0, PfxMega, "Ohm", "Access\nResistance");
+    compensationControls[ValueResistanceCorrectionPercentage] = compensationControl(
+        true, 0.0, 100.0, 101, 1.0, 1, 0.0, UnitPfxNone, "%", "Correction\nPercentage");
+    compensationControls[ValueResistanceCorrectionLag] = compensationControl(
+        true, lag.min, lag.max, 256, lag.step, 1, lag.min, PfxMicro, "s", "Correction\nLag");
+    compensationControls[ValueResistancePredictionPercentage] = compensationControl(
+        true, 0.0, 150.0, 151, 1.0, 1, 100.0, UnitPfxNone, "%", "Prediction\nPercentage");
+}
+
+void MessageDispatcher_DravikAlder::selectInitialSettings() {
+    deviceName = ModelName;
+    deviceVersionedName = deviceName;
+    vcCurrentRange = vcCurrentRangesArray[0];
+    vcVoltageRange = vcVoltageRangesArray[0];
+    vcCurrentResolution = currentResolution = vcCurrentRange.step;
+    vcVoltageResolution = voltageResolution = vcVoltageRange.step;
+    samplingRate = realSamplingRatesArray[0];
+    digitalFilter.initializeFilterVariables(voltageChannelsNum, currentChannelsNum, samplingRate.value);
+}
+
+ErrorCodes_t MessageDispatcher_DravikAlder::setChannelsSources(int16_t, int16_t) {
+    return Success;
+}
+
+ErrorCodes_t MessageDispatcher_DravikAlder::setVCCurrentRange(uint16_t currentRangeIdx) {
+    const ErrorCodes_t ret = MessageDispatcher_Dravik::setVCCurrentRange(currentRangeIdx);
+    if (ret == Success && compensationsReady() && checkCompensationsValues()) {
+        updateCompensations();
+    }
+    return ret;
+}
+
+void MessageDispatcher_DravikAlder::initializeCompensations() {
+    MessageDispatcher_Dravik::initializeCompensations();
+    writtenCodes.reset(currentChannelsNum, alder::InitialCodes);
+}
+
+void MessageDispatcher_DravikAlder::selectChannelsResolutions() {
+    // Voltage clamp only: the channel sources never change what is read.
+    currentResolution = vcCurrentResolution;
+    voltageResolution = vcVoltageResolution;
+    holdingCurrentValue = 0.0;
+    holdingVoltageValue = holdingVoltage.value;
+    digitalFilter.setVoltageFiltered(false);
+    digitalFilter.setCurrentFiltered(true);
+    selectVoltageOffsetResolution();
+    digitalFilter.computeFilterCoefficients();
+}
+
+void MessageDispatcher_DravikAlder::selectVoltageOffsetResolution() {
+    voltageOffsetCorrected = 0.0;
+}
+
+alder::Values_t MessageDispatcher_DravikAlder::selectedChannelValues() const {
+    alder::Values_t v;
+    v.pipette = compensationValue(ValuePipetteCapacitance);
+    v.membrane = compensationValue(ValueMembraneCapacitance);
+    v.access = compensationValue(ValueAccessResistance);
+    v.correction = compensationValue(ValueResistanceCorrectionPercentage);
+    v.lag = compensationValue(ValueResistanceCorrectionLag);
+    v.prediction = compensationValue(ValueResistancePredictionPercentage);
+    return v;
+}
+
+alder::Flags_t MessageDispatcher_DravikAlder::selectedChannelFlags() const {
+    alder::Flags_t f;
+    f.voltageOn = compensationsMasterOn(GroupVoltageClamp);
+    f.pipette = compensationEnabled(CompPipette);
+    f.membrane = compensationEnabled(CompMembrane);
+    f.resistance = compensationEnabled(CompResistanceCompensation);
+    return f;
+}
+
+double MessageDispatcher_DravikAlder::correctionDivisor() const {
+    const auto& divisors = alder::CorrectionDivisors;
+    return divisors[selectedVcCurrentRangeIdx < divisors.size() ? selectedVcCurrentRangeIdx : 0];
+}
+
+bool MessageDispatcher_DravikAlder::checkCompensationsValues() {
+    if (!compensationsReady()) {
+        return false;
+    }
+    const alder::Values_t v = selectedChannelValues();
+    const double k = correctionDivisor();
+    if (!alder::valuesAccepted(v, k)) {
+        return false;
+    }
+    const CompensableMaxima_t m = alder::compensableMaxima(v, k);
+    compensationControls[ValueMembraneCapacitance].maxCompensable = m.membrane;
+    compensationControls[ValueAccessResistance].maxCompensable = m.access;
+    compensationControls[ValueResistanceCorrectionPercentage].maxCompensable = m.correction;
+    compensationControls[ValueResistancePredictionPercentage].maxCompensable = m.prediction;
+    return true;
+}
+
+bool MessageDispatcher_DravikAlder::fillCompensationsRegistersTxData(std::vector<uint16_t>& txDataMessage) {
+    if (!compensationsReady()) {
+        return false;
+    }
+    const uint16_t c = compensationsChannel;
+    const alder::Codes_t codes = alder::registerCodes(selectedChannelValues(), selectedChannelFlags(),
+                                                      correctionDivisor());
+    return writtenCodes.fill(txDataMessage, static_cast<uint16_t>(c * registerStride), c, codes);
+}
+
+void MessageDispatcher_DravikAlder::updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) {
+    writtenCodes.record(txDataMessage, compensationsChannel);
+}
+
+void MessageDispatcher_DravikAlder::compensationsFlags2Switches(std::vector<uint16_t>& txDataMessage) {
+    if (!compensationsReady()) {
+        return;
+    }
+    applySwitchGroup(compensationCodeSwitches, alder::switchCode(selectedChannelFlags()), true, txDataMessage,
+                     static_cast<uint32_t>(compensationsChannel) * wordsPerChannel);
+}
+
+MessageDispatcher_DravikAlder_V01::MessageDispatcher_DravikAlder_V01(std::string deviceId)
+    : MessageDispatcher_DravikAlder(std::move(deviceId)) {
+    markOlderFirmware(upgradeNotes, deviceVersionedName, deviceName, "_V01", "- Implemented holding voltage tuner\n");
+    voltageHoldTunerImplemented = false;
+}
+
+MessageDispatcher_DravikAlder_V00::MessageDispatcher_DravikAlder_V00(std::string deviceId)
+    : MessageDispatcher_DravikAlder_V01(std::move(deviceId)) {
+    markOlderFirmware(upgradeNotes, deviceVersionedName, deviceName, "_V00",
+                      "- Implemented programmable digital output\n");
+    maxOutputTriggers = 1;
+}

@@ -1,0 +1,334 @@
+#include "messagedispatcher_dravikbirch.h"
+
+#include "aldertables.h"
+#include "firmwareversion.h"
+
+using namespace dvkCommLib;
+
+namespace {
+
+const char* const ModelName = "DravikBirch";
+
+constexpr uint16_t RegisterStride = 11;
+
+} // namespace
+
+MessageDispatcher_DravikBirch::MessageDispatcher_DravikBirch(std::string deviceId)
+    : MessageDispatcher_Dravik(std::move(deviceId)) {
+    fillChannelsAndRanges();
+    fillSwitches();
+    fillRegistersAndLimits();
+    fillCompensations();
+    selectInitialSettings();
+}
+
+MessageDispatcher_DravikBirch::~MessageDispatcher_DravikBirch() = default;
+
+void MessageDispatcher_DravikBirch::fillChannelsAndRanges() {
+    currentChannelsNum = 1;
+    voltageChannelsNum = 1;
+    totalChannelsNum = 2;
+    clampingModalities = {0, 1, 2};
+    // Source 0 is the voltage-clamp reading, source 1 the current-clamp reading.
+    availableVoltageSources.VoltageFromVoltageClamp = 0;
+    availableVoltageSources.VoltageFromCurrentClamp = 1;
+    availableCurrentSources.CurrentFromVoltageClamp = 0;
+    availableCurrentSources.CurrentFromCurrentClamp = 1;
+
+    vcCurrentRangesArray = alder::vcCurrentRanges();
+    vcCurrentRangesNum = 4;
+    ccCurrentRangesArray = {{-2500.0, 2500.0, 3750.0 / 32768.0, PfxPico, "A"},
+                            {-100.0, 100.0, 150.0 / 32768.0, PfxNano, "A"}};
+    ccCurrentRangesNum = 2;
+    vcVoltageRangesArray = {{-500.0, 500.0, 1.0, PfxMilli, "V"}};
+    vcVoltageRangesNum = 1;
+    ccVoltageRangesArray = {{-700.0, 700.0, 700.0 / 32768.0, PfxMilli, "V"}};
+    ccVoltageRangesNum = 1;
+
+    samplingRatesArray = alder::samplingRates();
+    realSamplingRatesArray = alder::realSamplingRates();
+    samplingRatesNum = static_cast<uint32_t>(samplingRatesArray.size());
+    filterRatiosArray = {{2.0, UnitPfxNone, " "}};
+    filterRatiosNum = 1;
+    upsamplingRatiosArray = {{1.0, UnitPfxNone, " "}};
+    upsamplingRatiosNum = 1;
+
+    voltageStimulusLpfs = {"No filter"};
+    voltageStimulusLpfsNum = 1;
+    currentStimulusLpfs = {"10 kHz"};
+    currentStimulusLpfsNum = 1;
+}
+
+void MessageDispatcher_DravikBirch::fillSwitches() {
+    switchWordsNum = 2;
+    switchesStatus.assign(switchWordsNum, 0);
+    switchesNames = {{"VcInt", "VC_CfastEN", "VC_CslowEN", "VC_AdderEN", "VC_CorrEN", "VC_PredEN", "VC_Corr_range1",
+                      "VC_Corr_range2", "VC_Corr_range3", "VC_Corr_BW", "VC_Pred_range", "VC_Range1", "VC_Range2",
+                      "VC_Range3", "VC_Filter_OFF", "Ext_Cap"},
+                     {"VcmForce", "VC_Input", "CC_StimEN", "CC_CfastEN", "CC_BridgeDIS", "CC_range1", "CC_Filter1",
+                      "CC_Filter2", "CC_Input", "CC_DACDBG", "ResetChip", "ResetDComp", "LED_ON", "VC_dig_off_ovrd",
+                      "slave", "free"}};
+
+    vcCurrentRangesSwitches.assign({0, 0, 0, 0, 0, 0}, {0x0800, 0x1000, 0x2000, 0x0040, 0x0080, 0x0100},
+                                   {"000000", "010001", "110010", "111100"});
+    ccCurrentRangesSwitches.assign({1}, {0x0020}, {"0", "1"});
+    vcVoltageRangesSwitches.assign({}, {}, {""});
+    ccVoltageRangesSwitches.assign({}, {}, {""});
+    voltageStimulusLpfSwitches.assign({0, 0}, {0x4000, 0x8000}, {"10"});
+    currentStimulusLpfSwitches.assign({1, 1}, {0x0040, 0x0080}, {"01"});
+    // VC_AdderEN, VcInt, CC_Input, CC_DACDBG, VcmForce, VC_Corr_BW, VC_Pred_range.
+    constantSwitches.assign({0, 0, 1, 1, 1, 0, 0}, {0x0008, 0x0001, 0x0100, 0x0200, 0x0001, 0x0200, 0x0400},
+                            {"1010000"});
+    voltageStimulusSwitches.assign({1}, {0x0002}, {"1"});
+    currentStimulusSwitches.assign({1}, {0x0004}, {"1"});
+    resetChipSwitch = {1, 0x0400};
+    resetDigitalOffsetSwitch = {1, 0x0800};
+    slaveSwitch = {1, 0x4000};
+
+    ledsNum = 1;
+    ledsSwitches = {{1, 0x1000}};
+    ledsColors = {0x00FF00};
+}
+
+void MessageDispatcher_DravikBirch::fillRegistersAndLimits() {
+    voltageHoldTunerImplemented = true;
+    currentHoldTunerImplemented = true;
+    slaveModality = true;
+    registerStride = RegisterStride;
+    zapRegister = 7;
+    voltageSourceSlotsNum = 1;
+    currentSourceSlotsNum = 1;
+    channelSourcesRegisters = {9, 10};
+    allowedVoltageSources = {0, 1};
+    allowedCurrentSources = {0, 1};
+    holdingVoltageRegister = 11;
+    holdingCurrentRegister = 13;
+
+    maxProtocolItems = alder::MaxProtocolItems;
+    outputTriggersNum = alder::OutputTriggersNum;
+    maxOutputTriggers = alder::MaxOutputTriggers;
+    protocolStepImplemented = true;
+    protocolRampImplemented = true;
+    protocolSinImplemented = false;
+    voltageProtocolMin = {alder::VoltageProtocolMin};
+    voltageProtocolMax = {alder::VoltageProtocolMax};
+    voltageProtocolStep = {alder::VoltageProtocolStep};
+    voltageProtocolResolution = {alder::VoltageProtocolResolution};
+    currentProtocolMin = {-2.5e-09, -1e-07};
+    currentProtocolMax = {2.5e-09, 1e-07};
+    currentProtocolStep = {2e-13, 1e-11};
+    currentProtocolResolution = {2.861044777258127e-14, 1.1444179109032507e-12};
+    timeProtocolMin = alder::TimeProtocolMin;
+    timeProtocolMax = alder::TimeProtocolMax;
+    timeProtocolStep = alder::TimeProtocolStep;
+    frequencyProtocolMin = alder::FrequencyProtocolMin;
+    frequencyProtocolMax = alder::FrequencyProtocolMax;
+    frequencyProtocolStep = alder::FrequencyProtocolStep;
+
+    multimeterStuckHazardFlag = true;
+    maxDataMessageSize = alder::MaxDataMessageSize;
+    liquidJunctionControl = alder::offsetControl();
+    offsetCodeResolution = alder::OffsetCodeResolution;
+    offsetZeroCode = alder::OffsetZeroCode;
+}
+
+void MessageDispatcher_DravikBirch::fillCompensations() {
+    for (Compensation_t c : {CompPipette, CompMembrane, CompResistanceCorrection, CompResistancePrediction,
+                             CompCCPipette, CompBridgeBalance}) {
+        compensationsAvailable[c] = true;
+    }
+    compensationRegistersNum = birch::RegistersNum;
+
+    const RegisterScale_t& cp = birch::PipetteScale;
+    const RegisterScale_t& ccp = birch::CCPipetteScale;
+    const RegisterScale_t& cm = birch::MembraneScale;
+    const RegisterScale_t& tau = birch::PredictionTauScale;
+    const RegisterScale_t& rb = birch::BridgeScale;
+    compensationControls[ValuePipetteCapacitance] = compensationControl(
+        true, cp.min, cp.max, 16, cp.step, 2, 0.0, PfxPico, "F", "Pipette\nCapacitance");
+    compensationControls[ValueCCPipetteCapacitance] = compensationControl(
+        true, ccp.min, ccp.max, 256, ccp.step, 2, 0.0, PfxPico, "F", "Pipette\nCapacitance");
+    compensationControls[ValueMembraneCapacitance] = compensationControl(
+        true, cm.min, cm.max, 256, cm.step, 1, 0.0, PfxPico, "F", "Membrane\nCapacitance");
+    compensationControls[ValueAccessResistance] = compensationControl(
+        true, 0.0, 100.0, 1001, 0.1, 1, 0.0, PfxMega, "Ohm", "Access\nResistance");
+    compensationControls[ValueResistanceCorrectionPercentage] = compensationControl(
+        true, 0.0, 100.0, 101, 1.0, 1, 0.0, UnitPfxNone, "%", "Correction\nPercentage");
+    compensationControls[ValueResistancePredictionPercentage] = compensationControl(
+        true, 0.0, 150.0, 151, 1.0, 1, 100.0, UnitPfxNone, "%", "Prediction\nPercentage");
+    // Not offered, but it describes the prediction time-constant range of the arithmetic.
+    compensationControls[ValueResistancePredictionTau] = compensationControl(
+        false, tau.min, tau.max, 256, tau.step, 1, 0.0, PfxMicro, "s", "Prediction\nTau");
+    compensationControls[ValueBridgeBalanceResistance] = compensationControl(
+        true, rb.min, rb.max, 256, rb.step, 2, 0.0, PfxMega, "Ohm", "Bridge\nResistance");
+
+    compensationOptionNames[CompResistanceCorrection] = {"BW 160Hz", "BW 1.6kHz"};
+    compensationOptionSwitches[CompResistanceCorrection] = {0, 0x0200};
+    compensationOptionNames[CompResistancePrediction] = {"BW gain x2", "BW gain x3"};
+    compensationOptionSwitches[CompResistancePrediction] = {0, 0x0400};
+
+    // Bridge balance is in effect while its disabling switch is clear.
+    assignCompensationSwitches({0, 0, 0, 0, 1, 1}, {0x0002, 0x0004, 0x0010, 0x0020, 0x0008, 0x0010},
+                               {CompPipette, CompMembrane, CompResistanceCorrection, CompResistancePrediction,
+                                CompCCPipette, CompBridgeBalance},
+                               "111110");
+}
+
+void MessageDispatcher_DravikBirch::selectInitialSettings() {
+    deviceName = ModelName;
+    deviceVersionedName = deviceName;
+    vcCurrentRange = vcCurrentRangesArray[0];
+    ccCurrentRange = ccCurrentRangesArray[0];
+    vcVoltageRange = vcVoltageRangesArray[0];
+    ccVoltageRange = ccVoltageRangesArray[0];
+    vcCurrentResolution = currentResolution = vcCurrentRange.step;
+    ccCurrentResolution = ccCurrentRange.step;
+    vcVoltageResolution = voltageResolution = vcVoltageRange.step;
+    ccVoltageResolution = ccVoltageRange.step;
+    samplingRate = realSamplingRatesArray[0];
+    digitalFilter.initializeFilterVariables(voltageChannelsNum, currentChannelsNum, samplingRate.value);
+}
+
+void MessageDispatcher_DravikBirch::renameModel(const std::string& modelName) {
+    dvkCommLib::renameModel(deviceName, deviceVersionedName, modelName);
+}
+
+void MessageDispatcher_DravikBirch::initializeCompensations() {
+    MessageDispatcher_Dravik::initializeCompensations();
+    writtenCodes.reset(currentChannelsNum, birch::InitialCodes);
+}
+
+void MessageDispatcher_DravikBirch::selectCurrentResolution(bool withHoldingCurrent) {
+    if (selectedCurrentSourceIdx == 0) {
+        currentResolution = vcCurrentResolution;
+        if (withHoldingCurrent) {
+            holdingCurrentValue = 0.0;
+        }
+        digitalFilter.setCurrentFiltered(true);
+    } else if (selectedCurrentSourceIdx == 1) {
+        currentResolution = ccCurrentResolution;
+        if (withHoldingCurrent) {
+            holdingCurrentValue = holdingCurrent.value;
+        }
+        digitalFilter.setCurrentFiltered(false);
+    }
+}
+
+double MessageDispatcher_DravikBirch::offsetInVoltageRangePrefix() const {
+    // Offset answers are held in the offset control's prefix.
+    return offsetCompensationValue * prefixFactor(liquidJunctionControl.prefix, ccVoltageRange.prefix);
+}
+
+void MessageDispatcher_DravikBirch::selectChannelsResolutions() {
+    selectCurrentResolution(true);
+    if (selectedVoltageSourceIdx == 0) {
+        voltageResolution = vcVoltageResolution;
+        holdingVoltageValue = holdingVoltage.value;
+        digitalFilter.setVoltageFiltered(false);
+    } else if (selectedVoltageSourceIdx == 1) {
+        voltageResolution = ccVoltageResolution;
+        holdingVoltageValue = 0.0;
+        digitalFilter.setVoltageFiltered(true);
+    }
+    selectVoltageOffsetResolution();
+    digitalFilter.computeFilterCoefficients();
+}
+
+void MessageDispatcher_DravikBirch::selectVoltageOffsetResolution() {
+    voltageOffsetCorrected = selectedVoltageSourceIdx == 0 ? 0.0 : offsetInVoltageRangePrefix();
+}
+
+birch::Values_t MessageDispatcher_DravikBirch::selectedChannelValues() const {
+    birch::Values_t v;
+    v.pipette = compensationValue(ValuePipetteCapacitance);
+    v.membrane = compensationValue(ValueMembraneCapacitance);
+    v.access = compensationValue(ValueAccessResistance);
+    v.correction = compensationValue(ValueResistanceCorrectionPercentage);
+    v.prediction = compensationValue(ValueResistancePredictionPercentage);
+    v.ccPipette = compensationValue(ValueCCPipetteCapacitance);
+    v.bridge = compensationValue(ValueBridgeBalanceResistance);
+    return v;
+}
+
+birch::Flags_t MessageDispatcher_DravikBirch::selectedChannelFlags() const {
+    birch::Flags_t f;
+    f.voltageOn = compensationsMasterOn(GroupVoltageClamp);
+    f.currentOn = compensationsMasterOn(GroupCurrentClamp);
+    f.pipette = compensationEnabled(CompPipette);
+    f.membrane = compensationEnabled(CompMembrane);
+    f.correction = compensationEnabled(CompResistanceCorrection);
+    f.prediction = compensationEnabled(CompResistancePrediction);
+    f.ccPipette = compensationEnabled(CompCCPipette);
+    f.bridge = compensationEnabled(CompBridgeBalance);
+    return f;
+}
+
+bool MessageDispatcher_DravikBirch::checkCompensationsValues() {
+    if (!compensationsReady()) {
+        return false;
+    }
+    const birch::Values_t v = selectedChannelValues();
+    const bool voltageOn = compensationsMasterOn(GroupVoltageClamp);
+    if (!birch::valuesAccepted(v, voltageOn, compensationsMasterOn(GroupCurrentClamp))) {
+        return false;
+    }
+    if (voltageOn) {
+        const CompensableMaxima_t m = birch::compensableMaxima(v);
+        compensationControls[ValueMembraneCapacitance].maxCompensable = m.membrane;
+        compensationControls[ValueAccessResistance].maxCompensable = m.access;
+        compensationControls[ValueResistanceCorrectionPercentage].maxCompensable = m.correction;
+        compensationControls[ValueResistancePredictionPercentage].maxCompensable = m.prediction;
+    }
+    return true;
+}
+
+bool MessageDispatcher_DravikBirch::fillCompensationsRegistersTxData(std::vector<uint16_t>& txDataMessage) {
+    if (!compensationsReady()) {
+        return false;
+    }
+    const uint16_t c = compensationsChannel;
+    const birch::Codes_t codes = birch::registerCodes(selectedChannelValues(), selectedChannelFlags());
+    return writtenCodes.fill(txDataMessage, static_cast<uint16_t>(c * registerStride), c, codes);
+}
+
+void MessageDispatcher_DravikBirch::updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) {
+    writtenCodes.record(txDataMessage, compensationsChannel);
+}
+
+MessageDispatcher_DravikBirch_V02::MessageDispatcher_DravikBirch_V02(std::string deviceId)
+    : MessageDispatcher_DravikBirch(std::move(deviceId)) {
+    markOlderFirmware(upgradeNotes, deviceVersionedName, deviceName, "_V02",
+                      "- Device triggerable with digital input\n");
+    slaveModality = false;
+}
+
+MessageDispatcher_DravikBirch_V01::MessageDispatcher_DravikBirch_V01(std::string deviceId)
+    : MessageDispatcher_DravikBirch_V02(std::move(deviceId)) {
+    markOlderFirmware(upgradeNotes, deviceVersionedName, deviceName, "_V01",
+                      "- Implemented holding voltage tuner\n- Implemented holding current tuner\n");
+    voltageHoldTunerImplemented = false;
+    currentHoldTunerImplemented = false;
+}
+
+MessageDispatcher_DravikBirch_V00::MessageDispatcher_DravikBirch_V00(std::string deviceId)
+    : MessageDispatcher_DravikBirch_V01(std::move(deviceId)) {
+    markOlderFirmware(upgradeNotes, deviceVersionedName, deviceName, "_V00",
+                      "- Implemented programmable digital output\n");
+    maxOutputTriggers = 1;
+    // The voltage channel reads the current-clamp voltage in every clamp mode.
+    allowedVoltageSources = {1};
+    availableVoltageSources.VoltageFromVoltageClamp = 1;
+    voltageResolution = ccVoltageResolution;
+}
+
+void MessageDispatcher_DravikBirch_V00::selectChannelsResolutions() {
+    selectCurrentResolution(false);
+    voltageResolution = ccVoltageResolution;
+    digitalFilter.setVoltageFiltered(true);
+    selectVoltageOffsetResolution();
+    digitalFilter.computeFilterCoefficients();
+}
+
+void MessageDispatcher_DravikBirch_V00::selectVoltageOffsetResolution() {
+    voltageOffsetCorrected = offsetInVoltageRangePrefix();
+}

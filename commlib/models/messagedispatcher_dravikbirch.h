@@ -1,0 +1,68 @@
+#ifndef DVKCOMMLIB_MESSAGEDISPATCHER_DRAVIKBIRCH_H
+#define DVKCOMMLIB_MESSAGEDISPATCHER_DRAVIKBIRCH_H
+
+#include <string>
+#include <vector>
+
+#include "bircharithmetic.h"
+#include "boardtables.h"
+#include "messagedispatcher_dravik.h"
+
+// The single-channel Birch board: voltage, zero-current and current clamp, both
+// hold tuners, slave mode, and seven compensation registers of its own arithmetic.
+class MessageDispatcher_DravikBirch : public MessageDispatcher_Dravik {
+public:
+    explicit MessageDispatcher_DravikBirch(std::string deviceId);
+    ~MessageDispatcher_DravikBirch() override;
+
+    void initializeCompensations() override;
+    void selectChannelsResolutions() override;
+    void selectVoltageOffsetResolution() override;
+    bool checkCompensationsValues() override;
+    bool fillCompensationsRegistersTxData(std::vector<uint16_t>& txDataMessage) override;
+    void updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) override;
+
+protected:
+    // The current side of the resolutions; the holding current is set only `withHoldingCurrent`.
+    void selectCurrentResolution(bool withHoldingCurrent);
+    // The last offset answer in the prefix of the current-clamp voltage range.
+    double offsetInVoltageRangePrefix() const;
+    // The same board under another model string (its version suffix kept).
+    void renameModel(const std::string& modelName);
+
+    dvkCommLib::birch::Values_t selectedChannelValues() const;
+    dvkCommLib::birch::Flags_t selectedChannelFlags() const;
+
+    dvkCommLib::LastWrittenCodes<dvkCommLib::birch::RegistersNum> writtenCodes;
+
+private:
+    void fillChannelsAndRanges();
+    void fillSwitches();
+    void fillRegistersAndLimits();
+    void fillCompensations();
+    void selectInitialSettings();
+};
+
+// Firmware that cannot be triggered by its digital input.
+class MessageDispatcher_DravikBirch_V02 : public MessageDispatcher_DravikBirch {
+public:
+    explicit MessageDispatcher_DravikBirch_V02(std::string deviceId);
+};
+
+// Firmware that also lacks both hold tuners.
+class MessageDispatcher_DravikBirch_V01 : public MessageDispatcher_DravikBirch_V02 {
+public:
+    explicit MessageDispatcher_DravikBirch_V01(std::string deviceId);
+};
+
+// Firmware that also lacks the programmable digital output, and whose voltage
+// channel always reads the current-clamp voltage.
+class MessageDispatcher_DravikBirch_V00 : public MessageDispatcher_DravikBirch_V01 {
+public:
+    explicit MessageDispatcher_DravikBirch_V00(std::string deviceId);
+
+    void selectChannelsResolutions() override;
+    void selectVoltageOffsetResolution() override;
+};
+
+#endif
