@@ -8,6 +8,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "messagedispatcher_dravikalder.h"
+#include "messagedispatcher_dravikbirch.h"
+#include "messagedispatcher_dravikcedar.h"
+#include "messagedispatcher_draviklarch.h"
 #include "messagedispatcher_dravikrowan.h"
 #include "support/modeltables.h"
 
@@ -16,7 +20,19 @@ using ::testing::IsEmpty;
 
 namespace {
 
-using ModelTypes = ::testing::Types<MessageDispatcher_DravikRowan>;
+using ModelTypes = ::testing::Types<MessageDispatcher_DravikRowan,
+                                    MessageDispatcher_DravikAlder,
+                                    MessageDispatcher_DravikAlder_V01,
+                                    MessageDispatcher_DravikAlder_V00,
+                                    MessageDispatcher_DravikLarch,
+                                    MessageDispatcher_DravikBirch,
+                                    MessageDispatcher_DravikBirch_V02,
+                                    MessageDispatcher_DravikBirch_V01,
+                                    MessageDispatcher_DravikBirch_V00,
+                                    MessageDispatcher_DravikCedar,
+                                    MessageDispatcher_DravikCedar_V02,
+                                    MessageDispatcher_DravikCedar_V01,
+                                    MessageDispatcher_DravikCedar_V00>;
 
 // The table checker plus what it leaves out.
 template <class Model>
@@ -80,10 +96,10 @@ public:
     }
 
     void expectFirstEntriesInForce() const {
-        expectInForce(this->vcCurrentRange, this->vcCurrentRangesArray);
-        expectInForce(this->ccCurrentRange, this->ccCurrentRangesArray);
-        expectInForce(this->vcVoltageRange, this->vcVoltageRangesArray);
-        expectInForce(this->ccVoltageRange, this->ccVoltageRangesArray);
+        expectInForce(this->vcCurrentRange, this->vcCurrentRangesArray, this->vcCurrentRangesNum);
+        expectInForce(this->ccCurrentRange, this->ccCurrentRangesArray, this->ccCurrentRangesNum);
+        expectInForce(this->vcVoltageRange, this->vcVoltageRangesArray, this->vcVoltageRangesNum);
+        expectInForce(this->ccVoltageRange, this->ccVoltageRangesArray, this->ccVoltageRangesNum);
         if (!this->realSamplingRatesArray.empty()) {
             EXPECT_EQ(this->samplingRate.value, this->realSamplingRatesArray[0].value);
         }
@@ -101,8 +117,10 @@ private:
         }
         EXPECT_TRUE(found) << "source " << source << " is not allowed";
     }
-    static void expectInForce(const RangedMeasurement_t& inForce, const std::vector<RangedMeasurement_t>& table) {
-        if (table.empty()) {
+    // A kind the model lacks (count 0, perhaps with a placeholder entry) has no range in force.
+    static void expectInForce(const RangedMeasurement_t& inForce, const std::vector<RangedMeasurement_t>& table,
+                              uint32_t count) {
+        if (count == 0 || table.empty()) {
             EXPECT_EQ(inForce.prefix, UnitPfxNone);
             return;
         }

@@ -142,7 +142,8 @@ private:
     void optionGroup(std::vector<std::string>& problems, const std::string& which, const dvkCommLib::SwitchGroup_t& g,
                      size_t optionsNum, size_t tableSize) const {
         switches(problems, which, g, 1);
-        if (g.bits.size() != optionsNum || tableSize != optionsNum) {
+        // A kind the model lacks (count 0) may still show a placeholder entry that no index selects.
+        if (g.bits.size() != optionsNum || (optionsNum > 0 && tableSize != optionsNum)) {
             problems.push_back(which + ": one string and one table entry per option expected");
         }
     }
