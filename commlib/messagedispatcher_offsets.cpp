@@ -31,6 +31,10 @@ bool MessageDispatcher::offsetOverrideCode(Measurement value, uint16_t& code) co
 }
 
 ErrorCodes_t MessageDispatcher::setDigitalOffsetCompensationOverrideValue(uint16_t channelIdx, Measurement value) {
+    // The channel may come from a device answer: beyond the channels it would address another block's register.
+    if (channelIdx >= currentChannelsNum) {
+        return ErrorValueOutOfRange;
+    }
     uint16_t code;
     if (!offsetOverrideCode(std::move(value), code)) {
         return ErrorValueOutOfRange;
