@@ -241,6 +241,53 @@ public:
     dvkCommLib::ErrorCodes_t zap(dvkCommLib::Measurement duration, uint16_t channelIdx);
     dvkCommLib::ErrorCodes_t singleRegisterDebug(uint16_t address, uint16_t value);
 
+    // --- protocol commands: triggers, structure, items and start (all acknowledged) ---
+    // A caller sends the triggers, then one structure, then its items in order, then the start.
+    // Levels use the protocol range of the selected voltage-clamp voltage range (voltage twins)
+    // or current-clamp current range (current twins); values whose code would not fit its field
+    // answer 0x40003 like values beyond the limits.
+    dvkCommLib::ErrorCodes_t setDigitalTriggerOutput(uint16_t triggerIdx, bool terminator, bool polarity,
+                                                     uint16_t triggerId, dvkCommLib::Measurement delay);
+    // Opens a description: item count and sweep span set, item counter reset, whether or
+    // not the device then acknowledges.
+    dvkCommLib::ErrorCodes_t setVoltageProtocolStructure(uint16_t protId, uint16_t itemsNum, uint16_t sweepsNum,
+                                                         dvkCommLib::Measurement vRest);
+    dvkCommLib::ErrorCodes_t setCurrentProtocolStructure(uint16_t protId, uint16_t itemsNum, uint16_t sweepsNum,
+                                                         dvkCommLib::Measurement iRest);
+    // Items: 0x40003 beyond the limits or for an item index not below the announced count;
+    // 0x40005 when the next item lies beyond the items seen so far (nothing sent either way).
+    dvkCommLib::ErrorCodes_t voltStepTimeStep(dvkCommLib::Measurement v0, dvkCommLib::Measurement vStep,
+                                              dvkCommLib::Measurement t0, dvkCommLib::Measurement tStep,
+                                              uint16_t currentItem, uint16_t nextItem, uint16_t repsNum,
+                                              uint16_t applySteps);
+    dvkCommLib::ErrorCodes_t voltRamp(dvkCommLib::Measurement v0, dvkCommLib::Measurement vFinal,
+                                      dvkCommLib::Measurement t, uint16_t currentItem, uint16_t nextItem,
+                                      uint16_t repsNum, uint16_t applySteps);
+    dvkCommLib::ErrorCodes_t voltSin(dvkCommLib::Measurement v0, dvkCommLib::Measurement vAmp,
+                                     dvkCommLib::Measurement freq, uint16_t currentItem, uint16_t nextItem,
+                                     uint16_t repsNum, uint16_t applySteps);
+    dvkCommLib::ErrorCodes_t currStepTimeStep(dvkCommLib::Measurement i0, dvkCommLib::Measurement iStep,
+                                              dvkCommLib::Measurement t0, dvkCommLib::Measurement tStep,
+                                              uint16_t currentItem, uint16_t nextItem, uint16_t repsNum,
+                                              uint16_t applySteps);
+    dvkCommLib::ErrorCodes_t currRamp(dvkCommLib::Measurement i0, dvkCommLib::Measurement iFinal,
+                                      dvkCommLib::Measurement t, uint16_t currentItem, uint16_t nextItem,
+                                      uint16_t repsNum, uint16_t applySteps);
+    dvkCommLib::ErrorCodes_t currSin(dvkCommLib::Measurement i0, dvkCommLib::Measurement iAmp,
+                                     dvkCommLib::Measurement freq, uint16_t currentItem, uint16_t nextItem,
+                                     uint16_t repsNum, uint16_t applySteps);
+    // 0x50000 and nothing sent on models without the secondary-device switch.
+    dvkCommLib::ErrorCodes_t startProtocol();
+    // The item limits alone, on values in base units: no index, counter or message.
+    bool checkVoltStepTimeStepParameters(double v0, double vStep, double t0, double tStep, uint16_t repsNum,
+                                         uint16_t applySteps);
+    bool checkVoltRampParameters(double v0, double vFinal, double t);
+    bool checkVoltSinParameters(double v0, double vAmp, double freq);
+    bool checkCurrStepTimeStepParameters(double i0, double iStep, double t0, double tStep, uint16_t repsNum,
+                                         uint16_t applySteps);
+    bool checkCurrRampParameters(double i0, double iFinal, double t);
+    bool checkCurrSinParameters(double i0, double iAmp, double freq);
+
 protected:
     // Opens a channel by serial number plus letter and configures it.
     dvkCommLib::ErrorCodes_t initFtdiChannel(FT_HANDLE* handle, char channel);
@@ -537,6 +584,51 @@ protected:
     // The override register value of `value`; false when it does not fit the register.
     bool offsetOverrideCode(dvkCommLib::Measurement value, uint16_t& code) const;
     dvkCommLib::ErrorCodes_t sendIndex(uint16_t msgTypeId, uint16_t idx);
+
+    // --- protocol commands: the model's frequency code unit and the description in progress ---
+    // No lock: only the protocol commands touch the state, one after another from one thread.
+    double frequencyProtocolResolution = 3.7553329621591873e-05; // hertz per code
+    double protocolSweepSpan = 0.0;  // sweeps - 1 of the last structure (-1 for none)
+    uint16_t protocolItemsNum = 0;   // announced by the last structure
+    uint16_t protocolItemsCounter = 0; // items that passed their limits since then
+
+    // What tells a voltage protocol command from its current twin (defined with the commands).
+    struct ProtocolTwin_t;
+    static const ProtocolTwin_t voltageProtocolTwin;
+    static const ProtocolTwin_t currentProtocolTwin;
+    // Level limits of the selected range in base units, widened by half a resolution.
+    struct ProtocolLevels_t {
+        double min;
+        double max;
+        double resolution;
+    };
+    struct ProtocolItemPlace_t {
+        uint16_t item;
+        uint16_t next;
+        uint16_t reps;
+        uint16_t applySteps;
+    };
+    // False when the selected range has no protocol entry.
+    bool protocolLevels(const ProtocolTwin_t& twin, ProtocolLevels_t& levels);
+    bool stepLimitsHold(const ProtocolLevels_t& levels, double v0, double vStep, double t0, double tStep,
+                        uint16_t repsNum, uint16_t applySteps) const;
+    bool rampLimitsHold(const ProtocolLevels_t& levels, double v0, double vFinal, double t) const;
+    bool sinLimitsHold(const ProtocolLevels_t& levels, double v0, double vAmp, double freq) const;
+    dvkCommLib::ErrorCodes_t setProtocolStructure(const ProtocolTwin_t& twin, uint16_t protId, uint16_t itemsNum,
+                                                  uint16_t sweepsNum, const dvkCommLib::Measurement& rest);
+    dvkCommLib::ErrorCodes_t sendStepTimeStep(const ProtocolTwin_t& twin, const dvkCommLib::Measurement& v0,
+                                              const dvkCommLib::Measurement& vStep,
+                                              const dvkCommLib::Measurement& t0,
+                                              const dvkCommLib::Measurement& tStep, ProtocolItemPlace_t place);
+    dvkCommLib::ErrorCodes_t sendRamp(const ProtocolTwin_t& twin, const dvkCommLib::Measurement& v0,
+                                      const dvkCommLib::Measurement& vFinal, const dvkCommLib::Measurement& t,
+                                      ProtocolItemPlace_t place);
+    dvkCommLib::ErrorCodes_t sendSin(const ProtocolTwin_t& twin, const dvkCommLib::Measurement& v0,
+                                     const dvkCommLib::Measurement& vAmp, const dvkCommLib::Measurement& freq,
+                                     ProtocolItemPlace_t place);
+    // Counts an item that passed its limits, checks where it loops to, appends its place and sends it.
+    dvkCommLib::ErrorCodes_t sendProtocolItem(uint16_t msgTypeId, std::vector<uint16_t>& payload,
+                                              ProtocolItemPlace_t place);
 };
 
 #endif

@@ -71,6 +71,12 @@ public:
         currentProtocolMax = {2.5e-9, 1e-7};
         currentProtocolStep = {2e-13, 1e-11};
         currentProtocolResolution = {2.5e-9 / 32768.0, 1e-7 / 32768.0};
+        // Few trigger slots and items, so that both ends of each limit can be reached.
+        outputTriggersNum = 2;
+        maxOutputTriggers = 8;
+        maxProtocolItems = 16;
+        protocolRampImplemented = true;
+        protocolSinImplemented = true;
 
         voltageStimulusLpfs = {"1 kHz", "100 Hz"};
         voltageStimulusLpfsNum = 2;
