@@ -1,17 +1,13 @@
 #include "messagedispatcher_dravikrowan.h"
 
+#include "boardtables.h"
+#include "rowanchiptables.h"
+
 using namespace dvkCommLib;
 
 namespace {
 
 const char* const ModelName = "DravikRowan";
-
-constexpr int32_t Pico = 1;
-constexpr int32_t Nano = 2;
-constexpr int32_t Micro = 3;
-constexpr int32_t Milli = 4;
-constexpr int32_t Kilo = 6;
-constexpr int32_t Mega = 7;
 
 // The board's two scale constants.
 constexpr double ScaleGain = 1.1;
@@ -20,23 +16,6 @@ constexpr double ScaleSpan = 0.5;
 // Computed, not written as a decimal, so it equals the board's value to the last bit.
 double scaled(double nominalStep) {
     return ScaleGain * nominalStep / ScaleSpan;
-}
-
-CompensationControl_t control(double min, double max, double steps, double step, int32_t decimals, double value,
-                              int32_t prefix, const char* unit, const char* name) {
-    CompensationControl_t c;
-    c.implemented = true;
-    c.min = min;
-    c.max = max;
-    c.maxCompensable = max;
-    c.steps = steps;
-    c.step = step;
-    c.decimals = decimals;
-    c.value = value;
-    c.prefix = prefix;
-    c.unit = unit;
-    c.name = name;
-    return c;
 }
 
 } // namespace
@@ -70,26 +49,27 @@ void MessageDispatcher_DravikRowan::fillChannels() {
 }
 
 void MessageDispatcher_DravikRowan::fillRanges() {
-    vcCurrentRangesArray = {{-300.0, 300.0, 600.0 / 65536.0, Pico, "A"},
-                            {-3.0, 3.0, 6.0 / 65536.0, Nano, "A"},
-                            {-30.0, 30.0, 60.0 / 65536.0, Nano, "A"},
-                            {-300.0, 300.0, 600.0 / 65536.0, Nano, "A"}};
+    vcCurrentRangesArray = {{-300.0, 300.0, 600.0 / 65536.0, PfxPico, "A"},
+                            {-3.0, 3.0, 6.0 / 65536.0, PfxNano, "A"},
+                            {-30.0, 30.0, 60.0 / 65536.0, PfxNano, "A"},
+                            {-300.0, 300.0, 600.0 / 65536.0, PfxNano, "A"}};
     vcCurrentRangesNum = static_cast<uint32_t>(vcCurrentRangesArray.size());
-    ccCurrentRangesArray = {{-2500.0, 2500.0, scaled(5000.0 / 65536.0), Pico, "A"},
-                            {-100.0, 100.0, scaled(200.0 / 65536.0), Nano, "A"}};
+    ccCurrentRangesArray = {{-2500.0, 2500.0, scaled(5000.0 / 65536.0), PfxPico, "A"},
+                            {-100.0, 100.0, scaled(200.0 / 65536.0), PfxNano, "A"}};
     ccCurrentRangesNum = static_cast<uint32_t>(ccCurrentRangesArray.size());
-    vcVoltageRangesArray = {{-500.0, 500.0, scaled(1000.0 / 65536.0), Milli, "V"}};
+    vcVoltageRangesArray = {{-500.0, 500.0, scaled(1000.0 / 65536.0), PfxMilli, "V"}};
     vcVoltageRangesNum = static_cast<uint32_t>(vcVoltageRangesArray.size());
-    ccVoltageRangesArray = {{-700.0, 700.0, 1400.0 / 65536.0, Milli, "V"}};
+    ccVoltageRangesArray = {{-700.0, 700.0, 1400.0 / 65536.0, PfxMilli, "V"}};
     ccVoltageRangesNum = static_cast<uint32_t>(ccVoltageRangesArray.size());
 }
 
 void MessageDispatcher_DravikRowan::fillSampling() {
-    samplingRatesArray = {{1.25, Kilo, "Hz"}, {5.0, Kilo, "Hz"},   {10.0, Kilo, "Hz"}, {20.0, Kilo, "Hz"},
-                          {50.0, Kilo, "Hz"}, {100.0, Kilo, "Hz"}, {200.0, Kilo, "Hz"}};
-    realSamplingRatesArray = {{1.220703125, Kilo, "Hz"}, {4.8828125, Kilo, "Hz"}, {9.765625, Kilo, "Hz"},
-                              {19.53125, Kilo, "Hz"},    {50.0, Kilo, "Hz"},      {100.0, Kilo, "Hz"},
-                              {200.0, Kilo, "Hz"}};
+    samplingRatesArray = {{1.25, PfxKilo, "Hz"}, {5.0, PfxKilo, "Hz"},   {10.0, PfxKilo, "Hz"},
+                          {20.0, PfxKilo, "Hz"}, {50.0, PfxKilo, "Hz"},  {100.0, PfxKilo, "Hz"},
+                          {200.0, PfxKilo, "Hz"}};
+    realSamplingRatesArray = {{1.220703125, PfxKilo, "Hz"}, {4.8828125, PfxKilo, "Hz"}, {9.765625, PfxKilo, "Hz"},
+                              {19.53125, PfxKilo, "Hz"},    {50.0, PfxKilo, "Hz"},      {100.0, PfxKilo, "Hz"},
+                              {200.0, PfxKilo, "Hz"}};
     samplingRatesNum = static_cast<uint32_t>(samplingRatesArray.size());
     filterRatiosArray = {{2.0, UnitPfxNone, " "}};
     filterRatiosNum = 1;
@@ -180,46 +160,19 @@ void MessageDispatcher_DravikRowan::fillProtocolLimits() {
     protocolSinImplemented = false;
     multimeterStuckHazardFlag = true;
 
-    liquidJunctionControl = control(-1100.0, 1100.0 - 2200.0 / 65536.0, 65536.0, 2200.0 / 65536.0, 1, 0.0, Milli,
-                                    "V", "Offset");
+    liquidJunctionControl = compensationControl(true, -1100.0, 1100.0 - 2200.0 / 65536.0, 65536.0, 2200.0 / 65536.0,
+                                                1, 0.0, PfxMilli, "V", "Offset");
     offsetCodeResolution = 2200.0 / 65536.0;
     offsetZeroCode = 32768.0;
 }
 
 void MessageDispatcher_DravikRowan::fillCompensations() {
     compensationsAvailable = {true, true, false, true, true, true, true, true};
-
-    const CompensationControl_t pipette =
-        control(0.0, 31.875, 256.0, 0.125, 2, 0.0, Pico, "F", "Pipette\nCapacitance");
-    compensationControls[ValuePipetteCapacitance] = pipette;
-    compensationControls[ValueCCPipetteCapacitance] = pipette;
-    compensationControls[ValueMembraneCapacitance] =
-        control(5.0, 358.75, 2265.0, 0.15625, 1, 5.0, Pico, "F", "Membrane\nCapacitance");
-    compensationControls[ValueAccessResistance] =
-        control(0.0, 100.0, 1001.0, 0.1, 1, 0.0, Mega, "Ohm", "Access\nResistance");
-    compensationControls[ValueResistanceCorrectionPercentage] =
-        control(0.0, 100.0, 101.0, 1.0, 1, 0.0, UnitPfxNone, "%", "Correction\nPercentage");
-    compensationControls[ValueResistancePredictionPercentage] =
-        control(0.0, 150.0, 151.0, 1.0, 1, 100.0, UnitPfxNone, "%", "Prediction\nPercentage");
-    // Not offered to the user, but its range is the chip's prediction time-constant range.
-    compensationControls[ValueResistancePredictionTau] =
-        control(0.0, 2550.0, 256.0, 10.0, 1, 0.0, Micro, "s", "Prediction\nTau");
-    compensationControls[ValueResistancePredictionTau].implemented = false;
-    compensationControls[ValueBridgeBalanceResistance] =
-        control(0.0, 40.0, 256.0, 40.0 / 255.0, 2, 0.0, Mega, "Ohm", "Bridge\nResistance");
-    leakConductanceControlA = control(0.0, 19.921875, 256.0, 0.078125, 2, 0.0, Nano, "S", "Leak\nConductance");
-    leakConductanceControlB = control(0.0, 199.21875, 256.0, 0.78125, 1, 0.0, Nano, "S", "Leak\nConductance");
-    leakControlBFromRange = 2;
-
-    rowan::RegisterRanges_t& r = compensationRegisterRanges;
-    r.membraneFine = {5.0, 0.15625, 44.84375};
-    r.membraneCoarse = {40.0, 1.25, 358.75};
-    r.timeConstant = {0.0, 6.25, 1593.75};
-    r.correction = {0.0, 0.1, 25.5};
-    r.predictionTau = rowan::spanOf(compensationControls[ValueResistancePredictionTau]);
-    r.correctionPercentDivisor = 100.0;
-    r.predictionPercentDivisor = 100.0;
-    r.predictionDivisor = 2.0;
+    compensationControls = rowan::compensationControls();
+    leakConductanceControlA = rowan::leakControlA();
+    leakConductanceControlB = rowan::leakControlB();
+    leakControlBFromRange = rowan::LeakControlBFromRange;
+    compensationRegisterRanges = rowan::registerRanges(compensationControls[ValueResistancePredictionTau]);
 
     compensationOptionNames[CompResistanceCorrection] = {"BW 160Hz", "BW 1.6kHz"};
     compensationOptionSwitches[CompResistanceCorrection] = {3, 0x0200};
@@ -245,6 +198,6 @@ void MessageDispatcher_DravikRowan::selectInitialSettings() {
     ccVoltageResolution = ccVoltageRange.step;
     samplingRate = realSamplingRatesArray[0];
     Measurement rateKHz = samplingRate;
-    rateKHz.convertValue(Kilo);
+    rateKHz.convertValue(PfxKilo);
     digitalFilter.initializeFilterVariables(voltageChannelsNum, currentChannelsNum, rateKHz.value);
 }

@@ -132,7 +132,8 @@ TEST(RowanArithmetic, RegisterCodes) {
     const std::vector<CodeCase> cases = {
         {"pipette", full, RegPipette, 175},
         {"membrane 40 pF, fine range", full, RegMembrane, 0xFF - 224},
-        {"membrane 44.84375 pF, top of the fine range", with(full, &ChannelState_t::membrane, 44.84375), RegMembrane, 0},
+        {"membrane 44.84375 pF, top of the fine range", with(full, &ChannelState_t::membrane, 44.84375), RegMembrane,
+         0},
         {"membrane 44.9 pF, coarse range", with(full, &ChannelState_t::membrane, 44.9), RegMembrane, 0x100 + 0xFF - 4},
         {"membrane 358.75 pF, top of the coarse range", with(full, &ChannelState_t::membrane, 358.75), RegMembrane,
          0x100},

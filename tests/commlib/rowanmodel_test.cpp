@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backendguard.h"
+#include "boardtables.h"
 #include "commlib.h"
 #include "ftdieeprom56.h"
 #include "ftdisimbackend.h"
@@ -15,10 +16,6 @@ using namespace dvkCommLib;
 using ftdisim::Call;
 
 namespace {
-
-constexpr int32_t Pico = 1;
-constexpr int32_t Nano = 2;
-constexpr int32_t Mega = 7;
 
 ftdisim::SimDevice rowanDevice(const std::string& serial, uint16_t fwVersion = 129) {
     return ftdisim::SimDevice{serial, "AB", {{EepromVersionWord, 0x0704}, {EepromFwVersionWord, fwVersion}}};
@@ -133,41 +130,41 @@ TEST_F(RowanTest, LeakControlFollowsTheCurrentRange) {
         EXPECT_EQ(commLib.getLeakConductanceControl(leak), Success);
         EXPECT_EQ(leak.max, maxima[range]) << range;
         EXPECT_EQ(leak.unit, "S");
-        EXPECT_EQ(leak.prefix, Nano);
+        EXPECT_EQ(leak.prefix, PfxNano);
     }
 }
 
 TEST_F(RowanTest, LeakValueOfTheWideRangeBlocksTheNarrowOne) {
     ASSERT_EQ(commLib.turnVoltageCompensationsOn(true), Success);
     // Every value is tested while the group is on, so the membrane comes first.
-    ASSERT_EQ(commLib.setMembraneCapacitance({5.0, Pico, "F"}), WarningNoValueChanged);
+    ASSERT_EQ(commLib.setMembraneCapacitance({5.0, PfxPico, "F"}), WarningNoValueChanged);
     ASSERT_EQ(commLib.setVCCurrentRange(2), Success);
-    ASSERT_EQ(commLib.setLeakConductance({150.0, Nano, "S"}), WarningNoValueChanged);
+    ASSERT_EQ(commLib.setLeakConductance({150.0, PfxNano, "S"}), WarningNoValueChanged);
     ASSERT_EQ(commLib.setVCCurrentRange(0), Success);
-    EXPECT_EQ(commLib.setPipetteCapacitance({1.0, Pico, "F"}), ErrorValueOutOfRange);
-    EXPECT_EQ(commLib.setLeakConductance({19.9609375, Nano, "S"}), ErrorValueOutOfRange);
-    EXPECT_EQ(commLib.setLeakConductance({19.96, Nano, "S"}), WarningNoValueChanged);
-    EXPECT_EQ(commLib.setPipetteCapacitance({1.0, Pico, "F"}), WarningNoValueChanged);
+    EXPECT_EQ(commLib.setPipetteCapacitance({1.0, PfxPico, "F"}), ErrorValueOutOfRange);
+    EXPECT_EQ(commLib.setLeakConductance({19.9609375, PfxNano, "S"}), ErrorValueOutOfRange);
+    EXPECT_EQ(commLib.setLeakConductance({19.96, PfxNano, "S"}), WarningNoValueChanged);
+    EXPECT_EQ(commLib.setPipetteCapacitance({1.0, PfxPico, "F"}), WarningNoValueChanged);
 }
 
 TEST_F(RowanTest, PipetteAcceptedUpToHalfAStepBeyondItsMaximum) {
     ASSERT_EQ(commLib.turnVoltageCompensationsOn(true), Success);
     ASSERT_EQ(commLib.turnPipetteCompensationOn(true), Success);
-    ASSERT_EQ(commLib.setMembraneCapacitance({5.0, Pico, "F"}), WarningNoValueChanged);
+    ASSERT_EQ(commLib.setMembraneCapacitance({5.0, PfxPico, "F"}), WarningNoValueChanged);
     amp.clearMessages();
-    EXPECT_EQ(commLib.setPipetteCapacitance({31.9, Pico, "F"}), Success);
+    EXPECT_EQ(commLib.setPipetteCapacitance({31.9, PfxPico, "F"}), Success);
     EXPECT_EQ(lastRegisters(), (std::vector<uint16_t>{4, 0, 5, 0xFF, 6, 0xFF, 7, 0xFF, 8, 0xFF, 9, 0xFF, 10, 0xFF,
                                                       11, 0xFF}));
-    EXPECT_EQ(commLib.setPipetteCapacitance({31.9375, Pico, "F"}), ErrorValueOutOfRange);
+    EXPECT_EQ(commLib.setPipetteCapacitance({31.9375, PfxPico, "F"}), ErrorValueOutOfRange);
 }
 
 TEST_F(RowanTest, FirstRegisterWriteAfterConnectingIsSent) {
     // The codes last written start at 0, so all-off codes differ from them.
-    EXPECT_EQ(commLib.setPipetteCapacitance({1.0, Pico, "F"}), Success);
+    EXPECT_EQ(commLib.setPipetteCapacitance({1.0, PfxPico, "F"}), Success);
     EXPECT_EQ(lastRegisters(), (std::vector<uint16_t>{4, 0xFF, 5, 0xFF, 6, 0xFF, 7, 0xFF, 8, 0xFF, 9, 0xFF, 10,
                                                       0xFF, 11, 0xFF}));
     amp.clearMessages();
-    EXPECT_EQ(commLib.setPipetteCapacitance({2.0, Pico, "F"}), WarningNoValueChanged);
+    EXPECT_EQ(commLib.setPipetteCapacitance({2.0, PfxPico, "F"}), WarningNoValueChanged);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -175,7 +172,7 @@ TEST_F(RowanTest, FirstRegisterWriteAfterConnectingIsSent) {
 // the wide range must not reach the device as a code beyond its 8-bit register.
 TEST_F(RowanTest, EnableChangeWritesOnlyCodesWithinTheRegisters) {
     ASSERT_EQ(commLib.setVCCurrentRange(2), Success);
-    ASSERT_EQ(commLib.setLeakConductance({150.0, Nano, "S"}), Success) << "not tested while the group is off";
+    ASSERT_EQ(commLib.setLeakConductance({150.0, PfxNano, "S"}), Success) << "not tested while the group is off";
     ASSERT_EQ(commLib.setVCCurrentRange(0), Success);
     ASSERT_EQ(commLib.turnLeakConductanceCompensationOn(true), Success);
     amp.clearMessages();
@@ -187,7 +184,7 @@ TEST_F(RowanTest, EnableChangeWritesOnlyCodesWithinTheRegisters) {
 TEST_F(RowanTest, MaxCompensableFollowsTheVoltageClampValues) {
     ASSERT_EQ(commLib.turnVoltageCompensationsOn(true), Success);
     // Sent although membrane compensation is off: its off code carries the coarse-range flag.
-    ASSERT_EQ(commLib.setMembraneCapacitance({50.0, Pico, "F"}), Success);
+    ASSERT_EQ(commLib.setMembraneCapacitance({50.0, PfxPico, "F"}), Success);
     EXPECT_EQ(lastRegisters()[3], 0x1FF);
     // Access resistance 0 counts as one step: finite limits.
     EXPECT_EQ(membraneControl().maxCompensable, 358.75);
@@ -195,12 +192,12 @@ TEST_F(RowanTest, MaxCompensableFollowsTheVoltageClampValues) {
     commLib.getAccessResistanceControl(access);
     EXPECT_EQ(access.maxCompensable, 31.875);
 
-    ASSERT_EQ(commLib.setAccessResistance({10.0, Mega, "Ohm"}), WarningNoValueChanged);
+    ASSERT_EQ(commLib.setAccessResistance({10.0, PfxMega, "Ohm"}), WarningNoValueChanged);
     EXPECT_EQ(membraneControl().maxCompensable, 159.375);
 
     // With the group off nothing is tested and the limits stay.
     ASSERT_EQ(commLib.turnVoltageCompensationsOn(false), Success);
-    ASSERT_EQ(commLib.setAccessResistance({20.0, Mega, "Ohm"}), WarningNoValueChanged);
+    ASSERT_EQ(commLib.setAccessResistance({20.0, PfxMega, "Ohm"}), WarningNoValueChanged);
     EXPECT_EQ(membraneControl().maxCompensable, 159.375);
 }
 
