@@ -152,6 +152,7 @@ void MessageDispatcher_DravikRowan::fillProtocolLimits() {
     frequencyProtocolMin = 0.1;
     frequencyProtocolMax = 20000.0;
     frequencyProtocolStep = 0.1;
+    frequencyProtocolResolution = 0.25 / 3.1e-06 / 2147483648.0;
     maxProtocolItems = 15;
     outputTriggersNum = 1;
     maxOutputTriggers = 21;
