@@ -6,6 +6,9 @@
 #include "messagedispatcher_dravikcedar.h"
 #include "messagedispatcher_draviklarch.h"
 #include "messagedispatcher_dravikrowan.h"
+#include "messagedispatcher_octrixautoplex.h"
+#include "messagedispatcher_quadrixautoplex.h"
+#include "messagedispatcher_quadrixrowan.h"
 
 namespace dvkCommLib {
 
@@ -37,6 +40,12 @@ MessageDispatcher* createDispatcher(DeviceTypes_t type, const std::string& devic
         return new MessageDispatcher_DravikCedar_V00(deviceId);
     case DeviceDravikLarch:
         return new MessageDispatcher_DravikLarch(deviceId);
+    case DeviceQuadrixRowan:
+        return new MessageDispatcher_QuadrixRowan(deviceId);
+    case DeviceQuadrixAutoplex:
+        return new MessageDispatcher_QuadrixAutoplex(deviceId);
+    case DeviceOctrixAutoplex:
+        return new MessageDispatcher_OctrixAutoplex(deviceId);
     default:
         return nullptr;
     }

@@ -1,8 +1,10 @@
 // What the automated-station editions have beyond the four-channel Rowan board.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "dispatcherfactory.h"
 #include "support/multichannelbench.h"
 #include "wireframe.h"
 
@@ -128,6 +130,26 @@ TEST(QuadrixRowanBoard, HasNoneOfTheEditionsExtras) {
     const std::vector<ftdisim::HostMessage> sent = bench.sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, MsgDigitalOffsetComp);
+}
+
+TEST(MultiChannelFactory, BuildsEachBoardByType) {
+    const struct {
+        DeviceTypes_t type;
+        const char* name;
+        unsigned channels;
+    } rows[] = {{DeviceQuadrixRowan, "QuadrixRowan", 4},
+                {DeviceQuadrixAutoplex, "QuadrixAutoplex", 4},
+                {DeviceOctrixAutoplex, "OctrixAutoplex", 8}};
+    for (const auto& row : rows) {
+        std::unique_ptr<MessageDispatcher> d(createDispatcher(row.type, "SIM1"));
+        ASSERT_NE(d, nullptr) << row.name;
+        EXPECT_EQ(d->getDeviceName(), row.name);
+        EXPECT_EQ(d->getDeviceVersionedName(), row.name);
+        unsigned currents = 0, voltages = 0;
+        d->getChannelsNumber(currents, voltages);
+        EXPECT_EQ(currents, row.channels);
+        EXPECT_EQ(voltages, row.channels);
+    }
 }
 
 } // namespace

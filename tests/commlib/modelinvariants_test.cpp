@@ -13,6 +13,9 @@
 #include "messagedispatcher_dravikcedar.h"
 #include "messagedispatcher_draviklarch.h"
 #include "messagedispatcher_dravikrowan.h"
+#include "messagedispatcher_octrixautoplex.h"
+#include "messagedispatcher_quadrixautoplex.h"
+#include "messagedispatcher_quadrixrowan.h"
 #include "support/modeltables.h"
 
 using namespace dvkCommLib;
@@ -32,7 +35,10 @@ using ModelTypes = ::testing::Types<MessageDispatcher_DravikRowan,
                                     MessageDispatcher_DravikCedar,
                                     MessageDispatcher_DravikCedar_V02,
                                     MessageDispatcher_DravikCedar_V01,
-                                    MessageDispatcher_DravikCedar_V00>;
+                                    MessageDispatcher_DravikCedar_V00,
+                                    MessageDispatcher_QuadrixRowan,
+                                    MessageDispatcher_QuadrixAutoplex,
+                                    MessageDispatcher_OctrixAutoplex>;
 
 // The table checker plus what it leaves out.
 template <class Model>
