@@ -32,6 +32,8 @@ constexpr double TimeProtocolStep = 0.0001;
 constexpr double FrequencyProtocolMin = 0.1;
 constexpr double FrequencyProtocolMax = 20000.0;
 constexpr double FrequencyProtocolStep = 0.1;
+// Hz per code of a sine frequency.
+constexpr double FrequencyProtocolResolution = 0.25 / (3.1e-06 * 2147483648.0);
 
 constexpr uint32_t MaxProtocolItems = 15;
 constexpr uint32_t OutputTriggersNum = 1;

@@ -103,6 +103,7 @@ void MessageDispatcher_DravikAlder::fillRegistersAndLimits() {
     frequencyProtocolMin = alder::FrequencyProtocolMin;
     frequencyProtocolMax = alder::FrequencyProtocolMax;
     frequencyProtocolStep = alder::FrequencyProtocolStep;
+    frequencyProtocolResolution = alder::FrequencyProtocolResolution;
 
     multimeterStuckHazardFlag = false;
     maxDataMessageSize = alder::MaxDataMessageSize;

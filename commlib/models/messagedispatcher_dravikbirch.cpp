@@ -124,6 +124,7 @@ void MessageDispatcher_DravikBirch::fillRegistersAndLimits() {
     frequencyProtocolMin = alder::FrequencyProtocolMin;
     frequencyProtocolMax = alder::FrequencyProtocolMax;
     frequencyProtocolStep = alder::FrequencyProtocolStep;
+    frequencyProtocolResolution = alder::FrequencyProtocolResolution;
 
     multimeterStuckHazardFlag = true;
     maxDataMessageSize = alder::MaxDataMessageSize;

@@ -107,6 +107,19 @@ TEST(AlderModel, CompensationSwitchesFollowTheEnableCode) {
     EXPECT_EQ(alder.switchWord(0) & Switches, 0x00E7);
 }
 
+TEST(AlderModel, OldestFirmwareProgramsOneTriggerOnly) {
+    const Measurement delay{1.0, 4, "s"};
+    Bench<MessageDispatcher_DravikAlder> current;
+    ASSERT_EQ(current.connected, Success);
+    EXPECT_EQ(current.model.setDigitalTriggerOutput(1, false, true, 0, delay), Success);
+
+    Bench<MessageDispatcher_DravikAlder_V00> oldest;
+    ASSERT_EQ(oldest.connected, Success);
+    EXPECT_EQ(oldest.model.setDigitalTriggerOutput(0, false, true, 0, delay), Success);
+    EXPECT_EQ(oldest.model.setDigitalTriggerOutput(1, false, true, 0, delay), ErrorValueOutOfRange);
+    EXPECT_EQ(oldest.model.hasVoltageHoldTuner(), ErrorFeatureNotImplemented);
+}
+
 // A value stored while the voltage-clamp master is off is not checked; switching the
 // master on sends it without a check.
 TEST(BirchModel, UncheckedPipetteValueIsSentInsideItsRegister) {
