@@ -87,6 +87,35 @@ TYPED_TEST(AutoplexEdition, LastChannelRegistersAndOverride) {
     EXPECT_EQ(this->bench.sent(MsgRegistersCtrl).at(0).payload[0], 15 * last + 18);
 }
 
+TYPED_TEST(AutoplexEdition, StartProtocolSendsItsMessageWithoutPayload) {
+    ASSERT_EQ(this->bench.model.startProtocol(), Success);
+    const std::vector<ftdisim::HostMessage> sent = this->bench.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, MsgStartProtocol);
+    EXPECT_TRUE(sent[0].payload.empty());
+}
+
+// Step durations travel in steps of 1/10240 s on the editions, of 0.1 ms on the board.
+template <class Model>
+std::vector<uint16_t> stepDurationWords(ConnectedBench<Model>& bench, double seconds) {
+    bench.amp.clearMessages();
+    EXPECT_EQ(bench.model.setVoltageProtocolStructure(1, 1, 1, Measurement{0.0, 4, "V"}), Success);
+    EXPECT_EQ(bench.model.voltStepTimeStep(Measurement{0.0, 4, "V"}, Measurement{0.0, 4, "V"},
+                                           Measurement{seconds, UnitPfxNone, "s"}, Measurement{0.0, UnitPfxNone, "s"},
+                                           0, 0, 1, 0),
+              Success);
+    const std::vector<ftdisim::HostMessage> items = bench.sent(MsgVoltageStepTimeStep);
+    if (items.size() != 1 || items[0].payload.size() != 16) {
+        return {};
+    }
+    return {items[0].payload[4], items[0].payload[5]};
+}
+
+TYPED_TEST(AutoplexEdition, OneSecondIsTenThousandTwoHundredFortyTimeSteps) {
+    EXPECT_EQ(stepDurationWords(this->bench, 1.0), (std::vector<uint16_t>{10240, 0}));
+    EXPECT_EQ(stepDurationWords(this->bench, 0.5), (std::vector<uint16_t>{5120, 0}));
+}
+
 TEST(AutoplexConnection, EightChannelEditionClearsTheSecondarySwitchAndEveryOffsetDelta) {
     ftdisim::SimBackend sim;
     ftdisim::BackendGuard guard{sim};
@@ -124,7 +153,10 @@ TEST(QuadrixRowanBoard, HasNoneOfTheEditionsExtras) {
     EXPECT_EQ(m.setSecondaryDeviceSwitch(true), ErrorFeatureNotImplemented);
     EXPECT_EQ(m.setDigitalOffsetCompensationOverrideSwitch(true), ErrorFeatureNotImplemented);
     EXPECT_EQ(m.setVcCurrentOffsetDelta(0, Measurement{0.0, 5, "A"}), ErrorFeatureNotImplemented);
+    EXPECT_EQ(m.startProtocol(), ErrorFeatureNotImplemented);
     EXPECT_TRUE(bench.sent().empty());
+    EXPECT_EQ(stepDurationWords(bench, 1.0), (std::vector<uint16_t>{10000, 0}));
+    bench.amp.clearMessages();
     // The offset compensation skips the override switch and sends only its request.
     ASSERT_EQ(m.digitalOffsetCompensation(1), Success);
     const std::vector<ftdisim::HostMessage> sent = bench.sent();
