@@ -6,6 +6,7 @@
 #include "messagedispatcher_dravikcedar.h"
 #include "messagedispatcher_draviklarch.h"
 #include "messagedispatcher_dravikrowan.h"
+#include "messagedispatcher_fakedravik.h"
 #include "messagedispatcher_octrixautoplex.h"
 #include "messagedispatcher_quadrixautoplex.h"
 #include "messagedispatcher_quadrixrowan.h"
@@ -40,6 +41,8 @@ MessageDispatcher* createDispatcher(DeviceTypes_t type, const std::string& devic
         return new MessageDispatcher_DravikCedar_V00(deviceId);
     case DeviceDravikLarch:
         return new MessageDispatcher_DravikLarch(deviceId);
+    case DeviceFakeDravik:
+        return new MessageDispatcher_fakeDravik(deviceId);
     case DeviceQuadrixRowan:
         return new MessageDispatcher_QuadrixRowan(deviceId);
     case DeviceQuadrixAutoplex:

@@ -308,6 +308,12 @@ protected:
     bool queueReceivedMessage(uint16_t heading, uint16_t typeId, uint32_t payloadBytePos, uint16_t payloadWords);
     // Waits (receive mutex held by `lock`) until one more message of `words` words fits; false on stop.
     bool waitRxRoom(std::unique_lock<std::mutex>& lock, uint32_t words);
+    // Hands the decoder one message whose `words` words the writer has already put in the
+    // receive word ring from its write offset on, after room for them was granted by waitRxRoom.
+    // Only the receive thread, or whatever stands in for it, writes the receive ring.
+    void publishRxMessage(uint16_t heading, uint16_t typeId, uint16_t words);
+    // The receive side ends: a decoder waiting on an empty ring wakes and sees the device gone.
+    void finishReceiving();
 
     // Zeroes the dither table when `off`, else fills it (callers hold paramsMutex).
     void initializeLsbNoise(bool off);

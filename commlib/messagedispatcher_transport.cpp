@@ -128,15 +128,9 @@ bool MessageDispatcher::queueReceivedMessage(uint16_t heading, uint16_t typeId, 
         }
     }
 
-    MsgDescriptor_t& desc = rxMsgBuffer[rxMsgBufferWriteOffset];
-    desc.heading = heading;
-    desc.typeId = typeId;
-    desc.startDataPtr = rxDataBufferWriteOffset;
-    desc.dataLength = static_cast<uint16_t>(length);
-
     const uint8_t* raw = rxRawBuffer.get();
     uint16_t* words = rxDataBuffer.get();
-    uint32_t out = rxDataBufferWriteOffset;
+    const uint32_t out = rxDataBufferWriteOffset;
     const uint32_t in = payloadBytePos & RxByteRingMask;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     if (in + 2 * length <= RxByteRingSize && out + length <= RxWordRingSize) {
@@ -148,23 +142,12 @@ bool MessageDispatcher::queueReceivedMessage(uint16_t heading, uint16_t typeId, 
             words[(out + i) & RxWordRingMask] = readRawWord(raw, in + 2 * i);
         }
     }
-    if (out + length >= RxWordRingSize) {
-        words[RxWordRingSize] = words[0];
-    }
-    rxDataBufferWriteOffset = (out + length) & RxWordRingMask;
 
     auto found = rxAckMap.find(typeId);
     if (found != rxAckMap.end() && found->second) {
         ack(heading);
     }
-
-    {
-        std::lock_guard<std::mutex> lock(rxMutex);
-        rxMsgBufferReadLength++;
-        rxDataWordsQueued += length;
-        rxMsgBufferNotEmpty.notify_all();
-    }
-    rxMsgBufferWriteOffset = (rxMsgBufferWriteOffset + 1) & RxMsgRingMask;
+    publishRxMessage(heading, typeId, static_cast<uint16_t>(length));
     return true;
 }
 
@@ -210,6 +193,30 @@ void MessageDispatcher::readAndParseMessages() {
         parseReceivedBytes();
     }
 
+    finishReceiving();
+}
+
+void MessageDispatcher::publishRxMessage(uint16_t heading, uint16_t typeId, uint16_t words) {
+    uint16_t* ring = rxDataBuffer.get();
+    const uint32_t out = rxDataBufferWriteOffset;
+    if (out + words >= RxWordRingSize) {
+        ring[RxWordRingSize] = ring[0]; // word 0 was written: keep its repeat whole
+    }
+    MsgDescriptor_t& desc = rxMsgBuffer[rxMsgBufferWriteOffset];
+    desc.heading = heading;
+    desc.typeId = typeId;
+    desc.startDataPtr = out;
+    desc.dataLength = words;
+    rxDataBufferWriteOffset = (out + words) & RxWordRingMask;
+    rxMsgBufferWriteOffset = (rxMsgBufferWriteOffset + 1) & RxMsgRingMask;
+
+    std::lock_guard<std::mutex> lock(rxMutex);
+    rxMsgBufferReadLength++;
+    rxDataWordsQueued += words;
+    rxMsgBufferNotEmpty.notify_all();
+}
+
+void MessageDispatcher::finishReceiving() {
     std::lock_guard<std::mutex> lock(rxMutex);
     if (rxMsgBufferReadLength == 0) {
         readDataFlag = false;
