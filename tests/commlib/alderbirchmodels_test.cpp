@@ -109,10 +109,12 @@ TEST(AlderModel, CompensationSwitchesFollowTheEnableCode) {
 
 TEST(AlderModel, OldestFirmwareProgramsOneTriggerOnly) {
     const Measurement delay{1.0, 4, "s"};
-    Bench<MessageDispatcher_DravikAlder> current;
-    ASSERT_EQ(current.connected, Success);
-    EXPECT_EQ(current.model.setDigitalTriggerOutput(1, false, true, 0, delay), Success);
-
+    {
+        // One bench at a time: each installs the simulated bridges for the whole process.
+        Bench<MessageDispatcher_DravikAlder> current;
+        ASSERT_EQ(current.connected, Success);
+        EXPECT_EQ(current.model.setDigitalTriggerOutput(1, false, true, 0, delay), Success);
+    }
     Bench<MessageDispatcher_DravikAlder_V00> oldest;
     ASSERT_EQ(oldest.connected, Success);
     EXPECT_EQ(oldest.model.setDigitalTriggerOutput(0, false, true, 0, delay), Success);
