@@ -5,8 +5,10 @@
 #include "messagedispatcher_dravikbirch.h"
 #include "messagedispatcher_dravikcedar.h"
 #include "messagedispatcher_draviklarch.h"
+#include "messagedispatcher_dravikmaple.h"
 #include "messagedispatcher_dravikrowan.h"
 #include "messagedispatcher_fakedravik.h"
+#include "messagedispatcher_fakedravik4.h"
 #include "messagedispatcher_octrixautoplex.h"
 #include "messagedispatcher_quadrixautoplex.h"
 #include "messagedispatcher_quadrixrowan.h"
@@ -41,8 +43,12 @@ MessageDispatcher* createDispatcher(DeviceTypes_t type, const std::string& devic
         return new MessageDispatcher_DravikCedar_V00(deviceId);
     case DeviceDravikLarch:
         return new MessageDispatcher_DravikLarch(deviceId);
+    case DeviceDravikMaple:
+        return new MessageDispatcher_DravikMaple(deviceId);
     case DeviceFakeDravik:
         return new MessageDispatcher_fakeDravik(deviceId);
+    case DeviceFakeDravik4:
+        return new MessageDispatcher_fakeDravik4(deviceId);
     case DeviceQuadrixRowan:
         return new MessageDispatcher_QuadrixRowan(deviceId);
     case DeviceQuadrixAutoplex:

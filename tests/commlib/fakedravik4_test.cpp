@@ -1,0 +1,197 @@
+// The four-channel demo device: one simulated cell on all four channels of the
+// four-channel Rowan board, in the board's paired wire order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backendguard.h"
+#include "commlib.h"
+#include "ftdisimbackend.h"
+#include "messagedispatcher_fakedravik4.h"
+#include "wireframe.h"
+
+using namespace dvkCommLib;
+
+namespace {
+
+constexpr uint16_t Channels = 4;
+
+Measurement mV(double v) {
+    return Measurement{v, 4, "V"};
+}
+Measurement ms(double t) {
+    return Measurement{t, 4, "s"};
+}
+
+// The demo with a view of the word counts it queued.
+class FakeDravik4Probe : public MessageDispatcher_fakeDravik4 {
+public:
+    FakeDravik4Probe() : MessageDispatcher_fakeDravik4("Dravik4 Demo") {}
+    ~FakeDravik4Probe() override { disconnect(); }
+
+    struct Queued {
+        uint16_t type;
+        uint16_t words;
+    };
+    std::vector<Queued> queued() {
+        std::lock_guard<std::mutex> lock(rxMutex);
+        std::vector<Queued> out;
+        for (uint32_t k = 0; k < rxMsgBufferReadLength; k++) {
+            const MsgDescriptor_t& d = rxMsgBuffer[(rxMsgBufferReadOffset + k) & RxMsgRingMask];
+            out.push_back(Queued{d.typeId, d.dataLength});
+        }
+        return out;
+    }
+    bool waitForTail() {
+        for (int i = 0; i < 1500; i++) {
+            for (const Queued& q : queued()) {
+                if (q.type == MsgDevProtocolTail) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+};
+
+class FakeDravik4Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(d.connect(nullptr), Success);
+        ASSERT_EQ(d.setSamplingRate(2), Success);   // 10 kHz
+        ASSERT_EQ(d.setVCCurrentRange(1), Success); // +-3 nA
+    }
+
+    void voltageStep(uint16_t id, double levelMv, double durationMs) {
+        ASSERT_EQ(d.setVoltageProtocolStructure(id, 1, 1, mV(0.0)), Success);
+        ASSERT_EQ(d.voltStepTimeStep(mV(levelMv), mV(0.0), ms(durationMs), ms(0.0), 0, 0, 1, 0), Success);
+    }
+
+    // Every decoded time point up to the tail: V0 V1 V2 V3 I0 I1 I2 I3.
+    std::vector<double> decodeToTail() {
+        std::vector<double> values;
+        RxOutput_t out;
+        for (int call = 0; call < 500; call++) {
+            if (d.getNextMessage(out) != Success) {
+                continue;
+            }
+            if (out.msgTypeId == MsgDevData) {
+                values.insert(values.end(), out.data, out.data + out.dataLen);
+            } else if (out.msgTypeId == MsgDevProtocolTail) {
+                break;
+            }
+        }
+        return values;
+    }
+
+    // Currents of all four channels at the first time point.
+    std::vector<double> currentsOfStep(uint16_t id) {
+        voltageStep(id, 50.0, 10.0);
+        std::vector<double> values = decodeToTail();
+        if (values.size() < 2 * Channels) {
+            return {};
+        }
+        return std::vector<double>(values.begin() + Channels, values.begin() + 2 * Channels);
+    }
+
+    FakeDravik4Probe d;
+};
+
+TEST(FakeDravik4FrontEnd, ConnectsByDemoNameWithoutAnyUsbCall) {
+    ftdisim::SimBackend sim;
+    ftdisim::BackendGuard guard(sim);
+    {
+        CommLib lib;
+        ASSERT_EQ(lib.connect("Dravik4 Demo"), Success);
+        std::string id, name;
+        unsigned char version = 0, subversion = 0;
+        unsigned int fw = 0;
+        EXPECT_EQ(lib.getDeviceInfo(id, name, version, subversion, fw), Success);
+        EXPECT_EQ(id, "Dravik4 Demo");
+        EXPECT_EQ(name, "QuadrixRowan");
+        unsigned currents = 0, voltages = 0;
+        EXPECT_EQ(lib.getChannelsNumber(currents, voltages), Success);
+        EXPECT_EQ(currents, Channels);
+        EXPECT_EQ(lib.disconnect(), Success);
+    }
+    for (size_t c = 0; c < ftdisim::CallKinds; c++) {
+        EXPECT_EQ(sim.calls(static_cast<ftdisim::Call>(c)), 0u) << "call kind " << c;
+    }
+}
+
+TEST(FakeDravik4Capabilities, DemoTablesOverTheFourChannelBoard) {
+    FakeDravik4Probe d;
+    unsigned currents = 0, voltages = 0;
+    ASSERT_EQ(d.getChannelsNumber(currents, voltages), Success);
+    EXPECT_EQ(currents, Channels);
+    EXPECT_EQ(voltages, Channels);
+    EXPECT_EQ(d.getDeviceName(), "QuadrixRowan");
+    std::vector<Measurement> nominal, real;
+    ASSERT_EQ(d.getSamplingRates(nominal), Success);
+    ASSERT_EQ(d.getRealSamplingRates(real), Success);
+    ASSERT_EQ(real.size(), 4u);
+    EXPECT_EQ(real[0].value, 1.25);
+    EXPECT_EQ(real[3].value, nominal[3].value);
+    unsigned int items = 0;
+    d.getMaxProtocolItems(items);
+    EXPECT_EQ(items, 1000000u);
+    EXPECT_EQ(d.hasProtocolSin(), Success);
+    EXPECT_EQ(d.hasVoltageHoldTuner(), Success);
+    EXPECT_EQ(d.hasCurrentHoldTuner(), Success);
+    unsigned short leds = 7;
+    d.getLedsNumber(leds);
+    EXPECT_EQ(leds, 0);
+}
+
+TEST_F(FakeDravik4Test, StepOfTwentyFiveMillisecondsGivesThreeBlocksOfFourChannels) {
+    voltageStep(3, 50.0, 25.0);
+    ASSERT_TRUE(d.waitForTail());
+    const std::vector<FakeDravik4Probe::Queued> q = d.queued();
+    ASSERT_EQ(q.size(), 5u);
+    EXPECT_EQ(q[0].type, MsgDevProtocolHeader);
+    const uint16_t words[] = {802, 802, 402}; // 2 + 8 words per sample: 100, 100, 50 samples
+    for (size_t k = 0; k < 3; k++) {
+        EXPECT_EQ(q[1 + k].type, MsgDevData);
+        EXPECT_EQ(q[1 + k].words, words[k]);
+    }
+    EXPECT_EQ(q[4].type, MsgDevProtocolTail);
+
+    // With the dither off the four channels decode alike, sample for sample.
+    const std::vector<double> values = decodeToTail();
+    ASSERT_EQ(values.size(), 250u * 2 * Channels);
+    for (size_t t = 0; t < 250; t++) {
+        const double* p = values.data() + t * 2 * Channels;
+        EXPECT_NEAR(p[0], 50.0, 0.034) << t;     // mV
+        EXPECT_NEAR(p[Channels], 1.0, 0.0001) << t; // nA: 50 mV / 50 MOhm
+        for (uint16_t k = 1; k < Channels; k++) {
+            EXPECT_EQ(p[k], p[0]) << "V" << k << " at " << t;
+            EXPECT_EQ(p[Channels + k], p[Channels]) << "I" << k << " at " << t;
+        }
+    }
+}
+
+TEST_F(FakeDravik4Test, HoldingOnTheFirstChannelMovesEveryCurrentAndOnAnotherNone) {
+    const std::vector<double> plain = currentsOfStep(1);
+    ASSERT_EQ(plain.size(), Channels);
+
+    ASSERT_EQ(d.setVoltageHoldTuner(2, mV(20.0)), Success);
+    const std::vector<double> third = currentsOfStep(2);
+    ASSERT_EQ(third.size(), Channels);
+    for (uint16_t k = 0; k < Channels; k++) {
+        EXPECT_EQ(third[k], plain[k]) << "I" << k;
+    }
+
+    ASSERT_EQ(d.setVoltageHoldTuner(0, mV(20.0)), Success);
+    const std::vector<double> first = currentsOfStep(3);
+    ASSERT_EQ(first.size(), Channels);
+    for (uint16_t k = 0; k < Channels; k++) {
+        EXPECT_NEAR(first[k] - plain[k], 0.4, 0.0001) << "I" << k; // 20 mV / 50 MOhm in nA
+    }
+}
+
+} // namespace
