@@ -87,6 +87,18 @@ TYPED_TEST(AutoplexEdition, LastChannelRegistersAndOverride) {
     EXPECT_EQ(this->bench.sent(MsgRegistersCtrl).at(0).payload[0], 15 * last + 18);
 }
 
+TYPED_TEST(AutoplexEdition, OffsetCompensationClearsTheOverrideFirst) {
+    ASSERT_EQ(this->bench.model.digitalOffsetCompensationOverride(1, Measurement{1.0, 4, "V"}), Success);
+    this->bench.amp.clearMessages();
+    ASSERT_EQ(this->bench.model.digitalOffsetCompensation(1), Success);
+    const std::vector<ftdisim::HostMessage> sent = this->bench.sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].type, MsgSwitchCtrl);
+    EXPECT_EQ(sent[0].payload[2] & 0x0010, 0);
+    EXPECT_EQ(sent[1].type, MsgDigitalOffsetComp);
+    EXPECT_EQ(sent[1].payload, std::vector<uint16_t>{1});
+}
+
 TYPED_TEST(AutoplexEdition, StartProtocolSendsItsMessageWithoutPayload) {
     ASSERT_EQ(this->bench.model.startProtocol(), Success);
     const std::vector<ftdisim::HostMessage> sent = this->bench.sent();

@@ -194,4 +194,16 @@ TEST_F(FakeDravik4Test, HoldingOnTheFirstChannelMovesEveryCurrentAndOnAnotherNon
     }
 }
 
+TEST_F(FakeDravik4Test, OffsetAnswerUsesTheBoardsOffsetStep) {
+    ASSERT_EQ(d.digitalOffsetCompensation(3), Success);
+    RxOutput_t out;
+    for (int i = 0; i < 5 && out.msgTypeId != MsgDevDigitalOffsetComp; i++) {
+        d.getNextMessage(out);
+    }
+    ASSERT_EQ(out.msgTypeId, MsgDevDigitalOffsetComp);
+    EXPECT_EQ(out.channelIdx, 3);
+    EXPECT_DOUBLE_EQ(out.data[0], (33161 - 32768) * 0.0335693359375); // 13.19... mV
+    EXPECT_EQ(d.digitalOffsetCompensation(Channels), ErrorValueOutOfRange);
+}
+
 } // namespace
