@@ -1,6 +1,6 @@
 // Real-time rate of the single-channel demo device: samples delivered per
-// second of wall-clock time at 20 kHz over 5 s, and whether the rate drifts
-// between the first and the second half of the run.
+// second of wall-clock time at 20 kHz over 5 s, and how late the last block
+// comes against a schedule counted from the first (a drifting stream lags).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,34 +26,36 @@ static void BM_FakeDravikStreamRate(benchmark::State& state) {
             return;
         }
         auto out = std::make_unique<RxOutput_t>();
-        // The clock starts at the first data block; samples are counted by the half
-        // of the run in which their block arrived.
-        Clock::time_point start;
+        // From the first data block on: samples delivered and when the last block came.
+        // Block k is due 10 ms * k after the first, so its lateness is the drift.
+        Clock::time_point first;
+        Clock::time_point last;
         bool started = false;
-        int64_t halves[2] = {0, 0};
+        int64_t samples = 0;
         for (;;) {
             if (d.getNextMessage(*out) != Success || out->msgTypeId != MsgDevData) {
                 continue;
             }
             const Clock::time_point now = Clock::now();
             if (!started) {
-                start = now;
+                first = now;
                 started = true;
                 continue;
             }
-            const double t = std::chrono::duration<double>(now - start).count();
-            if (t > seconds) {
+            if (std::chrono::duration<double>(now - first).count() > seconds) {
                 break;
             }
-            halves[t <= seconds / 2 ? 0 : 1] += out->dataLen / 2;
+            samples += out->dataLen / 2;
+            last = now;
         }
         d.disconnect();
 
-        const double total = static_cast<double>(halves[0] + halves[1]);
-        state.counters["samples_per_s"] = total / seconds;
-        state.counters["rate_error_pct"] = 100.0 * (total / seconds - rateHz) / rateHz;
-        state.counters["half_drift_pct"] =
-            100.0 * static_cast<double>(halves[1] - halves[0]) / (rateHz * seconds / 2);
+        const double elapsed = std::chrono::duration<double>(last - first).count();
+        const double rate = static_cast<double>(samples) / elapsed;
+        const double scheduled = static_cast<double>(samples) / rateHz; // 200 samples per 10 ms
+        state.counters["samples_per_s"] = rate;
+        state.counters["rate_error_pct"] = 100.0 * (rate - rateHz) / rateHz;
+        state.counters["last_block_late_ms"] = 1000.0 * (elapsed - scheduled);
     }
 }
 BENCHMARK(BM_FakeDravikStreamRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
