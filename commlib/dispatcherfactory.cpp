@@ -5,6 +5,7 @@
 #include "messagedispatcher_dravikbirch.h"
 #include "messagedispatcher_dravikcedar.h"
 #include "messagedispatcher_draviklarch.h"
+#include "messagedispatcher_dravikmaple.h"
 #include "messagedispatcher_dravikrowan.h"
 #include "messagedispatcher_fakedravik.h"
 #include "messagedispatcher_fakedravik4.h"
@@ -42,6 +43,8 @@ MessageDispatcher* createDispatcher(DeviceTypes_t type, const std::string& devic
         return new MessageDispatcher_DravikCedar_V00(deviceId);
     case DeviceDravikLarch:
         return new MessageDispatcher_DravikLarch(deviceId);
+    case DeviceDravikMaple:
+        return new MessageDispatcher_DravikMaple(deviceId);
     case DeviceFakeDravik:
         return new MessageDispatcher_fakeDravik(deviceId);
     case DeviceFakeDravik4:

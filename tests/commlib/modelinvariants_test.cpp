@@ -12,6 +12,7 @@
 #include "messagedispatcher_dravikbirch.h"
 #include "messagedispatcher_dravikcedar.h"
 #include "messagedispatcher_draviklarch.h"
+#include "messagedispatcher_dravikmaple.h"
 #include "messagedispatcher_dravikrowan.h"
 #include "messagedispatcher_octrixautoplex.h"
 #include "messagedispatcher_quadrixautoplex.h"
@@ -36,6 +37,7 @@ using ModelTypes = ::testing::Types<MessageDispatcher_DravikRowan,
                                     MessageDispatcher_DravikCedar_V02,
                                     MessageDispatcher_DravikCedar_V01,
                                     MessageDispatcher_DravikCedar_V00,
+                                    MessageDispatcher_DravikMaple,
                                     MessageDispatcher_QuadrixRowan,
                                     MessageDispatcher_QuadrixAutoplex,
                                     MessageDispatcher_OctrixAutoplex>;
