@@ -37,7 +37,9 @@ int64_t checkBlock(const RxOutput_t& out, uint64_t expectedFirst, double vStep, 
         for (unsigned k = 0; k < Channels; k++) {
             const long v = std::lround(values[k] / vStep) + 32768;
             const long i = std::lround(values[Channels + k] / iStep) + 32768;
-            if (v != static_cast<long>((first + 2 * k) & 0xFFFF) || i != static_cast<long>((first + 2 * k + 1) & 0xFFFF)) {
+            const long vWire = static_cast<long>((first + 2 * k) & 0xFFFF);
+            const long iWire = static_cast<long>((first + 2 * k + 1) & 0xFFFF);
+            if (v != vWire || i != iWire) {
                 return -1;
             }
         }

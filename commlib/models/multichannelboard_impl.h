@@ -2,13 +2,13 @@
 #ifndef DVKCOMMLIB_MULTICHANNELBOARD_IMPL_H
 #define DVKCOMMLIB_MULTICHANNELBOARD_IMPL_H
 
+#include "boardtables.h"
 #include "messagedispatcher_rowanfamily.h"
 #include "rowanchiptables.h"
 
 template <class Model>
 void MultiChannelBoard::fillTables(Model& m, const MultiChannelEdition_t& e) {
     using namespace dvkCommLib;
-    constexpr int32_t pico = 1, nano = 2, milli = 4, kilo = 6;
     // The board's two scale constants: scaled steps are 1.1 x s / 0.5.
     auto scaled = [](double s) { return 1.1 * s / 0.5; };
 
@@ -29,14 +29,14 @@ void MultiChannelBoard::fillTables(Model& m, const MultiChannelEdition_t& e) {
     m.voltageHoldTunerImplemented = e.autoplex;
     m.currentHoldTunerImplemented = e.autoplex;
 
-    m.vcCurrentRangesArray = {{-300.0, 300.0, 600.0 / 65536.0, pico, "A"},
-                              {-3.0, 3.0, 6.0 / 65536.0, nano, "A"},
-                              {-30.0, 30.0, 60.0 / 65536.0, nano, "A"},
-                              {-300.0, 300.0, 600.0 / 65536.0, nano, "A"}};
-    m.ccCurrentRangesArray = {{-2500.0, 2500.0, scaled(5000.0 / 65536.0), pico, "A"},
-                              {-100.0, 100.0, scaled(200.0 / 65536.0), nano, "A"}};
-    m.vcVoltageRangesArray = {{-500.0, 500.0, scaled(1000.0 / 65536.0), milli, "V"}};
-    m.ccVoltageRangesArray = {{-700.0, 700.0, 1400.0 / 65536.0, milli, "V"}};
+    m.vcCurrentRangesArray = {{-300.0, 300.0, 600.0 / 65536.0, PfxPico, "A"},
+                              {-3.0, 3.0, 6.0 / 65536.0, PfxNano, "A"},
+                              {-30.0, 30.0, 60.0 / 65536.0, PfxNano, "A"},
+                              {-300.0, 300.0, 600.0 / 65536.0, PfxNano, "A"}};
+    m.ccCurrentRangesArray = {{-2500.0, 2500.0, scaled(5000.0 / 65536.0), PfxPico, "A"},
+                              {-100.0, 100.0, scaled(200.0 / 65536.0), PfxNano, "A"}};
+    m.vcVoltageRangesArray = {{-500.0, 500.0, scaled(1000.0 / 65536.0), PfxMilli, "V"}};
+    m.ccVoltageRangesArray = {{-700.0, 700.0, 1400.0 / 65536.0, PfxMilli, "V"}};
     m.vcCurrentRangesNum = 4;
     m.ccCurrentRangesNum = 2;
     m.vcVoltageRangesNum = 1;
@@ -53,8 +53,8 @@ void MultiChannelBoard::fillTables(Model& m, const MultiChannelEdition_t& e) {
     m.samplingRatesArray.clear();
     m.realSamplingRatesArray.clear();
     for (int i = 0; i < 7; i++) {
-        m.samplingRatesArray.push_back(Measurement{nominal[i], kilo, "Hz"});
-        m.realSamplingRatesArray.push_back(Measurement{e.autoplex ? nominal[i] : real[i], kilo, "Hz"});
+        m.samplingRatesArray.push_back(Measurement{nominal[i], PfxKilo, "Hz"});
+        m.realSamplingRatesArray.push_back(Measurement{e.autoplex ? nominal[i] : real[i], PfxKilo, "Hz"});
     }
     m.samplingRatesNum = 7;
     m.samplingRateSwitches.assign({2, 2, 2, 2}, {0x0001, 0x0002, 0x0004, 0x0008},
@@ -98,19 +98,9 @@ void MultiChannelBoard::fillTables(Model& m, const MultiChannelEdition_t& e) {
     m.ledsColors = {0x00FF00, 0x00FF00};
     m.ledsSwitches = {{1, 0x8000}, {2, 0x8000}};
 
-    CompensationControl_t& offset = m.liquidJunctionControl;
-    offset.implemented = true;
-    offset.min = -1100.0;
-    offset.max = 1100.0 - 2200.0 / 65536.0;
-    offset.maxCompensable = offset.max;
-    offset.steps = 65536;
-    offset.step = 2200.0 / 65536.0;
-    offset.decimals = 1;
-    offset.value = 0.0;
-    offset.prefix = milli;
-    offset.unit = "V";
-    offset.name = "Offset";
-    m.offsetCodeResolution = offset.step;
+    m.liquidJunctionControl = compensationControl(true, -1100.0, 1100.0 - 2200.0 / 65536.0, 65536.0,
+                                                  2200.0 / 65536.0, 1, 0.0, PfxMilli, "V", "Offset");
+    m.offsetCodeResolution = m.liquidJunctionControl.step;
     m.offsetZeroCode = 32768.0;
 
     // Switch image: words 0 to 2 common, word 3 + c channel c's.
@@ -167,7 +157,7 @@ void MultiChannelBoard::fillTables(Model& m, const MultiChannelEdition_t& e) {
     m.ccVoltageResolution = m.ccVoltageRange.step;
     m.samplingRate = m.realSamplingRatesArray[0];
     Measurement rateKHz = m.samplingRate;
-    rateKHz.convertValue(kilo);
+    rateKHz.convertValue(PfxKilo);
     m.digitalFilter.initializeFilterVariables(m.voltageChannelsNum, m.currentChannelsNum, rateKHz.value);
 }
 

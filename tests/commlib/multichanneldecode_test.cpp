@@ -46,8 +46,8 @@ protected:
     }
 };
 
-using Boards =
-    ::testing::Types<MessageDispatcher_QuadrixRowan, MessageDispatcher_QuadrixAutoplex, MessageDispatcher_OctrixAutoplex>;
+using Boards = ::testing::Types<MessageDispatcher_QuadrixRowan, MessageDispatcher_QuadrixAutoplex,
+                                MessageDispatcher_OctrixAutoplex>;
 TYPED_TEST_SUITE(MultiChannelDecode, Boards);
 
 TYPED_TEST(MultiChannelDecode, LargestMessageGivesVoltagesThenCurrentsPerTimePoint) {

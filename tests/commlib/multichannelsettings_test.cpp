@@ -29,8 +29,8 @@ protected:
     ConnectedBench<Model> bench;
 };
 
-using Boards =
-    ::testing::Types<MessageDispatcher_QuadrixRowan, MessageDispatcher_QuadrixAutoplex, MessageDispatcher_OctrixAutoplex>;
+using Boards = ::testing::Types<MessageDispatcher_QuadrixRowan, MessageDispatcher_QuadrixAutoplex,
+                                MessageDispatcher_OctrixAutoplex>;
 TYPED_TEST_SUITE(MultiChannelSettings, Boards);
 
 TYPED_TEST(MultiChannelSettings, ConstantSwitchesReachEveryChannelWord) {
