@@ -6,8 +6,8 @@
 #include "messagedispatcher_rowanfamily.h"
 
 // The single-channel Rowan board: voltage clamp, zero-current and current clamp,
-// both hold tuners, seven compensations. Its operations are the chip family's;
-// the class holds its tables.
+// both hold tuners, seven compensations. Its operations and the chip's tables are
+// the family's; the class holds the board's wiring.
 class MessageDispatcher_DravikRowan : public MessageDispatcher_RowanFamily {
 public:
     explicit MessageDispatcher_DravikRowan(std::string deviceId);
@@ -15,14 +15,8 @@ public:
 
 private:
     void fillChannels();
-    void fillRanges();
-    void fillSampling();
     void fillSwitches();
     void fillRegisters();
-    void fillProtocolLimits();
-    void fillCompensations();
-    // Last: the name, the first entry of every table in force, and the resolutions.
-    void selectInitialSettings();
 };
 
 #endif

@@ -32,6 +32,19 @@ public:
     void updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) override;
 
 protected:
+    // --- the Rowan chip's tables, the same on every board that wires the chip as the
+    // Rowan board does (messagedispatcher_rowanfamily_tables.cpp) ---
+    // The four range tables and their switch groups.
+    void fillChipRanges();
+    // Rates (nominal and real), ratios, stimulus filters, and their switch groups.
+    void fillChipSampling();
+    // Protocol limits and code units, and the offset control with its codes.
+    void fillChipProtocolLimits();
+    // Controls, register ranges, options and the switch table, all in word 3 of a channel's block.
+    void fillChipCompensations();
+    // Last: the first entry of every table in force, the resolutions and the filter rows.
+    void selectFirstEntries();
+
     // --- board declarations, filled by the board constructor ---
     // One option string per sampling rate; empty on a board without rate switches.
     dvkCommLib::SwitchGroup_t samplingRateSwitches;

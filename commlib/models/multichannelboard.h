@@ -40,17 +40,14 @@ SwitchTable_t multiChannelConstantSwitches(uint16_t channels);
 // Rowan family on its own and befriends this helper, whose operations take the
 // board as `Model` so they reach its protected tables.
 struct MultiChannelBoard {
-    // Fills every table of the board: nothing is sent.
+    // Fills every table of the board: the Rowan chip's (the family's), then the
+    // board's wiring. Nothing is sent.
     template <class Model>
     static void fillTables(Model& m, const MultiChannelEdition_t& edition);
 
     // The paired wire order through the engine's per-code conversion and filter rows.
     template <class Model>
     static void decodeSampleFrames(Model& m, uint32_t firstWord, uint32_t frames, double* out);
-
-private:
-    template <class Model>
-    static void fillCompensationTables(Model& m);
 };
 
 #include "multichannelboard_impl.h"
