@@ -1,6 +1,8 @@
 // Editions and switch layout of the multi-channel Rowan boards.
 #include "multichannelboard.h"
 
+#include <iterator>
+
 const MultiChannelEdition_t QuadrixRowanEdition{"QuadrixRowan", 4, 12, false};
 const MultiChannelEdition_t QuadrixAutoplexEdition{"QuadrixAutoplex", 4, 15, true};
 const MultiChannelEdition_t OctrixAutoplexEdition{"OctrixAutoplex", 8, 15, true};
@@ -27,14 +29,13 @@ std::vector<std::vector<std::string>> multiChannelSwitchNames(const MultiChannel
                          "Power_ON", "EN_NEGVDDA", "EN_SWITCHING", "EN_VDDD", "EN_VDDA", "EN_POSISOPW", "EN_3V3ISO",
                          "EN_NEGISOPW", "LED_BB"});
     }
-    const char* channelBits[] = {"VC_EN1",    "VC_EN2",        "CC_EN",          "CC_StimEN",
-                                 "VC_CfastEN", "VC_CslowEN",   "VC_Corr_EN",     "VC_PredEN",
-                                 "VC_RLeakEN", "VC_CorrBW",    "VC_Pred_range",  "CC_CfastEN",
-                                 "CC_BridgeDIS", "Protocol_EN"};
+    const char* const channelBits[] = {"VC_EN1",     "VC_EN2",     "CC_EN",      "CC_StimEN",   "VC_CfastEN",
+                                       "VC_CslowEN", "VC_Corr_EN", "VC_PredEN",  "VC_RLeakEN",  "VC_CorrBW",
+                                       "VC_Pred_range", "CC_CfastEN", "CC_BridgeDIS", "Protocol_EN"};
     for (uint16_t c = 0; c < edition.channels; c++) {
         const std::string prefix = "CH" + std::to_string(c + 1) + "_";
         std::vector<std::string> word(16, "free");
-        for (size_t b = 0; b < sizeof(channelBits) / sizeof(channelBits[0]); b++) {
+        for (size_t b = 0; b < std::size(channelBits); b++) {
             word[b] = prefix + channelBits[b];
         }
         names.push_back(word);

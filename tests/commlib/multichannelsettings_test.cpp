@@ -2,6 +2,7 @@
 // as the scripted amplifier receives them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "support/multichannelbench.h"
@@ -32,6 +33,19 @@ protected:
 using Boards = ::testing::Types<MessageDispatcher_QuadrixRowan, MessageDispatcher_QuadrixAutoplex,
                                 MessageDispatcher_OctrixAutoplex>;
 TYPED_TEST_SUITE(MultiChannelSettings, Boards);
+
+TYPED_TEST(MultiChannelSettings, SwitchNamesNameEveryChannelWord) {
+    std::vector<uint16_t> words;
+    std::vector<std::vector<std::string>> names;
+    ASSERT_EQ(this->bench.model.getSwitchesStatus(words, names), Success);
+    ASSERT_EQ(names.size(), TestFixture::words);
+    const std::string last = "CH" + std::to_string(TestFixture::Traits::channels) + "_";
+    EXPECT_EQ(names[3][0], "CH1_VC_EN1");
+    EXPECT_EQ(names.back()[13], last + "Protocol_EN");
+    EXPECT_EQ(names.back()[14], "free");
+    EXPECT_EQ(names[2][3], "TH_filter_BW0");
+    EXPECT_EQ(names[2][15], TestFixture::Traits::autoplex ? "free" : "LED_BB");
+}
 
 TYPED_TEST(MultiChannelSettings, ConstantSwitchesReachEveryChannelWord) {
     ASSERT_EQ(this->bench.model.setConstantSwitches(), Success);
