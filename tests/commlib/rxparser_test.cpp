@@ -34,6 +34,10 @@ struct ParserCase {
     std::vector<uint16_t> hostAnswers; // types queued for sending (ack/nack)
 };
 
+void PrintTo(const ParserCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RxParserTest : public ::testing::TestWithParam<ParserCase> {};
 
 TEST_P(RxParserTest, QueuesAndAnswers) {
