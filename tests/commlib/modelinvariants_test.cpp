@@ -14,6 +14,8 @@
 #include "messagedispatcher_draviklarch.h"
 #include "messagedispatcher_dravikmaple.h"
 #include "messagedispatcher_dravikrowan.h"
+#include "messagedispatcher_fakedravik.h"
+#include "messagedispatcher_fakedravik4.h"
 #include "messagedispatcher_octrixautoplex.h"
 #include "messagedispatcher_quadrixautoplex.h"
 #include "messagedispatcher_quadrixrowan.h"
@@ -40,7 +42,16 @@ using ModelTypes = ::testing::Types<MessageDispatcher_DravikRowan,
                                     MessageDispatcher_DravikMaple,
                                     MessageDispatcher_QuadrixRowan,
                                     MessageDispatcher_QuadrixAutoplex,
-                                    MessageDispatcher_OctrixAutoplex>;
+                                    MessageDispatcher_OctrixAutoplex,
+                                    MessageDispatcher_fakeDravik,
+                                    MessageDispatcher_fakeDravik4>;
+
+// The demo devices keep the board's rate switches and the rate in force before the
+// first rate command, but their own shorter rate table: their rate command never
+// uses the switches.
+template <class Model>
+constexpr bool isDemoDevice =
+    std::is_base_of_v<MessageDispatcher_fakeDravik, Model> || std::is_base_of_v<MessageDispatcher_fakeDravik4, Model>;
 
 // The table checker plus what it leaves out.
 template <class Model>
@@ -73,7 +84,7 @@ public:
 
     // One rate string per sampling rate, one character per rate switch.
     void expectRateSwitches() const {
-        if constexpr (std::is_base_of_v<MessageDispatcher_RowanFamily, Model>) {
+        if constexpr (std::is_base_of_v<MessageDispatcher_RowanFamily, Model> && !isDemoDevice<Model>) {
             const SwitchGroup_t& g = this->samplingRateSwitches;
             if (g.num == 0) {
                 return;
@@ -108,7 +119,7 @@ public:
         expectInForce(this->ccCurrentRange, this->ccCurrentRangesArray, this->ccCurrentRangesNum);
         expectInForce(this->vcVoltageRange, this->vcVoltageRangesArray, this->vcVoltageRangesNum);
         expectInForce(this->ccVoltageRange, this->ccVoltageRangesArray, this->ccVoltageRangesNum);
-        if (!this->realSamplingRatesArray.empty()) {
+        if (!this->realSamplingRatesArray.empty() && !isDemoDevice<Model>) {
             EXPECT_EQ(this->samplingRate.value, this->realSamplingRatesArray[0].value);
         }
         EXPECT_FALSE(this->deviceName.empty());
