@@ -195,6 +195,23 @@ protected:
     void assignCompensationSwitches(const std::vector<uint16_t>& words, const std::vector<uint16_t>& masks,
                                     const std::vector<uint16_t>& compensations, const std::string& polarities);
 
+    // --- what the model classes share (messagedispatcher_dravik_models.cpp) ---
+    // `channels` current channels and as many voltage channels.
+    void declareChannels(uint16_t channels);
+    // Voltage, zero-current and current clamp, each channel reading source 0 (the
+    // voltage-clamp side) or 1 (the current-clamp side), chosen through the two registers.
+    void declareClampSources(uint16_t voltageSourceRegister, uint16_t currentSourceRegister);
+    // Last in a constructor: the first entry of every range table that has entries and of
+    // the real rates, their resolutions, and the filter rows at that rate.
+    void selectFirstEntries();
+    // The reading resolutions, the holding values (only `withHolding`) and the filter rows
+    // of the two sources (0 the voltage-clamp side, 1 the current-clamp side, any other
+    // leaves its channel as it is), then the voltage offset and the filter coefficients.
+    void selectSourceResolutions(int32_t voltageSourceIdx, int32_t currentSourceIdx, bool withHolding);
+    // 0 while the voltage channel reads source 0, else the last offset answer in the
+    // prefix of the current-clamp voltage range.
+    void selectVoltageOffset(int32_t voltageSourceIdx);
+
     // --- per-channel state: [kind][channel], sized by initializeCompensations ---
     uint16_t compensationsChannel = 0;
     uint16_t compensationsChannelsNum = 0;

@@ -25,9 +25,7 @@ MessageDispatcher_DravikAlder::MessageDispatcher_DravikAlder(std::string deviceI
 MessageDispatcher_DravikAlder::~MessageDispatcher_DravikAlder() = default;
 
 void MessageDispatcher_DravikAlder::fillChannelsAndRanges() {
-    currentChannelsNum = 1;
-    voltageChannelsNum = 1;
-    totalChannelsNum = 2;
+    declareChannels(1);
     clampingModalities = {0};
 
     vcCurrentRangesArray = alder::vcCurrentRanges();
@@ -139,12 +137,7 @@ void MessageDispatcher_DravikAlder::fillCompensations() {
 void MessageDispatcher_DravikAlder::selectInitialSettings() {
     deviceName = ModelName;
     deviceVersionedName = deviceName;
-    vcCurrentRange = vcCurrentRangesArray[0];
-    vcVoltageRange = vcVoltageRangesArray[0];
-    vcCurrentResolution = currentResolution = vcCurrentRange.step;
-    vcVoltageResolution = voltageResolution = vcVoltageRange.step;
-    samplingRate = realSamplingRatesArray[0];
-    digitalFilter.initializeFilterVariables(voltageChannelsNum, currentChannelsNum, samplingRate.value);
+    selectFirstEntries();
 }
 
 ErrorCodes_t MessageDispatcher_DravikAlder::setChannelsSources(int16_t, int16_t) {
@@ -164,20 +157,13 @@ void MessageDispatcher_DravikAlder::initializeCompensations() {
     writtenCodes.reset(currentChannelsNum, alder::InitialCodes);
 }
 
+// Voltage clamp only: both channels always read source 0, whatever was asked for.
 void MessageDispatcher_DravikAlder::selectChannelsResolutions() {
-    // Voltage clamp only: the channel sources never change what is read.
-    currentResolution = vcCurrentResolution;
-    voltageResolution = vcVoltageResolution;
-    holdingCurrentValue = 0.0;
-    holdingVoltageValue = holdingVoltage.value;
-    digitalFilter.setVoltageFiltered(false);
-    digitalFilter.setCurrentFiltered(true);
-    selectVoltageOffsetResolution();
-    digitalFilter.computeFilterCoefficients();
+    selectSourceResolutions(0, 0, true);
 }
 
 void MessageDispatcher_DravikAlder::selectVoltageOffsetResolution() {
-    voltageOffsetCorrected = 0.0;
+    selectVoltageOffset(0);
 }
 
 alder::Values_t MessageDispatcher_DravikAlder::selectedChannelValues() const {

@@ -25,15 +25,8 @@ MessageDispatcher_DravikBirch::MessageDispatcher_DravikBirch(std::string deviceI
 MessageDispatcher_DravikBirch::~MessageDispatcher_DravikBirch() = default;
 
 void MessageDispatcher_DravikBirch::fillChannelsAndRanges() {
-    currentChannelsNum = 1;
-    voltageChannelsNum = 1;
-    totalChannelsNum = 2;
-    clampingModalities = {0, 1, 2};
-    // Source 0 is the voltage-clamp reading, source 1 the current-clamp reading.
-    availableVoltageSources.VoltageFromVoltageClamp = 0;
-    availableVoltageSources.VoltageFromCurrentClamp = 1;
-    availableCurrentSources.CurrentFromVoltageClamp = 0;
-    availableCurrentSources.CurrentFromCurrentClamp = 1;
+    declareChannels(1);
+    declareClampSources(9, 10);
 
     vcCurrentRangesArray = alder::vcCurrentRanges();
     vcCurrentRangesNum = 4;
@@ -96,11 +89,6 @@ void MessageDispatcher_DravikBirch::fillRegistersAndLimits() {
     slaveModality = true;
     registerStride = RegisterStride;
     zapRegister = 7;
-    voltageSourceSlotsNum = 1;
-    currentSourceSlotsNum = 1;
-    channelSourcesRegisters = {9, 10};
-    allowedVoltageSources = {0, 1};
-    allowedCurrentSources = {0, 1};
     holdingVoltageRegister = 11;
     holdingCurrentRegister = 13;
 
@@ -178,16 +166,7 @@ void MessageDispatcher_DravikBirch::fillCompensations() {
 void MessageDispatcher_DravikBirch::selectInitialSettings() {
     deviceName = ModelName;
     deviceVersionedName = deviceName;
-    vcCurrentRange = vcCurrentRangesArray[0];
-    ccCurrentRange = ccCurrentRangesArray[0];
-    vcVoltageRange = vcVoltageRangesArray[0];
-    ccVoltageRange = ccVoltageRangesArray[0];
-    vcCurrentResolution = currentResolution = vcCurrentRange.step;
-    ccCurrentResolution = ccCurrentRange.step;
-    vcVoltageResolution = voltageResolution = vcVoltageRange.step;
-    ccVoltageResolution = ccVoltageRange.step;
-    samplingRate = realSamplingRatesArray[0];
-    digitalFilter.initializeFilterVariables(voltageChannelsNum, currentChannelsNum, samplingRate.value);
+    selectFirstEntries();
 }
 
 void MessageDispatcher_DravikBirch::renameModel(const std::string& modelName) {
@@ -199,44 +178,12 @@ void MessageDispatcher_DravikBirch::initializeCompensations() {
     writtenCodes.reset(currentChannelsNum, birch::InitialCodes);
 }
 
-void MessageDispatcher_DravikBirch::selectCurrentResolution(bool withHoldingCurrent) {
-    if (selectedCurrentSourceIdx == 0) {
-        currentResolution = vcCurrentResolution;
-        if (withHoldingCurrent) {
-            holdingCurrentValue = 0.0;
-        }
-        digitalFilter.setCurrentFiltered(true);
-    } else if (selectedCurrentSourceIdx == 1) {
-        currentResolution = ccCurrentResolution;
-        if (withHoldingCurrent) {
-            holdingCurrentValue = holdingCurrent.value;
-        }
-        digitalFilter.setCurrentFiltered(false);
-    }
-}
-
-double MessageDispatcher_DravikBirch::offsetInVoltageRangePrefix() const {
-    // Offset answers are held in the offset control's prefix.
-    return offsetCompensationValue * prefixFactor(liquidJunctionControl.prefix, ccVoltageRange.prefix);
-}
-
 void MessageDispatcher_DravikBirch::selectChannelsResolutions() {
-    selectCurrentResolution(true);
-    if (selectedVoltageSourceIdx == 0) {
-        voltageResolution = vcVoltageResolution;
-        holdingVoltageValue = holdingVoltage.value;
-        digitalFilter.setVoltageFiltered(false);
-    } else if (selectedVoltageSourceIdx == 1) {
-        voltageResolution = ccVoltageResolution;
-        holdingVoltageValue = 0.0;
-        digitalFilter.setVoltageFiltered(true);
-    }
-    selectVoltageOffsetResolution();
-    digitalFilter.computeFilterCoefficients();
+    selectSourceResolutions(selectedVoltageSourceIdx, selectedCurrentSourceIdx, true);
 }
 
 void MessageDispatcher_DravikBirch::selectVoltageOffsetResolution() {
-    voltageOffsetCorrected = selectedVoltageSourceIdx == 0 ? 0.0 : offsetInVoltageRangePrefix();
+    selectVoltageOffset(selectedVoltageSourceIdx);
 }
 
 birch::Values_t MessageDispatcher_DravikBirch::selectedChannelValues() const {
@@ -322,14 +269,11 @@ MessageDispatcher_DravikBirch_V00::MessageDispatcher_DravikBirch_V00(std::string
     voltageResolution = ccVoltageResolution;
 }
 
+// The voltage channel reads source 1 whatever is selected; the holding values stay.
 void MessageDispatcher_DravikBirch_V00::selectChannelsResolutions() {
-    selectCurrentResolution(false);
-    voltageResolution = ccVoltageResolution;
-    digitalFilter.setVoltageFiltered(true);
-    selectVoltageOffsetResolution();
-    digitalFilter.computeFilterCoefficients();
+    selectSourceResolutions(1, selectedCurrentSourceIdx, false);
 }
 
 void MessageDispatcher_DravikBirch_V00::selectVoltageOffsetResolution() {
-    voltageOffsetCorrected = offsetInVoltageRangePrefix();
+    selectVoltageOffset(1);
 }

@@ -23,10 +23,6 @@ public:
     void updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) override;
 
 protected:
-    // The current side of the resolutions; the holding current is set only `withHoldingCurrent`.
-    void selectCurrentResolution(bool withHoldingCurrent);
-    // The last offset answer in the prefix of the current-clamp voltage range.
-    double offsetInVoltageRangePrefix() const;
     // The same board under another model string (its version suffix kept).
     void renameModel(const std::string& modelName);
 

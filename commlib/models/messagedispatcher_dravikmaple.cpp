@@ -26,15 +26,9 @@ MessageDispatcher_DravikMaple::MessageDispatcher_DravikMaple(std::string deviceI
 MessageDispatcher_DravikMaple::~MessageDispatcher_DravikMaple() = default;
 
 void MessageDispatcher_DravikMaple::fillChannels() {
-    currentChannelsNum = 1;
-    voltageChannelsNum = 1;
-    totalChannelsNum = 2;
+    declareChannels(1);
     maxDataMessageSize = 122;
-    availableVoltageSources.VoltageFromVoltageClamp = 0;
-    availableVoltageSources.VoltageFromCurrentClamp = 1;
-    availableCurrentSources.CurrentFromVoltageClamp = 0;
-    availableCurrentSources.CurrentFromCurrentClamp = 1;
-    clampingModalities = {0, 1, 2};
+    declareClampSources(10, 11);
     voltageHoldTunerImplemented = true;
     currentHoldTunerImplemented = true;
 }
@@ -115,11 +109,6 @@ void MessageDispatcher_DravikMaple::fillRegisters() {
     firstCompensationRegister = 0;
     compensationRegistersNum = 8;
     zapRegister = 8;
-    voltageSourceSlotsNum = 1;
-    currentSourceSlotsNum = 1;
-    channelSourcesRegisters = {10, 11};
-    allowedVoltageSources = {0, 1};
-    allowedCurrentSources = {0, 1};
     holdingVoltageRegister = 12;
     holdingCurrentRegister = 14;
 }
@@ -176,16 +165,5 @@ void MessageDispatcher_DravikMaple::fillCompensations() {
 void MessageDispatcher_DravikMaple::selectInitialSettings() {
     deviceName = ModelName;
     deviceVersionedName = ModelName;
-    vcCurrentRange = vcCurrentRangesArray[0];
-    ccCurrentRange = ccCurrentRangesArray[0];
-    vcVoltageRange = vcVoltageRangesArray[0];
-    ccVoltageRange = ccVoltageRangesArray[0];
-    vcCurrentResolution = currentResolution = vcCurrentRange.step;
-    ccCurrentResolution = ccCurrentRange.step;
-    vcVoltageResolution = voltageResolution = vcVoltageRange.step;
-    ccVoltageResolution = ccVoltageRange.step;
-    samplingRate = realSamplingRatesArray[0];
-    Measurement rateKHz = samplingRate;
-    rateKHz.convertValue(PfxKilo);
-    digitalFilter.initializeFilterVariables(voltageChannelsNum, currentChannelsNum, rateKHz.value);
+    selectFirstEntries();
 }

@@ -25,15 +25,9 @@ MessageDispatcher_DravikRowan::MessageDispatcher_DravikRowan(std::string deviceI
 MessageDispatcher_DravikRowan::~MessageDispatcher_DravikRowan() = default;
 
 void MessageDispatcher_DravikRowan::fillChannels() {
-    currentChannelsNum = 1;
-    voltageChannelsNum = 1;
-    totalChannelsNum = 2;
+    declareChannels(1);
     maxDataMessageSize = 122;
-    availableVoltageSources.VoltageFromVoltageClamp = 0;
-    availableVoltageSources.VoltageFromCurrentClamp = 1;
-    availableCurrentSources.CurrentFromVoltageClamp = 0;
-    availableCurrentSources.CurrentFromCurrentClamp = 1;
-    clampingModalities = {0, 1, 2};
+    declareClampSources(2, 3);
     voltageHoldTunerImplemented = true;
     currentHoldTunerImplemented = true;
 }
@@ -73,11 +67,6 @@ void MessageDispatcher_DravikRowan::fillSwitches() {
 void MessageDispatcher_DravikRowan::fillRegisters() {
     registerStride = 12;
     zapRegister = 0;
-    voltageSourceSlotsNum = 1;
-    currentSourceSlotsNum = 1;
-    channelSourcesRegisters = {2, 3};
-    allowedVoltageSources = {0, 1};
-    allowedCurrentSources = {0, 1};
     holdingVoltageRegister = 12;
     holdingCurrentRegister = 14;
 }

@@ -41,37 +41,11 @@ void MessageDispatcher_RowanFamily::initializeCompensations() {
 }
 
 void MessageDispatcher_RowanFamily::selectChannelsResolutions() {
-    if (selectedCurrentSourceIdx == 0) {
-        currentResolution = vcCurrentResolution;
-        holdingCurrentValue = 0.0;
-        digitalFilter.setCurrentFiltered(true);
-    } else if (selectedCurrentSourceIdx == 1) {
-        currentResolution = ccCurrentResolution;
-        holdingCurrentValue = holdingCurrent.value;
-        digitalFilter.setCurrentFiltered(false);
-    }
-    if (selectedVoltageSourceIdx == 0) {
-        voltageResolution = vcVoltageResolution;
-        holdingVoltageValue = holdingVoltage.value;
-        digitalFilter.setVoltageFiltered(false);
-    } else if (selectedVoltageSourceIdx == 1) {
-        voltageResolution = ccVoltageResolution;
-        holdingVoltageValue = 0.0;
-        digitalFilter.setVoltageFiltered(true);
-    }
-    selectVoltageOffsetResolution();
-    digitalFilter.computeFilterCoefficients();
+    selectSourceResolutions(selectedVoltageSourceIdx, selectedCurrentSourceIdx, true);
 }
 
 void MessageDispatcher_RowanFamily::selectVoltageOffsetResolution() {
-    if (selectedVoltageSourceIdx == 0) {
-        voltageOffsetCorrected = 0.0;
-        return;
-    }
-    // The offset result is held in the offset control's prefix; samples are in the range's.
-    Measurement offset{offsetCompensationValue, liquidJunctionControl.prefix, liquidJunctionControl.unit};
-    offset.convertValue(ccVoltageRange.prefix);
-    voltageOffsetCorrected = offset.value;
+    selectVoltageOffset(selectedVoltageSourceIdx);
 }
 
 rowan::Constants_t MessageDispatcher_RowanFamily::arithmeticConstants() const {

@@ -42,8 +42,6 @@ protected:
     void fillChipProtocolLimits();
     // Controls, register ranges, options and the switch table, all in word 3 of a channel's block.
     void fillChipCompensations();
-    // Last: the first entry of every table in force, the resolutions and the filter rows.
-    void selectFirstEntries();
 
     // --- board declarations, filled by the board constructor ---
     // One option string per sampling rate; empty on a board without rate switches.

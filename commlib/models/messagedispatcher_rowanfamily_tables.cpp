@@ -111,18 +111,3 @@ void MessageDispatcher_RowanFamily::fillChipCompensations() {
                                 CompLeakConductance, CompCCPipette, CompBridgeBalance},
                                "1111110");
 }
-
-void MessageDispatcher_RowanFamily::selectFirstEntries() {
-    vcCurrentRange = vcCurrentRangesArray[0];
-    ccCurrentRange = ccCurrentRangesArray[0];
-    vcVoltageRange = vcVoltageRangesArray[0];
-    ccVoltageRange = ccVoltageRangesArray[0];
-    vcCurrentResolution = currentResolution = vcCurrentRange.step;
-    ccCurrentResolution = ccCurrentRange.step;
-    vcVoltageResolution = voltageResolution = vcVoltageRange.step;
-    ccVoltageResolution = ccVoltageRange.step;
-    samplingRate = realSamplingRatesArray[0];
-    Measurement rateKHz = samplingRate;
-    rateKHz.convertValue(PfxKilo);
-    digitalFilter.initializeFilterVariables(voltageChannelsNum, currentChannelsNum, rateKHz.value);
-}

@@ -9,17 +9,11 @@ void MultiChannelBoard::fillTables(Model& m, const MultiChannelEdition_t& e) {
     m.deviceName = e.model;
     m.deviceVersionedName = e.model;
 
-    m.currentChannelsNum = e.channels;
-    m.voltageChannelsNum = e.channels;
-    m.totalChannelsNum = static_cast<uint16_t>(2 * e.channels);
+    m.declareChannels(e.channels);
     m.maxDataMessageSize = 122;
     m.resetPulseDurationMs = 20;
 
-    m.availableVoltageSources.VoltageFromVoltageClamp = 0;
-    m.availableVoltageSources.VoltageFromCurrentClamp = 1;
-    m.availableCurrentSources.CurrentFromVoltageClamp = 0;
-    m.availableCurrentSources.CurrentFromCurrentClamp = 1;
-    m.clampingModalities = {0, 1, 2};
+    m.declareClampSources(2, 3);
     m.voltageHoldTunerImplemented = e.autoplex;
     m.currentHoldTunerImplemented = e.autoplex;
 
@@ -57,14 +51,9 @@ void MultiChannelBoard::fillTables(Model& m, const MultiChannelEdition_t& e) {
     m.offsetOverrideImplemented = e.autoplex;
     m.secondaryDeviceImplemented = e.autoplex;
 
-    // Registers: 0 and 1 zap, 2 and 3 the channel sources, then one block per channel.
+    // Registers: 0 and 1 zap, 2 and 3 the channel sources (declared above), then one block per channel.
     m.registerStride = e.registerStride;
     m.zapRegister = 0;
-    m.voltageSourceSlotsNum = 1;
-    m.currentSourceSlotsNum = 1;
-    m.channelSourcesRegisters = {2, 3};
-    m.allowedVoltageSources = {0, 1};
-    m.allowedCurrentSources = {0, 1};
     m.holdingVoltageRegister = 12;
     m.holdingCurrentRegister = 14;
     if (e.autoplex) {

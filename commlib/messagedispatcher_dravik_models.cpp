@@ -1,0 +1,98 @@
+// Declarations the model constructors share, and the resolution selection of the
+// boards whose channels read either clamp side.
+#include "messagedispatcher_dravik.h"
+
+using namespace dvkCommLib;
+
+namespace {
+
+// The filter rows take the rate in kHz.
+constexpr int32_t PrefixKilo = UnitPfxNone + 1;
+
+} // namespace
+
+void MessageDispatcher_Dravik::declareChannels(uint16_t channels) {
+    currentChannelsNum = channels;
+    voltageChannelsNum = channels;
+    totalChannelsNum = static_cast<uint16_t>(2 * channels);
+}
+
+void MessageDispatcher_Dravik::declareClampSources(uint16_t voltageSourceRegister, uint16_t currentSourceRegister) {
+    clampingModalities = {0, 1, 2};
+    availableVoltageSources.VoltageFromVoltageClamp = 0;
+    availableVoltageSources.VoltageFromCurrentClamp = 1;
+    availableCurrentSources.CurrentFromVoltageClamp = 0;
+    availableCurrentSources.CurrentFromCurrentClamp = 1;
+    voltageSourceSlotsNum = 1;
+    currentSourceSlotsNum = 1;
+    channelSourcesRegisters = {voltageSourceRegister, currentSourceRegister};
+    allowedVoltageSources = {0, 1};
+    allowedCurrentSources = {0, 1};
+}
+
+void MessageDispatcher_Dravik::selectFirstEntries() {
+    // A board without current clamp counts no current-clamp range and keeps the defaults.
+    if (vcCurrentRangesNum > 0) {
+        vcCurrentRange = vcCurrentRangesArray[0];
+        vcCurrentResolution = currentResolution = vcCurrentRange.step;
+    }
+    if (ccCurrentRangesNum > 0) {
+        ccCurrentRange = ccCurrentRangesArray[0];
+        ccCurrentResolution = ccCurrentRange.step;
+    }
+    if (vcVoltageRangesNum > 0) {
+        vcVoltageRange = vcVoltageRangesArray[0];
+        vcVoltageResolution = voltageResolution = vcVoltageRange.step;
+    }
+    if (ccVoltageRangesNum > 0) {
+        ccVoltageRange = ccVoltageRangesArray[0];
+        ccVoltageResolution = ccVoltageRange.step;
+    }
+    samplingRate = realSamplingRatesArray[0];
+    Measurement rateKHz = samplingRate;
+    rateKHz.convertValue(PrefixKilo);
+    digitalFilter.initializeFilterVariables(voltageChannelsNum, currentChannelsNum, rateKHz.value);
+}
+
+void MessageDispatcher_Dravik::selectSourceResolutions(int32_t voltageSourceIdx, int32_t currentSourceIdx,
+                                                       bool withHolding) {
+    if (currentSourceIdx == 0) {
+        currentResolution = vcCurrentResolution;
+        if (withHolding) {
+            holdingCurrentValue = 0.0;
+        }
+        digitalFilter.setCurrentFiltered(true);
+    } else if (currentSourceIdx == 1) {
+        currentResolution = ccCurrentResolution;
+        if (withHolding) {
+            holdingCurrentValue = holdingCurrent.value;
+        }
+        digitalFilter.setCurrentFiltered(false);
+    }
+    if (voltageSourceIdx == 0) {
+        voltageResolution = vcVoltageResolution;
+        if (withHolding) {
+            holdingVoltageValue = holdingVoltage.value;
+        }
+        digitalFilter.setVoltageFiltered(false);
+    } else if (voltageSourceIdx == 1) {
+        voltageResolution = ccVoltageResolution;
+        if (withHolding) {
+            holdingVoltageValue = 0.0;
+        }
+        digitalFilter.setVoltageFiltered(true);
+    }
+    selectVoltageOffsetResolution();
+    digitalFilter.computeFilterCoefficients();
+}
+
+void MessageDispatcher_Dravik::selectVoltageOffset(int32_t voltageSourceIdx) {
+    if (voltageSourceIdx == 0) {
+        voltageOffsetCorrected = 0.0;
+        return;
+    }
+    // The offset answer is held in the offset control's prefix; samples are in the range's.
+    Measurement offset{offsetCompensationValue, liquidJunctionControl.prefix, liquidJunctionControl.unit};
+    offset.convertValue(ccVoltageRange.prefix);
+    voltageOffsetCorrected = offset.value;
+}
