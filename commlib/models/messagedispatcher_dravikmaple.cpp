@@ -1,26 +1,33 @@
 #include "messagedispatcher_dravikmaple.h"
 
-#include "boardtables.h"
-#include "rowanchiptables.h"
-
 using namespace dvkCommLib;
 
 namespace {
 
 const char* const ModelName = "DravikMaple";
 
+// The steps of the board's gain stages.
+const rowan::BoardScale_t MapleScale{{7500.0 / 65536.0, 300.0 / 65536.0},
+                                     1500.0 / 65536.0,
+                                     5.7220895545162545e-06,
+                                     {2.861044777258127e-14, 1.1444179109032507e-12},
+                                     1500.0 / 65536.0};
+
 } // namespace
 
 MessageDispatcher_DravikMaple::MessageDispatcher_DravikMaple(std::string deviceId)
     : MessageDispatcher_RowanFamily(std::move(deviceId)) {
-    fillCompensations();
+    fillChipCompensations();
     fillChannels();
-    fillRanges();
-    fillSampling();
+    fillChipRanges(MapleScale);
+    fillChipSampling();
     fillSwitches();
+    fillCompensationSwitches();
     fillRegisters();
-    fillProtocolLimits();
-    selectInitialSettings();
+    fillChipProtocolLimits(MapleScale);
+    deviceName = ModelName;
+    deviceVersionedName = ModelName;
+    selectFirstEntries();
 }
 
 MessageDispatcher_DravikMaple::~MessageDispatcher_DravikMaple() = default;
@@ -31,40 +38,6 @@ void MessageDispatcher_DravikMaple::fillChannels() {
     declareClampSources(10, 11);
     voltageHoldTunerImplemented = true;
     currentHoldTunerImplemented = true;
-}
-
-void MessageDispatcher_DravikMaple::fillRanges() {
-    vcCurrentRangesArray = {{-300.0, 300.0, 600.0 / 65536.0, PfxPico, "A"},
-                            {-3.0, 3.0, 6.0 / 65536.0, PfxNano, "A"},
-                            {-30.0, 30.0, 60.0 / 65536.0, PfxNano, "A"},
-                            {-300.0, 300.0, 600.0 / 65536.0, PfxNano, "A"}};
-    vcCurrentRangesNum = static_cast<uint32_t>(vcCurrentRangesArray.size());
-    ccCurrentRangesArray = {{-2500.0, 2500.0, 7500.0 / 65536.0, PfxPico, "A"},
-                            {-100.0, 100.0, 300.0 / 65536.0, PfxNano, "A"}};
-    ccCurrentRangesNum = static_cast<uint32_t>(ccCurrentRangesArray.size());
-    vcVoltageRangesArray = {{-500.0, 500.0, 1500.0 / 65536.0, PfxMilli, "V"}};
-    vcVoltageRangesNum = static_cast<uint32_t>(vcVoltageRangesArray.size());
-    ccVoltageRangesArray = {{-700.0, 700.0, 1400.0 / 65536.0, PfxMilli, "V"}};
-    ccVoltageRangesNum = static_cast<uint32_t>(ccVoltageRangesArray.size());
-}
-
-void MessageDispatcher_DravikMaple::fillSampling() {
-    samplingRatesArray = {{1.25, PfxKilo, "Hz"}, {5.0, PfxKilo, "Hz"},   {10.0, PfxKilo, "Hz"},
-                          {20.0, PfxKilo, "Hz"}, {50.0, PfxKilo, "Hz"},  {100.0, PfxKilo, "Hz"},
-                          {200.0, PfxKilo, "Hz"}};
-    realSamplingRatesArray = {{1.220703125, PfxKilo, "Hz"}, {4.8828125, PfxKilo, "Hz"}, {9.765625, PfxKilo, "Hz"},
-                              {19.53125, PfxKilo, "Hz"},    {50.0, PfxKilo, "Hz"},      {100.0, PfxKilo, "Hz"},
-                              {200.0, PfxKilo, "Hz"}};
-    samplingRatesNum = static_cast<uint32_t>(samplingRatesArray.size());
-    // No rate switches: the base rate command alone.
-    filterRatiosArray = {{2.0, UnitPfxNone, " "}};
-    filterRatiosNum = 1;
-    upsamplingRatiosArray = {{1.0, UnitPfxNone, " "}};
-    upsamplingRatiosNum = 1;
-    voltageStimulusLpfs = {"1 kHz", "100 Hz"};
-    voltageStimulusLpfsNum = 2;
-    currentStimulusLpfs = {"10 kHz"};
-    currentStimulusLpfsNum = 1;
 }
 
 void MessageDispatcher_DravikMaple::fillSwitches() {
@@ -86,6 +59,8 @@ void MessageDispatcher_DravikMaple::fillSwitches() {
     ccCurrentRangesSwitches.assign({1}, {0x0020}, {"0", "1"});
     vcVoltageRangesSwitches.assign({}, {}, {""});
     ccVoltageRangesSwitches.assign({}, {}, {""});
+    currentStimulusLpfs = {"10 kHz"};
+    currentStimulusLpfsNum = 1;
     voltageStimulusLpfSwitches.assign({1, 1}, {0x4000, 0x8000}, {"11", "10"});
     currentStimulusLpfSwitches.assign({1, 1}, {0x0040, 0x0080}, {"01"});
     constantSwitches.assign({0, 0, 0, 1, 2, 2, 2, 2, 2, 2, 0, 0, 0},
@@ -101,69 +76,23 @@ void MessageDispatcher_DravikMaple::fillSwitches() {
     ledsNum = 1;
     ledsColors = {0x00FF00};
     ledsSwitches = {{1, 0x1000}};
+    // No rate switches: samplingRateSwitches stays empty, so the base rate command alone serves.
 }
 
 void MessageDispatcher_DravikMaple::fillRegisters() {
     registerStride = 12;
     // The compensation registers lead the map, ahead of the zap register.
     firstCompensationRegister = 0;
-    compensationRegistersNum = 8;
     zapRegister = 8;
     holdingVoltageRegister = 12;
     holdingCurrentRegister = 14;
 }
 
-void MessageDispatcher_DravikMaple::fillProtocolLimits() {
-    voltageProtocolMin = {-0.5};
-    voltageProtocolMax = {0.5};
-    voltageProtocolStep = {5e-05};
-    voltageProtocolResolution = {5.7220895545162545e-06};
-    currentProtocolMin = {-2.5e-09, -1e-07};
-    currentProtocolMax = {2.5e-09, 1e-07};
-    currentProtocolStep = {2e-13, 1e-11};
-    currentProtocolResolution = {2.861044777258127e-14, 1.1444179109032507e-12};
-    timeProtocolMin = 0.001;
-    timeProtocolMax = 180000.0;
-    timeProtocolStep = 0.0001;
-    frequencyProtocolMin = 0.1;
-    frequencyProtocolMax = 20000.0;
-    frequencyProtocolStep = 0.1;
-    frequencyProtocolResolution = 0.25 / 3.1e-06 / 2147483648.0;
-    maxProtocolItems = 15;
-    outputTriggersNum = 1;
-    maxOutputTriggers = 21;
-    protocolStepImplemented = true;
-    protocolRampImplemented = true;
-    protocolSinImplemented = false;
-    multimeterStuckHazardFlag = true;
-
-    liquidJunctionControl = compensationControl(true, -750.0, 750.0 - 1500.0 / 65536.0, 65536.0, 1500.0 / 65536.0, 1,
-                                                0.0, PfxMilli, "V", "Offset");
-    offsetCodeResolution = 1500.0 / 65536.0;
-    offsetZeroCode = 32768.0;
-}
-
-void MessageDispatcher_DravikMaple::fillCompensations() {
-    compensationsAvailable = {true, true, false, true, true, true, true, true};
-    compensationControls = rowan::compensationControls();
-    leakConductanceControlA = rowan::leakControlA();
-    leakConductanceControlB = rowan::leakControlB();
-    leakControlBFromRange = rowan::LeakControlBFromRange;
-    compensationRegisterRanges = rowan::registerRanges(compensationControls[ValueResistancePredictionTau]);
-
-    compensationOptionNames[CompResistanceCorrection] = {"BW 160Hz", "BW 1.6kHz"};
+void MessageDispatcher_DravikMaple::fillCompensationSwitches() {
     compensationOptionSwitches[CompResistanceCorrection] = {0, 0x0200};
-    compensationOptionNames[CompResistancePrediction] = {"BW gain x2", "BW gain x3"};
     compensationOptionSwitches[CompResistancePrediction] = {0, 0x0400};
-
     assignCompensationSwitches({0, 0, 0, 0, 0, 1, 1}, {0x0002, 0x0004, 0x0010, 0x0020, 0x0001, 0x0008, 0x0010},
                                {CompPipette, CompMembrane, CompResistanceCorrection, CompResistancePrediction,
                                 CompLeakConductance, CompCCPipette, CompBridgeBalance},
                                "1111110");
-}
-
-void MessageDispatcher_DravikMaple::selectInitialSettings() {
-    deviceName = ModelName;
-    deviceVersionedName = ModelName;
-    selectFirstEntries();
 }

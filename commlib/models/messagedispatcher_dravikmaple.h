@@ -6,9 +6,9 @@
 #include "messagedispatcher_rowanfamily.h"
 
 // The single-channel Maple board: the Rowan chip behind a three-word switch image,
-// its compensation registers first in the register map, and no rate switches, so
-// the base rate command serves it. Its operations are the chip family's; the class
-// holds its tables.
+// its compensation registers first in the register map, gain stages of its own, and
+// no rate switches, so the base rate command serves it. Its operations and the chip's
+// tables are the family's; the class holds the board's wiring and scale.
 class MessageDispatcher_DravikMaple : public MessageDispatcher_RowanFamily {
 public:
     explicit MessageDispatcher_DravikMaple(std::string deviceId);
@@ -16,14 +16,9 @@ public:
 
 private:
     void fillChannels();
-    void fillRanges();
-    void fillSampling();
     void fillSwitches();
+    void fillCompensationSwitches();
     void fillRegisters();
-    void fillProtocolLimits();
-    void fillCompensations();
-    // Last: the name, the first entry of every table in force, and the resolutions.
-    void selectInitialSettings();
 };
 
 #endif

@@ -12,11 +12,12 @@ MessageDispatcher_DravikRowan::MessageDispatcher_DravikRowan(std::string deviceI
     : MessageDispatcher_RowanFamily(std::move(deviceId)) {
     fillChipCompensations();
     fillChannels();
-    fillChipRanges();
+    fillChipRanges(rowan::rowanBoardScale());
     fillChipSampling();
+    fillRowanBoardWiring();
     fillSwitches();
     fillRegisters();
-    fillChipProtocolLimits();
+    fillChipProtocolLimits(rowan::rowanBoardScale());
     deviceName = ModelName;
     deviceVersionedName = ModelName;
     selectFirstEntries();

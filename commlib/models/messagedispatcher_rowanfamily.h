@@ -6,6 +6,7 @@
 
 #include "messagedispatcher_dravik.h"
 #include "rowanarithmetic.h"
+#include "rowanchiptables.h"
 
 // The operations that every board built on the Rowan chip shares: the sampling-rate
 // switches, the two leak controls, the resolutions, and the compensation test, fill
@@ -32,16 +33,21 @@ public:
     void updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) override;
 
 protected:
-    // --- the Rowan chip's tables, the same on every board that wires the chip as the
-    // Rowan board does (messagedispatcher_rowanfamily_tables.cpp) ---
-    // The four range tables and their switch groups.
-    void fillChipRanges();
-    // Rates (nominal and real), ratios, stimulus filters, and their switch groups.
+    // --- the Rowan chip's tables, the same on every board built on it but for the
+    // steps of the board's gain stages (messagedispatcher_rowanfamily_tables.cpp) ---
+    // The four range tables.
+    void fillChipRanges(const dvkCommLib::rowan::BoardScale_t& scale);
+    // Rates (nominal and real), ratios and the voltage stimulus filters.
     void fillChipSampling();
     // Protocol limits and code units, and the offset control with its codes.
-    void fillChipProtocolLimits();
-    // Controls, register ranges, options and the switch table, all in word 3 of a channel's block.
+    void fillChipProtocolLimits(const dvkCommLib::rowan::BoardScale_t& scale);
+    // Controls, register ranges and options.
     void fillChipCompensations();
+    // The switch groups of the boards wired as the Rowan board is (the Rowan board and the
+    // multi-channel boards): ranges, rates, stimulus filters (with the current filter names),
+    // and the compensation options and switches, all in word 3 of a channel's block; the
+    // compensation registers from register 4 of a channel's block.
+    void fillRowanBoardWiring();
 
     // --- board declarations, filled by the board constructor ---
     // One option string per sampling rate; empty on a board without rate switches.

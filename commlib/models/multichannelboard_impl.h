@@ -17,9 +17,11 @@ void MultiChannelBoard::fillTables(Model& m, const MultiChannelEdition_t& e) {
     m.voltageHoldTunerImplemented = e.autoplex;
     m.currentHoldTunerImplemented = e.autoplex;
 
-    m.fillChipRanges();
+    const dvkCommLib::rowan::BoardScale_t scale = dvkCommLib::rowan::rowanBoardScale();
+    m.fillChipRanges(scale);
     m.fillChipSampling();
-    m.fillChipProtocolLimits();
+    m.fillRowanBoardWiring();
+    m.fillChipProtocolLimits(scale);
     if (e.autoplex) {
         m.realSamplingRatesArray = m.samplingRatesArray;
         m.timeProtocolStep = 1.0 / 10240.0;

@@ -5,6 +5,19 @@
 
 namespace dvkCommLib::rowan {
 
+namespace {
+
+// The Rowan board's two scale constants. Scaled steps are computed, not written as
+// decimals, so they equal the board's values to the last bit.
+constexpr double ScaleGain = 1.1;
+constexpr double ScaleSpan = 0.5;
+
+double scaled(double nominalStep) {
+    return ScaleGain * nominalStep / ScaleSpan;
+}
+
+} // namespace
+
 std::array<CompensationControl_t, MessageDispatcher_Dravik::CompensationValuesNum> compensationControls() {
     using D = MessageDispatcher_Dravik;
     std::array<CompensationControl_t, D::CompensationValuesNum> c{};
@@ -48,6 +61,16 @@ RegisterRanges_t registerRanges(const CompensationControl_t& predictionTau) {
     r.predictionPercentDivisor = 100.0;
     r.predictionDivisor = 2.0;
     return r;
+}
+
+BoardScale_t rowanBoardScale() {
+    BoardScale_t s;
+    s.ccCurrentSteps = {scaled(5000.0 / 65536.0), scaled(200.0 / 65536.0)};
+    s.vcVoltageStep = scaled(1000.0 / 65536.0);
+    s.voltageProtocolResolution = scaled(3.814726369677503e-06);
+    s.currentProtocolResolution = {scaled(1.9073631848387517e-14), scaled(7.629452739355005e-13)};
+    s.offsetStep = 2200.0 / 65536.0;
+    return s;
 }
 
 } // namespace dvkCommLib::rowan
