@@ -17,18 +17,10 @@ void KrylManager::insertLine(int index, const QString& text, int depth) {
 }
 
 bool KrylManager::goToParentTag(QString tag, int level, KrylStatus_t& status) {
-    if (cursor >= lineCount) {
-        status = KrylEndOfFile;
-        return false;
-    }
-    for (;;) {
-        KrylTypeLine_t kind;
-        QString name;
-        if (!walkStep(kind, name, status)) {
-            return false;
-        }
-        const int depth = depths.at(cursor);
-        ++cursor;
+    KrylTypeLine_t kind;
+    QString name;
+    int depth = 0;
+    while (walkStep(kind, name, depth, status)) {
         if (kind == KrylOpeningTag && name == tag && depth == level) {
             status = KrylParentEnded;
             return true;
@@ -37,11 +29,8 @@ bool KrylManager::goToParentTag(QString tag, int level, KrylStatus_t& status) {
             && openTagDepths.last() == level) {
             return true;
         }
-        if (cursor >= lineCount) {
-            status = KrylEndOfFile;
-            return false;
-        }
     }
+    return false;
 }
 
 bool KrylManager::createSection(QString tag, int level, QString parent, KrylStatus_t& status) {

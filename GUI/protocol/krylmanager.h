@@ -75,7 +75,10 @@ private:
     // A processing instruction line that names a version sets it; other lines change nothing.
     void takeVersion(const QString& line);
 
-    bool walkStep(KrylTypeLine_t& kind, QString& name, KrylStatus_t& status);
+    // Reads the line under the cursor and steps past it, keeping the stack of open sections.
+    // False, with the status set, at the end of the lines or on a closing tag that closes
+    // nothing open; the cursor then stays where it was.
+    bool walkStep(KrylTypeLine_t& kind, QString& name, int& depth, KrylStatus_t& status);
     bool walkToOpening(const QString* wanted, QString& found, int level, const QString& parent,
                        KrylStatus_t& status);
     bool closesInnermost(const QString& name, int depth) const;

@@ -14,9 +14,13 @@ bool oneDeeper(int depth, int level) {
 
 } // namespace
 
-bool KrylManager::walkStep(KrylTypeLine_t& kind, QString& name, KrylStatus_t& status) {
+bool KrylManager::walkStep(KrylTypeLine_t& kind, QString& name, int& depth, KrylStatus_t& status) {
+    if (cursor >= lineCount) {
+        status = KrylEndOfFile;
+        return false;
+    }
     name = tagType(lines.at(cursor), kind);
-    const int depth = depths.at(cursor);
+    depth = depths.at(cursor);
     if (kind == KrylOpeningTag) {
         pushTag(name, depth);
     } else if (kind == KrylClosingTag) {
@@ -26,23 +30,16 @@ bool KrylManager::walkStep(KrylTypeLine_t& kind, QString& name, KrylStatus_t& st
         }
         popTag();
     }
+    ++cursor;
     return true;
 }
 
 bool KrylManager::walkToOpening(const QString* wanted, QString& found, int level, const QString& parent,
                                 KrylStatus_t& status) {
-    if (cursor >= lineCount) {
-        status = KrylEndOfFile;
-        return false;
-    }
-    for (;;) {
-        KrylTypeLine_t kind;
-        QString name;
-        if (!walkStep(kind, name, status)) {
-            return false;
-        }
-        const int depth = depths.at(cursor);
-        ++cursor;
+    KrylTypeLine_t kind;
+    QString name;
+    int depth = 0;
+    while (walkStep(kind, name, depth, status)) {
         if (kind == KrylOpeningTag && (wanted == nullptr || (name == *wanted && depth == level))) {
             found = name;
             status = KrylTagFound;
@@ -52,11 +49,8 @@ bool KrylManager::walkToOpening(const QString* wanted, QString& found, int level
             status = KrylParentEnded;
             return false;
         }
-        if (cursor >= lineCount) {
-            status = KrylEndOfFile;
-            return false;
-        }
     }
+    return false;
 }
 
 bool KrylManager::getNext(QString tag, int level, QString parent, KrylStatus_t& status) {
