@@ -2,16 +2,13 @@
 // four-channel Rowan board, in the board's paired wire order.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backendguard.h"
 #include "commlib.h"
 #include "ftdisimbackend.h"
-#include "messagedispatcher_fakedravik4.h"
+#include "support/demodevicetest.h"
 #include "wireframe.h"
 
 using namespace dvkCommLib;
@@ -20,75 +17,9 @@ namespace {
 
 constexpr uint16_t Channels = 4;
 
-Measurement mV(double v) {
-    return Measurement{v, 4, "V"};
-}
-Measurement ms(double t) {
-    return Measurement{t, 4, "s"};
-}
-
-// The demo with a view of the word counts it queued.
-class FakeDravik4Probe : public MessageDispatcher_fakeDravik4 {
-public:
-    FakeDravik4Probe() : MessageDispatcher_fakeDravik4("Dravik4 Demo") {}
-    ~FakeDravik4Probe() override { disconnect(); }
-
-    struct Queued {
-        uint16_t type;
-        uint16_t words;
-    };
-    std::vector<Queued> queued() {
-        std::lock_guard<std::mutex> lock(rxMutex);
-        std::vector<Queued> out;
-        for (uint32_t k = 0; k < rxMsgBufferReadLength; k++) {
-            const MsgDescriptor_t& d = rxMsgBuffer[(rxMsgBufferReadOffset + k) & RxMsgRingMask];
-            out.push_back(Queued{d.typeId, d.dataLength});
-        }
-        return out;
-    }
-    bool waitForTail() {
-        for (int i = 0; i < 1500; i++) {
-            for (const Queued& q : queued()) {
-                if (q.type == MsgDevProtocolTail) {
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-};
-
-class FakeDravik4Test : public ::testing::Test {
+// Every decoded time point is V0 V1 V2 V3 I0 I1 I2 I3.
+class FakeDravik4Test : public DemoDeviceTest<FakeDravik4Probe> {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(d.connect(nullptr), Success);
-        ASSERT_EQ(d.setSamplingRate(2), Success);   // 10 kHz
-        ASSERT_EQ(d.setVCCurrentRange(1), Success); // +-3 nA
-    }
-
-    void voltageStep(uint16_t id, double levelMv, double durationMs) {
-        ASSERT_EQ(d.setVoltageProtocolStructure(id, 1, 1, mV(0.0)), Success);
-        ASSERT_EQ(d.voltStepTimeStep(mV(levelMv), mV(0.0), ms(durationMs), ms(0.0), 0, 0, 1, 0), Success);
-    }
-
-    // Every decoded time point up to the tail: V0 V1 V2 V3 I0 I1 I2 I3.
-    std::vector<double> decodeToTail() {
-        std::vector<double> values;
-        RxOutput_t out;
-        for (int call = 0; call < 500; call++) {
-            if (d.getNextMessage(out) != Success) {
-                continue;
-            }
-            if (out.msgTypeId == MsgDevData) {
-                values.insert(values.end(), out.data, out.data + out.dataLen);
-            } else if (out.msgTypeId == MsgDevProtocolTail) {
-                break;
-            }
-        }
-        return values;
-    }
-
     // Currents of all four channels at the first time point.
     std::vector<double> currentsOfStep(uint16_t id) {
         voltageStep(id, 50.0, 10.0);
@@ -98,8 +29,6 @@ protected:
         }
         return std::vector<double>(values.begin() + Channels, values.begin() + 2 * Channels);
     }
-
-    FakeDravik4Probe d;
 };
 
 TEST(FakeDravik4FrontEnd, ConnectsByDemoNameWithoutAnyUsbCall) {
@@ -150,14 +79,14 @@ TEST(FakeDravik4Capabilities, DemoTablesOverTheFourChannelBoard) {
 
 TEST_F(FakeDravik4Test, StepOfTwentyFiveMillisecondsGivesThreeBlocksOfFourChannels) {
     voltageStep(3, 50.0, 25.0);
-    ASSERT_TRUE(d.waitForTail());
-    const std::vector<FakeDravik4Probe::Queued> q = d.queued();
+    ASSERT_TRUE(d.waitQueued(hasTail));
+    const QueuedMessages q = d.queued();
     ASSERT_EQ(q.size(), 5u);
     EXPECT_EQ(q[0].type, MsgDevProtocolHeader);
-    const uint16_t words[] = {802, 802, 402}; // 2 + 8 words per sample: 100, 100, 50 samples
+    const size_t words[] = {802, 802, 402}; // 2 + 8 words per sample: 100, 100, 50 samples
     for (size_t k = 0; k < 3; k++) {
         EXPECT_EQ(q[1 + k].type, MsgDevData);
-        EXPECT_EQ(q[1 + k].words, words[k]);
+        EXPECT_EQ(q[1 + k].words.size(), words[k]);
     }
     EXPECT_EQ(q[4].type, MsgDevProtocolTail);
 

@@ -12,71 +12,21 @@
 #include "backendguard.h"
 #include "commlib.h"
 #include "ftdisimbackend.h"
-#include "support/fakedravikprobe.h"
+#include "support/demodevicetest.h"
 #include "wireframe.h"
 
 using namespace dvkCommLib;
-using Messages = std::vector<FakeDravikProbe::Message>;
+using Messages = QueuedMessages;
 
 namespace {
 
-const int32_t Milli = 4;
 const int32_t Pico = 1;
 
-Measurement mV(double v) {
-    return Measurement{v, Milli, "V"};
-}
-Measurement ms(double t) {
-    return Measurement{t, Milli, "s"};
-}
 Measurement pA(double i) {
     return Measurement{i, Pico, "A"};
 }
 
-size_t countOf(const Messages& q, uint16_t type) {
-    size_t n = 0;
-    for (const auto& m : q) {
-        n += m.type == type;
-    }
-    return n;
-}
-
-auto hasTail = [](const Messages& q) { return countOf(q, MsgDevProtocolTail) > 0; };
-
-class FakeDravikTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(d.connect(nullptr), Success);
-        ASSERT_EQ(d.setSamplingRate(2), Success); // 10 kHz
-        ASSERT_EQ(d.setVCCurrentRange(1), Success); // +-3 nA
-    }
-
-    // One voltage step item: level, duration, sweeps.
-    void voltageStep(uint16_t id, double levelMv, double durationMs, uint16_t sweeps = 1, double levelStepMv = 0.0) {
-        ASSERT_EQ(d.setVoltageProtocolStructure(id, 1, sweeps, mV(0.0)), Success);
-        ASSERT_EQ(d.voltStepTimeStep(mV(levelMv), mV(levelStepMv), ms(durationMs), ms(0.0), 0, 0, 1, 0), Success);
-    }
-
-    // Decodes until a tail, returning every data value (voltage, current, ...).
-    std::vector<double> decodeToTail() {
-        std::vector<double> values;
-        RxOutput_t out;
-        for (int call = 0; call < 500; call++) {
-            ErrorCodes_t r = d.getNextMessage(out);
-            if (r != Success) {
-                continue;
-            }
-            if (out.msgTypeId == MsgDevData) {
-                values.insert(values.end(), out.data, out.data + out.dataLen);
-            } else if (out.msgTypeId == MsgDevProtocolTail) {
-                break;
-            }
-        }
-        return values;
-    }
-
-    FakeDravikProbe d;
-};
+class FakeDravikTest : public DemoDeviceTest<FakeDravikProbe> {};
 
 TEST(FakeDravikFrontEnd, ConnectsByDemoNameWithoutAnyUsbCall) {
     ftdisim::SimBackend sim;

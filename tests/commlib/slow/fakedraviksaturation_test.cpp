@@ -8,17 +8,9 @@
 #include "wireframe.h"
 
 using namespace dvkCommLib;
-using Messages = std::vector<FakeDravikProbe::Message>;
+using Messages = QueuedMessages;
 
 namespace {
-
-size_t countOf(const Messages& q, uint16_t type) {
-    size_t n = 0;
-    for (const auto& m : q) {
-        n += m.type == type;
-    }
-    return n;
-}
 
 // 100 mV in voltage clamp drives 2 nA through the cell: beyond the 300 pA range, inside 3 nA.
 TEST(FakeDravikSaturation, ReportedOnlyWhenTheRangeClips) {

@@ -1,37 +1,57 @@
 #ifndef TESTS_FAKEDRAVIKPROBE_H
 #define TESTS_FAKEDRAVIKPROBE_H
 
-// The single-channel demo device with a view into its receive ring: what the
-// simulation queued, word for word, without decoding it.
+// The demo devices with a view into their receive ring: what the simulation
+// queued, word for word, without decoding it.
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "messagedispatcher_fakedravik.h"
+#include "messagedispatcher_fakedravik4.h"
+#include "wireframe.h"
 
-class FakeDravikProbe : public MessageDispatcher_fakeDravik {
+struct QueuedMessage {
+    uint16_t type = 0;
+    std::vector<uint16_t> words;
+};
+using QueuedMessages = std::vector<QueuedMessage>;
+
+inline size_t countOf(const QueuedMessages& q, uint16_t type) {
+    size_t n = 0;
+    for (const QueuedMessage& m : q) {
+        n += m.type == type;
+    }
+    return n;
+}
+
+inline bool hasTail(const QueuedMessages& q) {
+    return countOf(q, dvkCommLib::MsgDevProtocolTail) > 0;
+}
+
+template <class Demo>
+class DemoProbe : public Demo {
 public:
-    struct Message {
-        uint16_t type = 0;
-        std::vector<uint16_t> words;
-    };
+    using Message = QueuedMessage;
 
-    explicit FakeDravikProbe(const std::string& name = "Dravik Demo") : MessageDispatcher_fakeDravik(name) {}
-    ~FakeDravikProbe() override { disconnect(); }
+    explicit DemoProbe(const std::string& name) : Demo(name) {}
+    ~DemoProbe() override { this->disconnect(); }
 
     // Queued messages, oldest first; they stay queued.
-    std::vector<Message> queued() {
-        std::lock_guard<std::mutex> lock(rxMutex);
-        std::vector<Message> out;
-        for (uint32_t k = 0; k < rxMsgBufferReadLength; k++) {
-            const MsgDescriptor_t& d = rxMsgBuffer[(rxMsgBufferReadOffset + k) & RxMsgRingMask];
+    QueuedMessages queued() {
+        std::lock_guard<std::mutex> lock(this->rxMutex);
+        QueuedMessages out;
+        for (uint32_t k = 0; k < this->rxMsgBufferReadLength; k++) {
+            const MsgDescriptor_t& d = this->rxMsgBuffer[(this->rxMsgBufferReadOffset + k) & RxMsgRingMask];
             Message m;
             m.type = d.typeId;
             for (uint32_t w = 0; w < d.dataLength; w++) {
-                m.words.push_back(rxDataBuffer[(d.startDataPtr + w) & RxWordRingMask]);
+                m.words.push_back(this->rxDataBuffer[(d.startDataPtr + w) & RxWordRingMask]);
             }
             out.push_back(m);
         }
@@ -54,26 +74,36 @@ public:
     // Unread words take all but `room` words of the ring, as if the decoder fell far behind.
     // Taken between two writes, never during one.
     void limitWordRoom(uint32_t room) {
-        std::lock_guard<std::mutex> writers(generatorMutex);
-        std::lock_guard<std::mutex> lock(rxMutex);
-        const uint32_t real = rxDataWordsQueued - phantomWords;
+        std::lock_guard<std::mutex> writers(this->generatorMutex);
+        std::lock_guard<std::mutex> lock(this->rxMutex);
+        const uint32_t real = this->rxDataWordsQueued - phantomWords;
         phantomWords = RxWordRingSize - room - real;
-        rxDataWordsQueued = RxWordRingSize - room;
+        this->rxDataWordsQueued = RxWordRingSize - room;
     }
     void releaseWordRoom() {
-        std::lock_guard<std::mutex> lock(rxMutex);
-        rxDataWordsQueued -= phantomWords;
+        std::lock_guard<std::mutex> lock(this->rxMutex);
+        this->rxDataWordsQueued -= phantomWords;
         phantomWords = 0;
-        rxMsgBufferNotFull.notify_all();
+        this->rxMsgBufferNotFull.notify_all();
     }
 
     bool allThreadsJoined() const {
-        return !rxThread.joinable() && !txThread.joinable() && !generatorThread.joinable() &&
-               !saturationThread.joinable();
+        return !this->rxThread.joinable() && !this->txThread.joinable() && !this->generatorThread.joinable() &&
+               !this->saturationThread.joinable();
     }
 
 private:
     uint32_t phantomWords = 0; // rxMutex
+};
+
+class FakeDravikProbe : public DemoProbe<MessageDispatcher_fakeDravik> {
+public:
+    explicit FakeDravikProbe(const std::string& name = "Dravik Demo") : DemoProbe(name) {}
+};
+
+class FakeDravik4Probe : public DemoProbe<MessageDispatcher_fakeDravik4> {
+public:
+    explicit FakeDravik4Probe(const std::string& name = "Dravik4 Demo") : DemoProbe(name) {}
 };
 
 #endif
