@@ -19,14 +19,8 @@ class CompensationsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(bench.connected, Success); }
 
-    // Payloads of every message of `type` the device received since the last call.
-    std::vector<Words> payloads(uint16_t type) {
-        std::vector<Words> out;
-        for (const ftdisim::HostMessage& msg : bench.sent(type)) {
-            out.push_back(msg.payload);
-        }
-        return out;
-    }
+    // Payloads of every message of `type` the device received since the last forget().
+    std::vector<Words> payloads(uint16_t type) const { return bench.payloads(type); }
     void forget() { bench.amp.clearMessages(); }
 
     ConnectedBench<CompensationModel> bench;

@@ -14,6 +14,7 @@
 #include "ftdieeprom56.h"
 #include "ftdisimbackend.h"
 #include "scriptedamplifier.h"
+#include "support/frontendbench.h"
 
 using namespace dvkCommLib;
 
@@ -28,33 +29,9 @@ ftdisim::SimDevice mapleDevice(const std::string& serial) {
 // in word 0; Vstim1Out2, Vstim2Out1, VC_CfastOpEN and VC_PredOpEN in word 2.
 const std::vector<uint16_t> ConstantImage = {0x4048, 0x0000, 0x0036};
 
-class MapleTest : public ::testing::Test {
+class MapleTest : public FrontEndBench {
 protected:
-    void SetUp() override {
-        sim.addDevice(mapleDevice("MAP1"));
-        ASSERT_EQ(commLib.connect("MAP1"), Success);
-        amp.clearMessages();
-    }
-
-    // Host messages other than acknowledgements, or of one type.
-    std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const {
-        std::vector<ftdisim::HostMessage> out;
-        for (const ftdisim::HostMessage& m : amp.messages()) {
-            if (type == 0 ? m.type != MsgAck : m.type == type) {
-                out.push_back(m);
-            }
-        }
-        return out;
-    }
-    std::vector<uint16_t> last(uint16_t type) const {
-        const std::vector<ftdisim::HostMessage> log = sent(type);
-        return log.empty() ? std::vector<uint16_t>() : log.back().payload;
-    }
-
-    ftdisim::SimBackend sim;
-    ftdisim::BackendGuard guard{sim};
-    ftdisim::ScriptedAmplifier amp{sim, "MAP1B"};
-    CommLib commLib;
+    MapleTest() : FrontEndBench(mapleDevice("MAP1")) {}
 };
 
 TEST(MapleConnection, IdentityBuildsTheMaple) {

@@ -17,10 +17,7 @@ protected:
     void SetUp() override { ASSERT_EQ(bench.connected, Success); }
 
     std::vector<Words> registers() {
-        std::vector<Words> out;
-        for (const ftdisim::HostMessage& msg : bench.sent(MsgRegistersCtrl)) {
-            out.push_back(msg.payload);
-        }
+        std::vector<Words> out = bench.payloads(MsgRegistersCtrl);
         bench.amp.clearMessages();
         return out;
     }

@@ -11,6 +11,7 @@
 #include "ftdieeprom56.h"
 #include "ftdisimbackend.h"
 #include "scriptedamplifier.h"
+#include "support/frontendbench.h"
 
 using namespace dvkCommLib;
 using ftdisim::Call;
@@ -21,28 +22,11 @@ ftdisim::SimDevice rowanDevice(const std::string& serial, uint16_t fwVersion = 1
     return ftdisim::SimDevice{serial, "AB", {{EepromVersionWord, 0x0704}, {EepromFwVersionWord, fwVersion}}};
 }
 
-class RowanTest : public ::testing::Test {
+class RowanTest : public FrontEndBench {
 protected:
-    void SetUp() override {
-        sim.addDevice(rowanDevice("ROW1"));
-        ASSERT_EQ(commLib.connect("ROW1"), Success);
-        amp.clearMessages();
-    }
+    RowanTest() : FrontEndBench(rowanDevice("ROW1")) {}
 
-    // Host messages other than acknowledgements, or of one type.
-    std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const {
-        std::vector<ftdisim::HostMessage> out;
-        for (const ftdisim::HostMessage& m : amp.messages()) {
-            if (type == 0 ? m.type != MsgAck : m.type == type) {
-                out.push_back(m);
-            }
-        }
-        return out;
-    }
-    std::vector<uint16_t> lastRegisters() const {
-        std::vector<ftdisim::HostMessage> registers = sent(MsgRegistersCtrl);
-        return registers.empty() ? std::vector<uint16_t>() : registers.back().payload;
-    }
+    std::vector<uint16_t> lastRegisters() const { return last(MsgRegistersCtrl); }
     std::vector<uint16_t> switches() {
         std::vector<uint16_t> words;
         std::vector<std::vector<std::string>> names;
@@ -54,11 +38,6 @@ protected:
         commLib.getMembraneCapacitanceControl(c);
         return c;
     }
-
-    ftdisim::SimBackend sim;
-    ftdisim::BackendGuard guard{sim};
-    ftdisim::ScriptedAmplifier amp{sim, "ROW1B"};
-    CommLib commLib;
 };
 
 TEST(RowanConnection, BothFirmwareIdentitiesBuildTheRowan) {

@@ -14,10 +14,7 @@ protected:
 
     // Payloads of every 0x0801 the device received since the last call.
     std::vector<Words> images() {
-        std::vector<Words> out;
-        for (const ftdisim::HostMessage& m : bench.sent(MsgSwitchCtrl)) {
-            out.push_back(m.payload);
-        }
+        std::vector<Words> out = bench.payloads(MsgSwitchCtrl);
         bench.amp.clearMessages();
         return out;
     }

@@ -9,6 +9,7 @@
 #include "backendguard.h"
 #include "errorcodes.h"
 #include "ftdisimbackend.h"
+#include "hostmessages.h"
 #include "scriptedamplifier.h"
 
 template <class Model>
@@ -27,15 +28,9 @@ struct ConnectedBench {
     ~ConnectedBench() { model.disconnect(); }
 
     // Host messages of one type (acknowledgements of device messages left out when 0).
-    std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const {
-        std::vector<ftdisim::HostMessage> out;
-        for (const ftdisim::HostMessage& m : amp.messages()) {
-            if (type == 0 ? m.type != dvkCommLib::MsgAck : m.type == type) {
-                out.push_back(m);
-            }
-        }
-        return out;
-    }
+    std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const { return hostMessages(amp, type); }
+    // Payloads of every message of `type` since the log was last cleared.
+    std::vector<std::vector<uint16_t>> payloads(uint16_t type) const { return hostPayloads(amp, type); }
 };
 
 #endif

@@ -1,0 +1,42 @@
+#ifndef TESTS_FRONTENDBENCH_H
+#define TESTS_FRONTENDBENCH_H
+
+// A board found by its EEPROM identity and connected through the front end to a
+// scripted amplifier on its channel B. The amplifier's log starts empty after the
+// handshake.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "backendguard.h"
+#include "commlib.h"
+#include "ftdisimbackend.h"
+#include "hostmessages.h"
+#include "scriptedamplifier.h"
+
+class FrontEndBench : public ::testing::Test {
+protected:
+    explicit FrontEndBench(ftdisim::SimDevice device) : device(std::move(device)) {}
+
+    void SetUp() override {
+        sim.addDevice(device);
+        ASSERT_EQ(commLib.connect(device.serial), dvkCommLib::Success);
+        amp.clearMessages();
+    }
+
+    // Host messages other than acknowledgements, or of one type.
+    std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const { return hostMessages(amp, type); }
+    // Payload of the last host message of one type; empty when none came.
+    std::vector<uint16_t> last(uint16_t type) const { return lastHostPayload(amp, type); }
+
+    const ftdisim::SimDevice device;
+    ftdisim::SimBackend sim;
+    ftdisim::BackendGuard guard{sim};
+    ftdisim::ScriptedAmplifier amp{sim, device.serial + "B"};
+    dvkCommLib::CommLib commLib;
+};
+
+#endif
