@@ -38,6 +38,17 @@ inline CompensationControl_t compensationControl(bool implemented, double min, d
     return c;
 }
 
+// The resistance-compensation controls that every board shows alike.
+inline CompensationControl_t accessResistanceControl() {
+    return compensationControl(true, 0.0, 100.0, 1001.0, 0.1, 1, 0.0, PfxMega, "Ohm", "Access\nResistance");
+}
+inline CompensationControl_t correctionPercentageControl() {
+    return compensationControl(true, 0.0, 100.0, 101.0, 1.0, 1, 0.0, UnitPfxNone, "%", "Correction\nPercentage");
+}
+inline CompensationControl_t predictionPercentageControl() {
+    return compensationControl(true, 0.0, 150.0, 151.0, 1.0, 1, 100.0, UnitPfxNone, "%", "Prediction\nPercentage");
+}
+
 // The compensation codes last written to each channel: one list per register,
 // one entry per channel.
 template <size_t N>

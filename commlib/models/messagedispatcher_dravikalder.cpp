@@ -1,7 +1,6 @@
 #include "messagedispatcher_dravikalder.h"
 
 #include "aldertables.h"
-#include "firmwareversion.h"
 
 using namespace dvkCommLib;
 
@@ -14,7 +13,7 @@ constexpr uint16_t RegisterStride = 8;
 } // namespace
 
 MessageDispatcher_DravikAlder::MessageDispatcher_DravikAlder(std::string deviceId)
-    : MessageDispatcher_Dravik(std::move(deviceId)) {
+    : MessageDispatcher_AlderFamily(std::move(deviceId)) {
     fillChannelsAndRanges();
     fillSwitches();
     fillRegistersAndLimits();
@@ -28,25 +27,13 @@ void MessageDispatcher_DravikAlder::fillChannelsAndRanges() {
     declareChannels(1);
     clampingModalities = {0};
 
-    vcCurrentRangesArray = alder::vcCurrentRanges();
-    vcCurrentRangesNum = 4;
+    fillAlderVoltageClampRanges();
     // A placeholder the GUI may show; with no current-clamp range counted, every index is refused.
     ccCurrentRangesArray = {{1.0, 1.0, 1.0, UnitPfxNone, "A"}};
     ccCurrentRangesNum = 0;
-    vcVoltageRangesArray = {{-500.0, 500.0, 1.0, PfxMilli, "V"}};
-    vcVoltageRangesNum = 1;
     ccVoltageRangesNum = 0;
 
-    samplingRatesArray = alder::samplingRates();
-    realSamplingRatesArray = alder::realSamplingRates();
-    samplingRatesNum = static_cast<uint32_t>(samplingRatesArray.size());
-    filterRatiosArray = {{2.0, UnitPfxNone, " "}};
-    filterRatiosNum = 1;
-    upsamplingRatiosArray = {{1.0, UnitPfxNone, " "}};
-    upsamplingRatiosNum = 1;
-
-    voltageStimulusLpfs = {"No filter"};
-    voltageStimulusLpfsNum = 1;
+    fillAlderSampling();
 }
 
 void MessageDispatcher_DravikAlder::fillSwitches() {
@@ -80,34 +67,13 @@ void MessageDispatcher_DravikAlder::fillRegistersAndLimits() {
     zapRegister = 6;
     holdingVoltageRegister = 8;
 
-    maxProtocolItems = alder::MaxProtocolItems;
-    outputTriggersNum = alder::OutputTriggersNum;
-    maxOutputTriggers = alder::MaxOutputTriggers;
-    protocolStepImplemented = true;
-    protocolRampImplemented = true;
-    protocolSinImplemented = false;
-    voltageProtocolMin = {alder::VoltageProtocolMin};
-    voltageProtocolMax = {alder::VoltageProtocolMax};
-    voltageProtocolStep = {alder::VoltageProtocolStep};
-    voltageProtocolResolution = {alder::VoltageProtocolResolution};
+    fillAlderProtocolLimits();
     // No current-clamp ranges, so no current protocol limits.
     currentProtocolMin.clear();
     currentProtocolMax.clear();
     currentProtocolStep.clear();
     currentProtocolResolution.clear();
-    timeProtocolMin = alder::TimeProtocolMin;
-    timeProtocolMax = alder::TimeProtocolMax;
-    timeProtocolStep = alder::TimeProtocolStep;
-    frequencyProtocolMin = alder::FrequencyProtocolMin;
-    frequencyProtocolMax = alder::FrequencyProtocolMax;
-    frequencyProtocolStep = alder::FrequencyProtocolStep;
-    frequencyProtocolResolution = alder::FrequencyProtocolResolution;
-
     multimeterStuckHazardFlag = false;
-    maxDataMessageSize = alder::MaxDataMessageSize;
-    liquidJunctionControl = alder::offsetControl();
-    offsetCodeResolution = alder::OffsetCodeResolution;
-    offsetZeroCode = alder::OffsetZeroCode;
 }
 
 void MessageDispatcher_DravikAlder::fillCompensations() {
@@ -117,21 +83,13 @@ void MessageDispatcher_DravikAlder::fillCompensations() {
     compensationRegistersNum = alder::RegistersNum;
 
     // Correction and prediction are settings of the resistance compensation here.
-    const RegisterScale_t& cp = alder::PipetteScale;
+    fillAlderCompensationControls(alder::PipetteScale);
     const RegisterScale_t& cm = alder::MembraneScale;
     const RegisterScale_t& lag = alder::LagScale;
-    compensationControls[ValuePipetteCapacitance] = compensationControl(
-        true, cp.min, cp.max, 16, cp.step, 2, 0.0, PfxPico, "F", "Pipette\nCapacitance");
     compensationControls[ValueMembraneCapacitance] = compensationControl(
         true, cm.min, cm.max, 256, cm.step, 1, cm.min, PfxPico, "F", "Membrane\nCapacitance");
-    compensationControls[ValueAccessResistance] = compensationControl(
-        true, 0.0, 100.0, 1001, 0.1, 1, 0.0, PfxMega, "Ohm", "Access\nResistance");
-    compensationControls[ValueResistanceCorrectionPercentage] = compensationControl(
-        true, 0.0, 100.0, 101, 1.0, 1, 0.0, UnitPfxNone, "%", "Correction\nPercentage");
     compensationControls[ValueResistanceCorrectionLag] = compensationControl(
         true, lag.min, lag.max, 256, lag.step, 1, lag.min, PfxMicro, "s", "Correction\nLag");
-    compensationControls[ValueResistancePredictionPercentage] = compensationControl(
-        true, 0.0, 150.0, 151, 1.0, 1, 100.0, UnitPfxNone, "%", "Prediction\nPercentage");
 }
 
 void MessageDispatcher_DravikAlder::selectInitialSettings() {
@@ -145,7 +103,7 @@ ErrorCodes_t MessageDispatcher_DravikAlder::setChannelsSources(int16_t, int16_t)
 }
 
 ErrorCodes_t MessageDispatcher_DravikAlder::setVCCurrentRange(uint16_t currentRangeIdx) {
-    const ErrorCodes_t ret = MessageDispatcher_Dravik::setVCCurrentRange(currentRangeIdx);
+    const ErrorCodes_t ret = MessageDispatcher_AlderFamily::setVCCurrentRange(currentRangeIdx);
     if (ret == Success && compensationsReady() && checkCompensationsValues()) {
         updateCompensations();
     }
@@ -153,7 +111,7 @@ ErrorCodes_t MessageDispatcher_DravikAlder::setVCCurrentRange(uint16_t currentRa
 }
 
 void MessageDispatcher_DravikAlder::initializeCompensations() {
-    MessageDispatcher_Dravik::initializeCompensations();
+    MessageDispatcher_AlderFamily::initializeCompensations();
     writtenCodes.reset(currentChannelsNum, alder::InitialCodes);
 }
 
@@ -232,13 +190,10 @@ void MessageDispatcher_DravikAlder::compensationsFlags2Switches(std::vector<uint
 
 MessageDispatcher_DravikAlder_V01::MessageDispatcher_DravikAlder_V01(std::string deviceId)
     : MessageDispatcher_DravikAlder(std::move(deviceId)) {
-    markOlderFirmware(upgradeNotes, deviceVersionedName, deviceName, "_V01", "- Implemented holding voltage tuner\n");
-    voltageHoldTunerImplemented = false;
+    markWithoutHoldTuners("_V01");
 }
 
 MessageDispatcher_DravikAlder_V00::MessageDispatcher_DravikAlder_V00(std::string deviceId)
     : MessageDispatcher_DravikAlder_V01(std::move(deviceId)) {
-    markOlderFirmware(upgradeNotes, deviceVersionedName, deviceName, "_V00",
-                      "- Implemented programmable digital output\n");
-    maxOutputTriggers = 1;
+    markWithoutDigitalOutput("_V00");
 }

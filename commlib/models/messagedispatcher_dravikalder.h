@@ -6,13 +6,13 @@
 
 #include "alderarithmetic.h"
 #include "boardtables.h"
-#include "messagedispatcher_dravik.h"
+#include "messagedispatcher_alderfamily.h"
 #include "switchgroup.h"
 
 // The single-channel, voltage-clamp-only Alder board. Its compensation switches
 // follow one of eight patterns chosen by the enable flags, and its correction
 // register depends on the voltage-clamp current range.
-class MessageDispatcher_DravikAlder : public MessageDispatcher_Dravik {
+class MessageDispatcher_DravikAlder : public MessageDispatcher_AlderFamily {
 public:
     explicit MessageDispatcher_DravikAlder(std::string deviceId);
     ~MessageDispatcher_DravikAlder() override;

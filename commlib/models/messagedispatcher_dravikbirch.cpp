@@ -1,7 +1,6 @@
 #include "messagedispatcher_dravikbirch.h"
 
 #include "aldertables.h"
-#include "firmwareversion.h"
 
 using namespace dvkCommLib;
 
@@ -14,7 +13,7 @@ constexpr uint16_t RegisterStride = 11;
 } // namespace
 
 MessageDispatcher_DravikBirch::MessageDispatcher_DravikBirch(std::string deviceId)
-    : MessageDispatcher_Dravik(std::move(deviceId)) {
+    : MessageDispatcher_AlderFamily(std::move(deviceId)) {
     fillChannelsAndRanges();
     fillSwitches();
     fillRegistersAndLimits();
@@ -28,26 +27,14 @@ void MessageDispatcher_DravikBirch::fillChannelsAndRanges() {
     declareChannels(1);
     declareClampSources(9, 10);
 
-    vcCurrentRangesArray = alder::vcCurrentRanges();
-    vcCurrentRangesNum = 4;
+    fillAlderVoltageClampRanges();
     ccCurrentRangesArray = {{-2500.0, 2500.0, 3750.0 / 32768.0, PfxPico, "A"},
                             {-100.0, 100.0, 150.0 / 32768.0, PfxNano, "A"}};
     ccCurrentRangesNum = 2;
-    vcVoltageRangesArray = {{-500.0, 500.0, 1.0, PfxMilli, "V"}};
-    vcVoltageRangesNum = 1;
     ccVoltageRangesArray = {{-700.0, 700.0, 700.0 / 32768.0, PfxMilli, "V"}};
     ccVoltageRangesNum = 1;
 
-    samplingRatesArray = alder::samplingRates();
-    realSamplingRatesArray = alder::realSamplingRates();
-    samplingRatesNum = static_cast<uint32_t>(samplingRatesArray.size());
-    filterRatiosArray = {{2.0, UnitPfxNone, " "}};
-    filterRatiosNum = 1;
-    upsamplingRatiosArray = {{1.0, UnitPfxNone, " "}};
-    upsamplingRatiosNum = 1;
-
-    voltageStimulusLpfs = {"No filter"};
-    voltageStimulusLpfsNum = 1;
+    fillAlderSampling();
     currentStimulusLpfs = {"10 kHz"};
     currentStimulusLpfsNum = 1;
 }
@@ -92,33 +79,12 @@ void MessageDispatcher_DravikBirch::fillRegistersAndLimits() {
     holdingVoltageRegister = 11;
     holdingCurrentRegister = 13;
 
-    maxProtocolItems = alder::MaxProtocolItems;
-    outputTriggersNum = alder::OutputTriggersNum;
-    maxOutputTriggers = alder::MaxOutputTriggers;
-    protocolStepImplemented = true;
-    protocolRampImplemented = true;
-    protocolSinImplemented = false;
-    voltageProtocolMin = {alder::VoltageProtocolMin};
-    voltageProtocolMax = {alder::VoltageProtocolMax};
-    voltageProtocolStep = {alder::VoltageProtocolStep};
-    voltageProtocolResolution = {alder::VoltageProtocolResolution};
+    fillAlderProtocolLimits();
     currentProtocolMin = {-2.5e-09, -1e-07};
     currentProtocolMax = {2.5e-09, 1e-07};
     currentProtocolStep = {2e-13, 1e-11};
     currentProtocolResolution = {2.861044777258127e-14, 1.1444179109032507e-12};
-    timeProtocolMin = alder::TimeProtocolMin;
-    timeProtocolMax = alder::TimeProtocolMax;
-    timeProtocolStep = alder::TimeProtocolStep;
-    frequencyProtocolMin = alder::FrequencyProtocolMin;
-    frequencyProtocolMax = alder::FrequencyProtocolMax;
-    frequencyProtocolStep = alder::FrequencyProtocolStep;
-    frequencyProtocolResolution = alder::FrequencyProtocolResolution;
-
     multimeterStuckHazardFlag = true;
-    maxDataMessageSize = alder::MaxDataMessageSize;
-    liquidJunctionControl = alder::offsetControl();
-    offsetCodeResolution = alder::OffsetCodeResolution;
-    offsetZeroCode = alder::OffsetZeroCode;
 }
 
 void MessageDispatcher_DravikBirch::fillCompensations() {
@@ -128,23 +94,15 @@ void MessageDispatcher_DravikBirch::fillCompensations() {
     }
     compensationRegistersNum = birch::RegistersNum;
 
-    const RegisterScale_t& cp = birch::PipetteScale;
+    fillAlderCompensationControls(birch::PipetteScale);
     const RegisterScale_t& ccp = birch::CCPipetteScale;
     const RegisterScale_t& cm = birch::MembraneScale;
     const RegisterScale_t& tau = birch::PredictionTauScale;
     const RegisterScale_t& rb = birch::BridgeScale;
-    compensationControls[ValuePipetteCapacitance] = compensationControl(
-        true, cp.min, cp.max, 16, cp.step, 2, 0.0, PfxPico, "F", "Pipette\nCapacitance");
     compensationControls[ValueCCPipetteCapacitance] = compensationControl(
         true, ccp.min, ccp.max, 256, ccp.step, 2, 0.0, PfxPico, "F", "Pipette\nCapacitance");
     compensationControls[ValueMembraneCapacitance] = compensationControl(
         true, cm.min, cm.max, 256, cm.step, 1, 0.0, PfxPico, "F", "Membrane\nCapacitance");
-    compensationControls[ValueAccessResistance] = compensationControl(
-        true, 0.0, 100.0, 1001, 0.1, 1, 0.0, PfxMega, "Ohm", "Access\nResistance");
-    compensationControls[ValueResistanceCorrectionPercentage] = compensationControl(
-        true, 0.0, 100.0, 101, 1.0, 1, 0.0, UnitPfxNone, "%", "Correction\nPercentage");
-    compensationControls[ValueResistancePredictionPercentage] = compensationControl(
-        true, 0.0, 150.0, 151, 1.0, 1, 100.0, UnitPfxNone, "%", "Prediction\nPercentage");
     // Not offered, but it describes the prediction time-constant range of the arithmetic.
     compensationControls[ValueResistancePredictionTau] = compensationControl(
         false, tau.min, tau.max, 256, tau.step, 1, 0.0, PfxMicro, "s", "Prediction\nTau");
@@ -169,12 +127,8 @@ void MessageDispatcher_DravikBirch::selectInitialSettings() {
     selectFirstEntries();
 }
 
-void MessageDispatcher_DravikBirch::renameModel(const std::string& modelName) {
-    dvkCommLib::renameModel(deviceName, deviceVersionedName, modelName);
-}
-
 void MessageDispatcher_DravikBirch::initializeCompensations() {
-    MessageDispatcher_Dravik::initializeCompensations();
+    MessageDispatcher_AlderFamily::initializeCompensations();
     writtenCodes.reset(currentChannelsNum, birch::InitialCodes);
 }
 
@@ -245,24 +199,18 @@ void MessageDispatcher_DravikBirch::updateWrittenCompesantionValues(const std::v
 
 MessageDispatcher_DravikBirch_V02::MessageDispatcher_DravikBirch_V02(std::string deviceId)
     : MessageDispatcher_DravikBirch(std::move(deviceId)) {
-    markOlderFirmware(upgradeNotes, deviceVersionedName, deviceName, "_V02",
-                      "- Device triggerable with digital input\n");
+    markOlderFirmware("_V02", "- Device triggerable with digital input\n");
     slaveModality = false;
 }
 
 MessageDispatcher_DravikBirch_V01::MessageDispatcher_DravikBirch_V01(std::string deviceId)
     : MessageDispatcher_DravikBirch_V02(std::move(deviceId)) {
-    markOlderFirmware(upgradeNotes, deviceVersionedName, deviceName, "_V01",
-                      "- Implemented holding voltage tuner\n- Implemented holding current tuner\n");
-    voltageHoldTunerImplemented = false;
-    currentHoldTunerImplemented = false;
+    markWithoutHoldTuners("_V01");
 }
 
 MessageDispatcher_DravikBirch_V00::MessageDispatcher_DravikBirch_V00(std::string deviceId)
     : MessageDispatcher_DravikBirch_V01(std::move(deviceId)) {
-    markOlderFirmware(upgradeNotes, deviceVersionedName, deviceName, "_V00",
-                      "- Implemented programmable digital output\n");
-    maxOutputTriggers = 1;
+    markWithoutDigitalOutput("_V00");
     // The voltage channel reads the current-clamp voltage in every clamp mode.
     allowedVoltageSources = {1};
     availableVoltageSources.VoltageFromVoltageClamp = 1;

@@ -6,11 +6,11 @@
 
 #include "bircharithmetic.h"
 #include "boardtables.h"
-#include "messagedispatcher_dravik.h"
+#include "messagedispatcher_alderfamily.h"
 
 // The single-channel Birch board: voltage, zero-current and current clamp, both
 // hold tuners, slave mode, and seven compensation registers of its own arithmetic.
-class MessageDispatcher_DravikBirch : public MessageDispatcher_Dravik {
+class MessageDispatcher_DravikBirch : public MessageDispatcher_AlderFamily {
 public:
     explicit MessageDispatcher_DravikBirch(std::string deviceId);
     ~MessageDispatcher_DravikBirch() override;
@@ -23,9 +23,6 @@ public:
     void updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) override;
 
 protected:
-    // The same board under another model string (its version suffix kept).
-    void renameModel(const std::string& modelName);
-
     dvkCommLib::birch::Values_t selectedChannelValues() const;
     dvkCommLib::birch::Flags_t selectedChannelFlags() const;
 

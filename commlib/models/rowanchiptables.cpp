@@ -27,12 +27,9 @@ std::array<CompensationControl_t, MessageDispatcher_Dravik::CompensationValuesNu
     c[D::ValueCCPipetteCapacitance] = pipette;
     c[D::ValueMembraneCapacitance] =
         compensationControl(true, 5.0, 358.75, 2265.0, 0.15625, 1, 5.0, PfxPico, "F", "Membrane\nCapacitance");
-    c[D::ValueAccessResistance] =
-        compensationControl(true, 0.0, 100.0, 1001.0, 0.1, 1, 0.0, PfxMega, "Ohm", "Access\nResistance");
-    c[D::ValueResistanceCorrectionPercentage] =
-        compensationControl(true, 0.0, 100.0, 101.0, 1.0, 1, 0.0, UnitPfxNone, "%", "Correction\nPercentage");
-    c[D::ValueResistancePredictionPercentage] =
-        compensationControl(true, 0.0, 150.0, 151.0, 1.0, 1, 100.0, UnitPfxNone, "%", "Prediction\nPercentage");
+    c[D::ValueAccessResistance] = accessResistanceControl();
+    c[D::ValueResistanceCorrectionPercentage] = correctionPercentageControl();
+    c[D::ValueResistancePredictionPercentage] = predictionPercentageControl();
     // Not offered, but its range is the chip's prediction time-constant range.
     c[D::ValueResistancePredictionTau] =
         compensationControl(true, 0.0, 2550.0, 256.0, 10.0, 1, 0.0, PfxMicro, "s", "Prediction\nTau");

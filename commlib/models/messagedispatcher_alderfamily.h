@@ -1,0 +1,42 @@
+#ifndef DVKCOMMLIB_MESSAGEDISPATCHER_ALDERFAMILY_H
+#define DVKCOMMLIB_MESSAGEDISPATCHER_ALDERFAMILY_H
+
+#include <string>
+
+#include "boardregisterarithmetic.h"
+#include "messagedispatcher_dravik.h"
+
+// What the boards built on the Alder board's tables share: the Alder board itself and
+// the Birch board (and the boards sold as them). Each fills, in its constructor, these
+// tables and its own, and implements the compensation operations with the arithmetic
+// of its registers; its older-firmware classes mark themselves through the helpers below.
+class MessageDispatcher_AlderFamily : public MessageDispatcher_Dravik {
+public:
+    explicit MessageDispatcher_AlderFamily(std::string deviceId);
+    ~MessageDispatcher_AlderFamily() override;
+
+protected:
+    // --- the Alder tables (aldertables.h) ---
+    // The four voltage-clamp current ranges and the one voltage-clamp voltage range.
+    void fillAlderVoltageClampRanges();
+    // Rates (nominal and real), ratios and the unfiltered voltage stimulus.
+    void fillAlderSampling();
+    // Voltage, time and frequency protocol limits, protocol items and triggers, the largest
+    // data message, and the offset control with its codes.
+    void fillAlderProtocolLimits();
+    // The pipette control on `pipette` and the resistance-compensation controls.
+    void fillAlderCompensationControls(const dvkCommLib::RegisterScale_t& pipette);
+
+    // --- firmware versions: each version class derives from the next newer one and runs
+    // after it, so the notes read from the newest missing feature down ---
+    // Appends the note line(s) and reports the model string plus `suffix`.
+    void markOlderFirmware(const char* suffix, const std::string& notes);
+    // Firmware without the hold tuners: a note for each tuner the board has, then none.
+    void markWithoutHoldTuners(const char* suffix);
+    // Firmware without the programmable digital output: one trigger per protocol.
+    void markWithoutDigitalOutput(const char* suffix);
+    // The same board sold under another model string: the version suffix stays.
+    void renameModel(const std::string& modelName);
+};
+
+#endif
