@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QTextCodec>
-
-#include <clocale>
-
+#include "underclocale.h"
 #include "krylprobe.h"
 
 namespace {
@@ -89,21 +86,11 @@ TEST(KrylLoading, NulByteDoesNotEndTheDocument) {
     EXPECT_EQ(KrylManagerProbe::rendered(*m), QStringList({"<a>", QString("\tx") + QChar(0) + "y", "</a>"}));
 }
 
-// Under the C locale Qt's locale codec is not UTF-8; the file must be UTF-8 all the same.
-class CLocale : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved = QTextCodec::codecForLocale();
-        std::setlocale(LC_ALL, "C");
-        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
-    }
-    void TearDown() override { QTextCodec::setCodecForLocale(saved); }
-    QTextCodec* saved = nullptr;
-};
+using CLocale = UnderCLocale<::testing::Test>;
 
 TEST_F(CLocale, NonAsciiNamesAreReadAsUtf8) {
     KrylScratch scratch;
-    const QString name = QString::fromUtf8("Str\xC3\xB6me \xC2\xB5" "A \xE9\x9B\xBB\xE6\xB5\x81");
+    const QString name = nonAsciiName();
     QByteArray bytes = oneProtocolLf;
     bytes.replace("P1 ", name.toUtf8());
     EXPECT_EQ(scratch.load(bytes)->getProtocolsList("voltageprotocols"), QStringList({name}));

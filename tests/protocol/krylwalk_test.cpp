@@ -109,40 +109,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
 TEST_F(KrylWalk, ReadStringMovesPastTheKeyOnlyOnSuccess) {
-    const QByteArray good = doc({"\t\t<name>", "\t\t\tP1", "\t\t</name>", "\t\t<x>"});
-    auto m = load(good);
-    ASSERT_TRUE(m->getNext("name", 2, "", status));
-    EXPECT_EQ(m->getString("name", 2, status), "P1");
+    std::unique_ptr<KrylManager> m;
+    // Loads the lines and reads the key "name" at depth 2 from its opening line.
+    const auto readName = [&](std::initializer_list<const char*> lines) {
+        m = load(doc(lines));
+        EXPECT_TRUE(m->getNext("name", 2, "", status));
+        return m->getString("name", 2, status);
+    };
+
+    EXPECT_EQ(readName({"\t\t<name>", "\t\t\tP1", "\t\t</name>", "\t\t<x>"}), "P1");
     EXPECT_EQ(status, KrylOk);
     EXPECT_EQ(KrylManagerProbe::cursor(*m), 3);
     EXPECT_TRUE(KrylManagerProbe::stack(*m).isEmpty());
 
     // Value at the key's own depth: nothing moves.
-    m = load(doc({"\t\t<name>", "\t\tP1", "\t\t</name>"}));
-    ASSERT_TRUE(m->getNext("name", 2, "", status));
-    EXPECT_EQ(m->getString("name", 2, status), "");
+    EXPECT_EQ(readName({"\t\t<name>", "\t\tP1", "\t\t</name>"}), "");
     EXPECT_EQ(status, KrylFormatError);
     EXPECT_EQ(KrylManagerProbe::cursor(*m), 1);
 
     // Key not closed: the cursor stands on the line that failed, the key stays open.
-    m = load(doc({"\t\t<name>", "\t\t\tP1", "\t\t</other>"}));
-    ASSERT_TRUE(m->getNext("name", 2, "", status));
-    EXPECT_EQ(m->getString("name", 2, status), "");
+    EXPECT_EQ(readName({"\t\t<name>", "\t\t\tP1", "\t\t</other>"}), "");
     EXPECT_EQ(status, KrylFormatError);
     EXPECT_EQ(KrylManagerProbe::cursor(*m), 2);
     EXPECT_EQ(KrylManagerProbe::stack(*m), QStringList({"name@2"}));
 
     // The closing tag would lie past the last line.
-    m = load(doc({"\t\t<name>", "\t\t\tP1"}));
-    ASSERT_TRUE(m->getNext("name", 2, "", status));
-    EXPECT_EQ(m->getString("name", 2, status), "");
+    EXPECT_EQ(readName({"\t\t<name>", "\t\t\tP1"}), "");
     EXPECT_EQ(status, KrylFormatError);
     EXPECT_EQ(KrylManagerProbe::cursor(*m), 2);
 
     // An empty value is a line of tabs only.
-    m = load(doc({"\t\t<name>", "\t\t\t", "\t\t</name>"}));
-    ASSERT_TRUE(m->getNext("name", 2, "", status));
-    EXPECT_EQ(m->getString("name", 2, status), "");
+    EXPECT_EQ(readName({"\t\t<name>", "\t\t\t", "\t\t</name>"}), "");
     EXPECT_EQ(status, KrylOk);
 }
 

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QTextCodec>
-
 #include <sys/resource.h>
 
-#include <clocale>
 #include <csignal>
 
+#include "underclocale.h"
 #include "krylprobe.h"
 
 namespace {
@@ -151,19 +149,10 @@ TEST_F(KrylWriting, FullDiskAnswersFalseAndKeepsTheOldFile) {
     EXPECT_EQ(KrylManager(file, QIODevice::ReadOnly).getProtocolsList("currentprotocols").size(), 200);
 }
 
-class CLocaleWriting : public KrylWriting {
-protected:
-    void SetUp() override {
-        saved = QTextCodec::codecForLocale();
-        std::setlocale(LC_ALL, "C");
-        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
-    }
-    void TearDown() override { QTextCodec::setCodecForLocale(saved); }
-    QTextCodec* saved = nullptr;
-};
+using CLocaleWriting = UnderCLocale<KrylWriting>;
 
 TEST_F(CLocaleWriting, NonAsciiNamesRoundTrip) {
-    const QString name = QString::fromUtf8("Str\xC3\xB6me \xC2\xB5" "A \xE9\x9B\xBB\xE6\xB5\x81");
+    const QString name = nonAsciiName();
     KrylManager m(scratch.path("list.kryl"), QIODevice::ReadWrite);
     ASSERT_TRUE(m.createProtocolNameSection(name, "currentprotocols", status));
     ASSERT_TRUE(m.writeToFile());
