@@ -211,6 +211,11 @@ protected:
     // 0 while the voltage channel reads source 0, else the last offset answer in the
     // prefix of the current-clamp voltage range.
     void selectVoltageOffset(int32_t voltageSourceIdx);
+    // The correction bandwidth and prediction gain options, switched by bits 9 and 10 of
+    // word `word` of a channel's block.
+    void declareResistanceOptions(uint16_t word);
+    // The maxCompensable of the four controls that the channel's other values limit.
+    void setCompensableMaxima(double membrane, double access, double correction, double prediction);
 
     // --- per-channel state: [kind][channel], sized by initializeCompensations ---
     uint16_t compensationsChannel = 0;

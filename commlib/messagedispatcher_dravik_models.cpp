@@ -96,3 +96,18 @@ void MessageDispatcher_Dravik::selectVoltageOffset(int32_t voltageSourceIdx) {
     offset.convertValue(ccVoltageRange.prefix);
     voltageOffsetCorrected = offset.value;
 }
+
+void MessageDispatcher_Dravik::declareResistanceOptions(uint16_t word) {
+    compensationOptionNames[CompResistanceCorrection] = {"BW 160Hz", "BW 1.6kHz"};
+    compensationOptionSwitches[CompResistanceCorrection] = {word, 0x0200};
+    compensationOptionNames[CompResistancePrediction] = {"BW gain x2", "BW gain x3"};
+    compensationOptionSwitches[CompResistancePrediction] = {word, 0x0400};
+}
+
+void MessageDispatcher_Dravik::setCompensableMaxima(double membrane, double access, double correction,
+                                                    double prediction) {
+    compensationControls[ValueMembraneCapacitance].maxCompensable = membrane;
+    compensationControls[ValueAccessResistance].maxCompensable = access;
+    compensationControls[ValueResistanceCorrectionPercentage].maxCompensable = correction;
+    compensationControls[ValueResistancePredictionPercentage].maxCompensable = prediction;
+}

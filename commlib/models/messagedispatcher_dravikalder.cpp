@@ -159,10 +159,7 @@ bool MessageDispatcher_DravikAlder::checkCompensationsValues() {
         return false;
     }
     const CompensableMaxima_t m = alder::compensableMaxima(v, k);
-    compensationControls[ValueMembraneCapacitance].maxCompensable = m.membrane;
-    compensationControls[ValueAccessResistance].maxCompensable = m.access;
-    compensationControls[ValueResistanceCorrectionPercentage].maxCompensable = m.correction;
-    compensationControls[ValueResistancePredictionPercentage].maxCompensable = m.prediction;
+    setCompensableMaxima(m.membrane, m.access, m.correction, m.prediction);
     return true;
 }
 

@@ -109,10 +109,7 @@ void MessageDispatcher_DravikBirch::fillCompensations() {
     compensationControls[ValueBridgeBalanceResistance] = compensationControl(
         true, rb.min, rb.max, 256, rb.step, 2, 0.0, PfxMega, "Ohm", "Bridge\nResistance");
 
-    compensationOptionNames[CompResistanceCorrection] = {"BW 160Hz", "BW 1.6kHz"};
-    compensationOptionSwitches[CompResistanceCorrection] = {0, 0x0200};
-    compensationOptionNames[CompResistancePrediction] = {"BW gain x2", "BW gain x3"};
-    compensationOptionSwitches[CompResistancePrediction] = {0, 0x0400};
+    declareResistanceOptions(0);
 
     // Bridge balance is in effect while its disabling switch is clear.
     assignCompensationSwitches({0, 0, 0, 0, 1, 1}, {0x0002, 0x0004, 0x0010, 0x0020, 0x0008, 0x0010},
@@ -176,10 +173,7 @@ bool MessageDispatcher_DravikBirch::checkCompensationsValues() {
     }
     if (voltageOn) {
         const CompensableMaxima_t m = birch::compensableMaxima(v);
-        compensationControls[ValueMembraneCapacitance].maxCompensable = m.membrane;
-        compensationControls[ValueAccessResistance].maxCompensable = m.access;
-        compensationControls[ValueResistanceCorrectionPercentage].maxCompensable = m.correction;
-        compensationControls[ValueResistancePredictionPercentage].maxCompensable = m.prediction;
+        setCompensableMaxima(m.membrane, m.access, m.correction, m.prediction);
     }
     return true;
 }

@@ -89,8 +89,7 @@ void MessageDispatcher_DravikMaple::fillRegisters() {
 }
 
 void MessageDispatcher_DravikMaple::fillCompensationSwitches() {
-    compensationOptionSwitches[CompResistanceCorrection] = {0, 0x0200};
-    compensationOptionSwitches[CompResistancePrediction] = {0, 0x0400};
+    declareResistanceOptions(0);
     assignCompensationSwitches({0, 0, 0, 0, 0, 1, 1}, {0x0002, 0x0004, 0x0010, 0x0020, 0x0001, 0x0008, 0x0010},
                                {CompPipette, CompMembrane, CompResistanceCorrection, CompResistancePrediction,
                                 CompLeakConductance, CompCCPipette, CompBridgeBalance},

@@ -100,10 +100,7 @@ bool MessageDispatcher_RowanFamily::checkCompensationsValues() {
     // The limits depend on the voltage-clamp values, which count only while that group is on.
     if (ch.voltageClampOn) {
         const rowan::MaxCompensable_t max = rowan::maxCompensable(constants, ch);
-        compensationControls[ValueMembraneCapacitance].maxCompensable = max.membrane;
-        compensationControls[ValueAccessResistance].maxCompensable = max.accessResistance;
-        compensationControls[ValueResistanceCorrectionPercentage].maxCompensable = max.correctionPercentage;
-        compensationControls[ValueResistancePredictionPercentage].maxCompensable = max.predictionPercentage;
+        setCompensableMaxima(max.membrane, max.accessResistance, max.correctionPercentage, max.predictionPercentage);
     }
     return true;
 }

@@ -41,7 +41,7 @@ protected:
     void fillChipSampling();
     // Protocol limits and code units, and the offset control with its codes.
     void fillChipProtocolLimits(const dvkCommLib::rowan::BoardScale_t& scale);
-    // Controls, register ranges and options.
+    // Controls and register ranges.
     void fillChipCompensations();
     // The switch groups of the boards wired as the Rowan board is (the Rowan board and the
     // multi-channel boards): ranges, rates, stimulus filters (with the current filter names),

@@ -75,9 +75,6 @@ void MessageDispatcher_RowanFamily::fillChipCompensations() {
     leakControlBFromRange = rowan::LeakControlBFromRange;
     compensationRegisterRanges = rowan::registerRanges(compensationControls[ValueResistancePredictionTau]);
     compensationRegistersNum = 8;
-
-    compensationOptionNames[CompResistanceCorrection] = {"BW 160Hz", "BW 1.6kHz"};
-    compensationOptionNames[CompResistancePrediction] = {"BW gain x2", "BW gain x3"};
 }
 
 void MessageDispatcher_RowanFamily::fillRowanBoardWiring() {
@@ -96,8 +93,7 @@ void MessageDispatcher_RowanFamily::fillRowanBoardWiring() {
     currentStimulusLpfSwitches.assign({0, 0}, {0x0800, 0x1000}, {"11", "10"});
 
     firstCompensationRegister = 4;
-    compensationOptionSwitches[CompResistanceCorrection] = {3, 0x0200};
-    compensationOptionSwitches[CompResistancePrediction] = {3, 0x0400};
+    declareResistanceOptions(3);
     assignCompensationSwitches({3, 3, 3, 3, 3, 3, 3}, {0x0010, 0x0020, 0x0040, 0x0080, 0x0100, 0x0800, 0x1000},
                                {CompPipette, CompMembrane, CompResistanceCorrection, CompResistancePrediction,
                                 CompLeakConductance, CompCCPipette, CompBridgeBalance},
