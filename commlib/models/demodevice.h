@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "generatoritem.h"
 #include "generatorpass.h"
@@ -83,6 +84,11 @@ protected:
     dvkCommLib::ItemResolutions_t itemResolutions();
     // Takes the ranges and the rate in force into the generator.
     void takeGeneratorSettings();
+    // After a range command that answered `ret`: on success the generator takes range
+    // `rangeIdx` of `ranges` into `copy`, then the resolutions follow. Answers `ret`.
+    dvkCommLib::ErrorCodes_t takeRange(dvkCommLib::ErrorCodes_t ret,
+                                       const std::vector<dvkCommLib::RangedMeasurement_t>& ranges,
+                                       uint16_t rangeIdx, dvkCommLib::RangedMeasurement_t& copy);
     void takeSamplingRate();
     // Sleeps until `deadline`; false when stop was requested.
     bool sleepUntil(Clock::time_point deadline);

@@ -162,35 +162,31 @@ void DemoDevice<Board>::takeSamplingRate() {
 }
 
 template <class Board>
-dvkCommLib::ErrorCodes_t DemoDevice<Board>::setVCCurrentRange(uint16_t currentRangeIdx) {
-    using namespace dvkCommLib;
-    ErrorCodes_t ret = MessageDispatcher::setVCCurrentRange(currentRangeIdx);
-    if (ret != Success) {
+dvkCommLib::ErrorCodes_t DemoDevice<Board>::takeRange(dvkCommLib::ErrorCodes_t ret,
+                                                      const std::vector<dvkCommLib::RangedMeasurement_t>& ranges,
+                                                      uint16_t rangeIdx, dvkCommLib::RangedMeasurement_t& copy) {
+    if (ret != dvkCommLib::Success) {
         return ret;
     }
     std::lock_guard<std::mutex> params(this->paramsMutex);
     {
         std::lock_guard<std::mutex> generator(generatorParamsMutex);
-        vcCurrentRangeCopy = demo::inBaseUnits(this->vcCurrentRangesArray[currentRangeIdx]);
+        copy = dvkCommLib::demo::inBaseUnits(ranges[rangeIdx]);
     }
     selectChannelsResolutions();
     return ret;
 }
 
 template <class Board>
+dvkCommLib::ErrorCodes_t DemoDevice<Board>::setVCCurrentRange(uint16_t currentRangeIdx) {
+    return takeRange(MessageDispatcher::setVCCurrentRange(currentRangeIdx), this->vcCurrentRangesArray,
+                     currentRangeIdx, vcCurrentRangeCopy);
+}
+
+template <class Board>
 dvkCommLib::ErrorCodes_t DemoDevice<Board>::setCCCurrentRange(uint16_t currentRangeIdx) {
-    using namespace dvkCommLib;
-    ErrorCodes_t ret = MessageDispatcher::setCCCurrentRange(currentRangeIdx);
-    if (ret != Success) {
-        return ret;
-    }
-    std::lock_guard<std::mutex> params(this->paramsMutex);
-    {
-        std::lock_guard<std::mutex> generator(generatorParamsMutex);
-        ccCurrentRangeCopy = demo::inBaseUnits(this->ccCurrentRangesArray[currentRangeIdx]);
-    }
-    selectChannelsResolutions();
-    return ret;
+    return takeRange(MessageDispatcher::setCCCurrentRange(currentRangeIdx), this->ccCurrentRangesArray,
+                     currentRangeIdx, ccCurrentRangeCopy);
 }
 
 template <class Board>
