@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "backendguard.h"
 #include "commlib.h"
-#include "ftdisimbackend.h"
 #include "support/demodevicetest.h"
 #include "wireframe.h"
 
@@ -32,25 +30,11 @@ protected:
 };
 
 TEST(FakeDravik4FrontEnd, ConnectsByDemoNameWithoutAnyUsbCall) {
-    ftdisim::SimBackend sim;
-    ftdisim::BackendGuard guard(sim);
-    {
-        CommLib lib;
-        ASSERT_EQ(lib.connect("Dravik4 Demo"), Success);
-        std::string id, name;
-        unsigned char version = 0, subversion = 0;
-        unsigned int fw = 0;
-        EXPECT_EQ(lib.getDeviceInfo(id, name, version, subversion, fw), Success);
-        EXPECT_EQ(id, "Dravik4 Demo");
-        EXPECT_EQ(name, "QuadrixRowan");
+    expectConnectsWithoutUsb("Dravik4 Demo", "QuadrixRowan", [](CommLib& lib) {
         unsigned currents = 0, voltages = 0;
         EXPECT_EQ(lib.getChannelsNumber(currents, voltages), Success);
         EXPECT_EQ(currents, Channels);
-        EXPECT_EQ(lib.disconnect(), Success);
-    }
-    for (size_t c = 0; c < ftdisim::CallKinds; c++) {
-        EXPECT_EQ(sim.calls(static_cast<ftdisim::Call>(c)), 0u) << "call kind " << c;
-    }
+    });
 }
 
 TEST(FakeDravik4Capabilities, DemoTablesOverTheFourChannelBoard) {

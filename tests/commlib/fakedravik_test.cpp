@@ -9,9 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "backendguard.h"
 #include "commlib.h"
-#include "ftdisimbackend.h"
 #include "support/demodevicetest.h"
 #include "wireframe.h"
 
@@ -29,23 +27,9 @@ Measurement pA(double i) {
 class FakeDravikTest : public DemoDeviceTest<FakeDravikProbe> {};
 
 TEST(FakeDravikFrontEnd, ConnectsByDemoNameWithoutAnyUsbCall) {
-    ftdisim::SimBackend sim;
-    ftdisim::BackendGuard guard(sim);
-    {
-        CommLib lib;
-        ASSERT_EQ(lib.connect("Dravik Demo"), Success);
-        std::string id, name;
-        unsigned char version = 0, subversion = 0;
-        unsigned int fw = 0;
-        EXPECT_EQ(lib.getDeviceInfo(id, name, version, subversion, fw), Success);
-        EXPECT_EQ(id, "Dravik Demo");
-        EXPECT_EQ(name, "DravikRowan");
+    expectConnectsWithoutUsb("Dravik Demo", "DravikRowan", [](CommLib& lib) {
         EXPECT_EQ(lib.connect("Dravik Demo"), ErrorDeviceAlreadyConnected);
-        EXPECT_EQ(lib.disconnect(), Success);
-    }
-    for (size_t c = 0; c < ftdisim::CallKinds; c++) {
-        EXPECT_EQ(sim.calls(static_cast<ftdisim::Call>(c)), 0u) << "call kind " << c;
-    }
+    });
 }
 
 TEST(FakeDravikCapabilities, DemoTablesOverTheRowanBoard) {

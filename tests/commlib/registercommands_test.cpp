@@ -16,11 +16,7 @@ class RegisterCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(bench.connected, Success); }
 
-    std::vector<Words> registers() {
-        std::vector<Words> out = bench.payloads(MsgRegistersCtrl);
-        bench.amp.clearMessages();
-        return out;
-    }
+    std::vector<Words> registers() { return bench.takePayloads(MsgRegistersCtrl); }
 
     ConnectedModel bench;
     TwoChannelModel& m = bench.model;

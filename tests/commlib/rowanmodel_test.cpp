@@ -48,19 +48,8 @@ TEST(RowanConnection, BothFirmwareIdentitiesBuildTheRowan) {
         ftdisim::ScriptedAmplifier amp{sim, "ROW2B"};
         CommLib commLib;
         ASSERT_EQ(commLib.connect("ROW2"), Success) << fw;
-        std::string serial, name;
-        unsigned char version = 0, subversion = 0;
-        unsigned int firmware = 0;
-        EXPECT_EQ(commLib.getDeviceInfo(serial, name, version, subversion, firmware), Success);
-        EXPECT_EQ(serial, "ROW2");
-        EXPECT_EQ(name, "DravikRowan");
-        EXPECT_EQ(version, 7);
-        EXPECT_EQ(subversion, 4);
-        EXPECT_EQ(firmware, fw);
-        std::string notes = "kept", versioned;
-        EXPECT_EQ(commLib.isDeviceUpgradable(notes, versioned), ErrorUpgradesNotAvailable);
-        EXPECT_EQ(notes, "");
-        EXPECT_EQ(versioned, "DravikRowan");
+        SCOPED_TRACE(fw);
+        expectIdentity(commLib, {"ROW2", "DravikRowan", 7, 4, fw});
         EXPECT_EQ(commLib.disconnect(), Success);
         EXPECT_EQ(sim.openHandles(), 0u);
     }

@@ -13,11 +13,7 @@ protected:
     void SetUp() override { ASSERT_EQ(bench.connected, Success); }
 
     // Payloads of every 0x0801 the device received since the last call.
-    std::vector<Words> images() {
-        std::vector<Words> out = bench.payloads(MsgSwitchCtrl);
-        bench.amp.clearMessages();
-        return out;
-    }
+    std::vector<Words> images() { return bench.takePayloads(MsgSwitchCtrl); }
 
     ConnectedModel bench;
     TwoChannelModel& m = bench.model;

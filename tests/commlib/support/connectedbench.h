@@ -31,6 +31,12 @@ struct ConnectedBench {
     std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const { return hostMessages(amp, type); }
     // Payloads of every message of `type` since the log was last cleared.
     std::vector<std::vector<uint16_t>> payloads(uint16_t type) const { return hostPayloads(amp, type); }
+    // The same, and the log starts over.
+    std::vector<std::vector<uint16_t>> takePayloads(uint16_t type) {
+        std::vector<std::vector<uint16_t>> out = payloads(type);
+        amp.clearMessages();
+        return out;
+    }
 };
 
 #endif

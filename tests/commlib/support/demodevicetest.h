@@ -2,14 +2,19 @@
 #define TESTS_DEMODEVICETEST_H
 
 // A demo device connected at 10 kHz on the +-3 nA range, with the step protocol
-// and the decoding its tests share.
+// and the decoding its tests share; and the demo connected by name through the front end.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "backendguard.h"
+#include "commlib.h"
 #include "fakedravikprobe.h"
+#include "ftdisimbackend.h"
 #include "measurement.h"
 
 // Prefix 4: milli.
@@ -18,6 +23,29 @@ inline dvkCommLib::Measurement mV(double v) {
 }
 inline dvkCommLib::Measurement ms(double t) {
     return dvkCommLib::Measurement{t, 4, "s"};
+}
+
+// Connects the demo called `demoName` through the front end, which must name its board
+// `board`; `more` checks the connected front end further. The bridge sees no call at all.
+template <class More>
+void expectConnectsWithoutUsb(const std::string& demoName, const std::string& board, More more) {
+    ftdisim::SimBackend sim;
+    ftdisim::BackendGuard guard(sim);
+    {
+        dvkCommLib::CommLib lib;
+        ASSERT_EQ(lib.connect(demoName), dvkCommLib::Success);
+        std::string id, name;
+        unsigned char version = 0, subversion = 0;
+        unsigned int fw = 0;
+        EXPECT_EQ(lib.getDeviceInfo(id, name, version, subversion, fw), dvkCommLib::Success);
+        EXPECT_EQ(id, demoName);
+        EXPECT_EQ(name, board);
+        more(lib);
+        EXPECT_EQ(lib.disconnect(), dvkCommLib::Success);
+    }
+    for (size_t c = 0; c < ftdisim::CallKinds; c++) {
+        EXPECT_EQ(sim.calls(static_cast<ftdisim::Call>(c)), 0u) << "call kind " << c;
+    }
 }
 
 template <class Probe>

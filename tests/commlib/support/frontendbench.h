@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,31 @@
 #include "ftdisimbackend.h"
 #include "hostmessages.h"
 #include "scriptedamplifier.h"
+
+// What the front end reports of a connected board that offers no upgrade.
+struct BoardIdentity {
+    std::string serial;
+    std::string name;
+    unsigned version;
+    unsigned subversion;
+    unsigned firmware;
+};
+
+inline void expectIdentity(dvkCommLib::CommLib& lib, const BoardIdentity& expected) {
+    std::string serial, name;
+    unsigned char version = 0, subversion = 0;
+    unsigned int firmware = 0;
+    EXPECT_EQ(lib.getDeviceInfo(serial, name, version, subversion, firmware), dvkCommLib::Success);
+    EXPECT_EQ(serial, expected.serial);
+    EXPECT_EQ(name, expected.name);
+    EXPECT_EQ(version, expected.version);
+    EXPECT_EQ(subversion, expected.subversion);
+    EXPECT_EQ(firmware, expected.firmware);
+    std::string notes = "kept", versioned;
+    EXPECT_EQ(lib.isDeviceUpgradable(notes, versioned), dvkCommLib::ErrorUpgradesNotAvailable);
+    EXPECT_EQ(notes, "");
+    EXPECT_EQ(versioned, expected.name);
+}
 
 class FrontEndBench : public ::testing::Test {
 protected:
