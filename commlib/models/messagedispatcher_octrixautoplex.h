@@ -3,23 +3,14 @@
 
 #include <string>
 
-#include "messagedispatcher_rowanfamily.h"
-
-struct MultiChannelBoard;
+#include "messagedispatcher_multichannelrowan.h"
 
 // The eight-channel edition for the automated patch station: the four-channel
 // edition with eight channels.
-class MessageDispatcher_OctrixAutoplex : public MessageDispatcher_RowanFamily {
+class MessageDispatcher_OctrixAutoplex : public MessageDispatcher_MultiChannelRowan {
 public:
     explicit MessageDispatcher_OctrixAutoplex(std::string deviceId);
     ~MessageDispatcher_OctrixAutoplex() override;
-
-protected:
-    // The wire pairs each channel's voltage and current code.
-    void decodeSampleFrames(uint32_t firstWord, uint32_t frames, double* out) override;
-
-private:
-    friend struct MultiChannelBoard;
 };
 
 #endif

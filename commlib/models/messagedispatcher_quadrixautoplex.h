@@ -3,24 +3,15 @@
 
 #include <string>
 
-#include "messagedispatcher_rowanfamily.h"
-
-struct MultiChannelBoard;
+#include "messagedispatcher_multichannelrowan.h"
 
 // The four-channel edition for the automated patch station: the four-channel Rowan
 // board's tables with hold tuners, offset registers, the offset override (offset
 // answers are written back to it), the secondary-device switch and protocol start.
-class MessageDispatcher_QuadrixAutoplex : public MessageDispatcher_RowanFamily {
+class MessageDispatcher_QuadrixAutoplex : public MessageDispatcher_MultiChannelRowan {
 public:
     explicit MessageDispatcher_QuadrixAutoplex(std::string deviceId);
     ~MessageDispatcher_QuadrixAutoplex() override;
-
-protected:
-    // The wire pairs each channel's voltage and current code.
-    void decodeSampleFrames(uint32_t firstWord, uint32_t frames, double* out) override;
-
-private:
-    friend struct MultiChannelBoard;
 };
 
 #endif

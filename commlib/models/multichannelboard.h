@@ -36,20 +36,4 @@ struct SwitchTable_t {
 };
 SwitchTable_t multiChannelConstantSwitches(uint16_t channels);
 
-// The shared body of the multi-channel boards. Each board class derives from the
-// Rowan family on its own and befriends this helper, whose operations take the
-// board as `Model` so they reach its protected tables.
-struct MultiChannelBoard {
-    // Fills every table of the board: the Rowan chip's (the family's), then the
-    // board's wiring. Nothing is sent.
-    template <class Model>
-    static void fillTables(Model& m, const MultiChannelEdition_t& edition);
-
-    // The paired wire order through the engine's per-code conversion and filter rows.
-    template <class Model>
-    static void decodeSampleFrames(Model& m, uint32_t firstWord, uint32_t frames, double* out);
-};
-
-#include "multichannelboard_impl.h"
-
 #endif
