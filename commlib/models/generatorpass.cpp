@@ -19,6 +19,21 @@ int64_t roundSamples(double x) {
     return x < limit ? static_cast<int64_t>(std::llround(x)) : static_cast<int64_t>(limit);
 }
 
+// Pass k of a step item lasts its duration plus k duration steps.
+int64_t stepSamples(const GeneratorItem_t& item, double kd, double rateHz) {
+    return roundSamples((item.p2 + item.p3 * kd) * rateHz);
+}
+
+// One period of a sine item; none at a frequency of 0 or less.
+int64_t sinSamples(const GeneratorItem_t& item, double rateHz) {
+    return item.p4 > 0.0 ? roundSamples(rateHz / item.p4) : 0;
+}
+
+// `span` spread evenly over `samples`; 0 over none.
+double perSample(double span, int64_t samples) {
+    return samples > 0 ? span / static_cast<double>(samples) : 0.0;
+}
+
 inline void put(const SampleWordsOut_t& out, uint32_t index, uint16_t word) {
     out.ring[(out.start + index) & out.mask] = word;
 }
@@ -44,39 +59,39 @@ GeneratorPass_t setUpPass(const GeneratorItem_t& item, int64_t k, double rateHz)
     pass.kind = item.kind;
     switch (item.kind) {
     case GeneratorVoltageStep:
+        pass.samples = stepSamples(item, kd, rateHz);
         pass.voltageLevel = item.p0 + item.p1 * kd;
         pass.currentLevel = pass.voltageLevel / R;
-        pass.samples = roundSamples((item.p2 + item.p3 * kd) * rateHz);
         break;
     case GeneratorVoltageRamp:
         pass.samples = roundSamples(item.p4 * rateHz);
         pass.voltageLevel = item.p0;
-        pass.voltageIncrement = pass.samples > 0 ? (item.p2 - item.p0) / static_cast<double>(pass.samples) : 0.0;
+        pass.voltageIncrement = perSample(item.p2 - item.p0, pass.samples);
         pass.currentLevel = item.p0 / R;
         pass.currentIncrement = pass.voltageIncrement / R;
         break;
     case GeneratorVoltageSin:
-        pass.samples = item.p4 > 0.0 ? roundSamples(rateHz / item.p4) : 0;
+        pass.samples = sinSamples(item, rateHz);
         pass.voltageLevel = item.p0;
         pass.voltageAmplitude = item.p2;
         pass.currentAmplitude = item.p2 / R;
         pass.currentLevel = item.p0 / R;
-        pass.phaseIncrement = pass.samples > 0 ? TwoPi / static_cast<double>(pass.samples) : 0.0;
+        pass.phaseIncrement = perSample(TwoPi, pass.samples);
         break;
     case GeneratorCurrentStep:
+        pass.samples = stepSamples(item, kd, rateHz);
         pass.currentLevel = item.p0 + item.p1 * kd;
-        pass.samples = roundSamples((item.p2 + item.p3 * kd) * rateHz);
         break;
     case GeneratorCurrentRamp:
         pass.samples = roundSamples(item.p4 * rateHz);
         pass.currentLevel = item.p0;
-        pass.currentIncrement = pass.samples > 0 ? (item.p2 - item.p0) / static_cast<double>(pass.samples) : 0.0;
+        pass.currentIncrement = perSample(item.p2 - item.p0, pass.samples);
         break;
     case GeneratorCurrentSin:
-        pass.samples = item.p4 > 0.0 ? roundSamples(rateHz / item.p4) : 0;
+        pass.samples = sinSamples(item, rateHz);
         pass.currentLevel = item.p0;
         pass.currentAmplitude = item.p2;
-        pass.phaseIncrement = pass.samples > 0 ? TwoPi / static_cast<double>(pass.samples) : 0.0;
+        pass.phaseIncrement = perSample(TwoPi, pass.samples);
         break;
     default:
         break; // an unknown kind yields no samples
