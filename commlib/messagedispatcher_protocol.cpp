@@ -34,14 +34,19 @@ void appendCode(std::vector<uint16_t>& payload, int32_t code) {
     payload.push_back(static_cast<uint16_t>((code >> 16) & 0xFFFF));
 }
 
-// Ramp and sine items leave a zero 32-bit slot after each of their three values.
-void appendCodeAndZeros(std::vector<uint16_t>& payload, int32_t code) {
-    appendCode(payload, code);
-    payload.push_back(0);
-    payload.push_back(0);
-}
-
 constexpr uint16_t ItemPayloadWords = 16;
+
+// Ramp and sine items leave a zero 32-bit slot after each of their three values.
+std::vector<uint16_t> codesAndZeros(const int32_t (&codes)[3]) {
+    std::vector<uint16_t> payload;
+    payload.reserve(ItemPayloadWords);
+    for (int32_t code : codes) {
+        appendCode(payload, code);
+        payload.push_back(0);
+        payload.push_back(0);
+    }
+    return payload;
+}
 
 } // namespace
 
@@ -164,11 +169,7 @@ ErrorCodes_t MessageDispatcher::sendRamp(const ProtocolTwin_t& twin, const Measu
         !roundToCode(time / timeProtocolStep, codes[2])) {
         return ErrorValueOutOfRange;
     }
-    std::vector<uint16_t> payload;
-    payload.reserve(ItemPayloadWords);
-    for (int32_t code : codes) {
-        appendCodeAndZeros(payload, code);
-    }
+    std::vector<uint16_t> payload = codesAndZeros(codes);
     return sendProtocolItem(twin.rampMsg, payload, place);
 }
 
@@ -184,11 +185,7 @@ ErrorCodes_t MessageDispatcher::sendSin(const ProtocolTwin_t& twin, const Measur
         !roundToCode(f / frequencyProtocolResolution, codes[2])) {
         return ErrorValueOutOfRange;
     }
-    std::vector<uint16_t> payload;
-    payload.reserve(ItemPayloadWords);
-    for (int32_t code : codes) {
-        appendCodeAndZeros(payload, code);
-    }
+    std::vector<uint16_t> payload = codesAndZeros(codes);
     return sendProtocolItem(twin.sinMsg, payload, place);
 }
 
