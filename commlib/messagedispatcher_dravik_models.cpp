@@ -9,6 +9,17 @@ namespace {
 // The filter rows take the rate in kHz.
 constexpr int32_t PrefixKilo = UnitPfxNone + 1;
 
+// The first entry of a table that has entries, with its step as the table's resolution.
+bool takeFirstRange(uint32_t rangesNum, const std::vector<RangedMeasurement_t>& ranges, RangedMeasurement_t& range,
+                    double& resolution) {
+    if (rangesNum == 0) {
+        return false;
+    }
+    range = ranges[0];
+    resolution = range.step;
+    return true;
+}
+
 } // namespace
 
 void MessageDispatcher_Dravik::declareChannels(uint16_t channels) {
@@ -31,23 +42,16 @@ void MessageDispatcher_Dravik::declareClampSources(uint16_t voltageSourceRegiste
 }
 
 void MessageDispatcher_Dravik::selectFirstEntries() {
-    // A board without current clamp counts no current-clamp range and keeps the defaults.
-    if (vcCurrentRangesNum > 0) {
-        vcCurrentRange = vcCurrentRangesArray[0];
-        vcCurrentResolution = currentResolution = vcCurrentRange.step;
+    // A board without current clamp counts no current-clamp range and keeps the defaults;
+    // the channels start reading the voltage-clamp side.
+    if (takeFirstRange(vcCurrentRangesNum, vcCurrentRangesArray, vcCurrentRange, vcCurrentResolution)) {
+        currentResolution = vcCurrentResolution;
     }
-    if (ccCurrentRangesNum > 0) {
-        ccCurrentRange = ccCurrentRangesArray[0];
-        ccCurrentResolution = ccCurrentRange.step;
+    takeFirstRange(ccCurrentRangesNum, ccCurrentRangesArray, ccCurrentRange, ccCurrentResolution);
+    if (takeFirstRange(vcVoltageRangesNum, vcVoltageRangesArray, vcVoltageRange, vcVoltageResolution)) {
+        voltageResolution = vcVoltageResolution;
     }
-    if (vcVoltageRangesNum > 0) {
-        vcVoltageRange = vcVoltageRangesArray[0];
-        vcVoltageResolution = voltageResolution = vcVoltageRange.step;
-    }
-    if (ccVoltageRangesNum > 0) {
-        ccVoltageRange = ccVoltageRangesArray[0];
-        ccVoltageResolution = ccVoltageRange.step;
-    }
+    takeFirstRange(ccVoltageRangesNum, ccVoltageRangesArray, ccVoltageRange, ccVoltageResolution);
     samplingRate = realSamplingRatesArray[0];
     Measurement rateKHz = samplingRate;
     rateKHz.convertValue(PrefixKilo);
