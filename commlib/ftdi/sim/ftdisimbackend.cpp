@@ -139,6 +139,18 @@ bool SimBackend::injectedFailure(Call call, FT_STATUS& status) {
     return true;
 }
 
+bool SimBackend::callEndsHere(Call call, FT_HANDLE handle, FT_STATUS& status, Channel*& channel, std::string* name) {
+    if (injectedFailure(call, status)) {
+        return true;
+    }
+    channel = channelOf(handle, name);
+    if (channel == nullptr) {
+        status = FT_INVALID_HANDLE;
+        return true;
+    }
+    return false;
+}
+
 SimBackend::Channel* SimBackend::channelOf(FT_HANDLE handle, std::string* name) {
     auto it = handles.find(reinterpret_cast<uintptr_t>(handle));
     if (it == handles.end()) {
@@ -223,12 +235,10 @@ FT_STATUS SimBackend::openBySerial(const char* serialWithLetter, FT_HANDLE* hand
 FT_STATUS SimBackend::readEE(FT_HANDLE handle, uint32_t wordOffset, uint16_t* value) {
     std::lock_guard<std::mutex> lock(mutex);
     FT_STATUS status = FT_OK;
-    if (injectedFailure(Call::ReadEE, status)) {
-        return status;
-    }
     std::string name;
-    if (channelOf(handle, &name) == nullptr) {
-        return FT_INVALID_HANDLE;
+    Channel* channel = nullptr;
+    if (callEndsHere(Call::ReadEE, handle, status, channel, &name)) {
+        return status;
     }
     const SimDevice* device = findDevice(name.substr(0, name.size() - 1));
     if (device == nullptr) {
@@ -242,12 +252,9 @@ FT_STATUS SimBackend::readEE(FT_HANDLE handle, uint32_t wordOffset, uint16_t* va
 FT_STATUS SimBackend::setLatencyTimer(FT_HANDLE handle, uint8_t milliseconds) {
     std::lock_guard<std::mutex> lock(mutex);
     FT_STATUS status = FT_OK;
-    if (injectedFailure(Call::SetLatencyTimer, status)) {
+    Channel* channel = nullptr;
+    if (callEndsHere(Call::SetLatencyTimer, handle, status, channel)) {
         return status;
-    }
-    Channel* channel = channelOf(handle);
-    if (channel == nullptr) {
-        return FT_INVALID_HANDLE;
     }
     channel->settings.latencyMs = milliseconds;
     return FT_OK;
@@ -256,12 +263,9 @@ FT_STATUS SimBackend::setLatencyTimer(FT_HANDLE handle, uint8_t milliseconds) {
 FT_STATUS SimBackend::setUSBParameters(FT_HANDLE handle, uint32_t inSize, uint32_t outSize) {
     std::lock_guard<std::mutex> lock(mutex);
     FT_STATUS status = FT_OK;
-    if (injectedFailure(Call::SetUSBParameters, status)) {
+    Channel* channel = nullptr;
+    if (callEndsHere(Call::SetUSBParameters, handle, status, channel)) {
         return status;
-    }
-    Channel* channel = channelOf(handle);
-    if (channel == nullptr) {
-        return FT_INVALID_HANDLE;
     }
     channel->settings.inTransferSize = inSize;
     channel->settings.outTransferSize = outSize;
@@ -271,12 +275,9 @@ FT_STATUS SimBackend::setUSBParameters(FT_HANDLE handle, uint32_t inSize, uint32
 FT_STATUS SimBackend::purge(FT_HANDLE handle, uint32_t mask) {
     std::lock_guard<std::mutex> lock(mutex);
     FT_STATUS status = FT_OK;
-    if (injectedFailure(Call::Purge, status)) {
+    Channel* channel = nullptr;
+    if (callEndsHere(Call::Purge, handle, status, channel)) {
         return status;
-    }
-    Channel* channel = channelOf(handle);
-    if (channel == nullptr) {
-        return FT_INVALID_HANDLE;
     }
     if (mask & FT_PURGE_RX) {
         channel->rxChunks.clear();
@@ -293,12 +294,9 @@ FT_STATUS SimBackend::purge(FT_HANDLE handle, uint32_t mask) {
 FT_STATUS SimBackend::getQueueStatus(FT_HANDLE handle, uint32_t* rxBytes) {
     std::lock_guard<std::mutex> lock(mutex);
     FT_STATUS status = FT_OK;
-    if (injectedFailure(Call::GetQueueStatus, status)) {
+    Channel* channel = nullptr;
+    if (callEndsHere(Call::GetQueueStatus, handle, status, channel)) {
         return status;
-    }
-    Channel* channel = channelOf(handle);
-    if (channel == nullptr) {
-        return FT_INVALID_HANDLE;
     }
     *rxBytes = static_cast<uint32_t>(std::min<size_t>(channel->rxPending, UINT32_MAX));
     return FT_OK;
@@ -308,12 +306,9 @@ FT_STATUS SimBackend::read(FT_HANDLE handle, void* buffer, uint32_t toRead, uint
     std::lock_guard<std::mutex> lock(mutex);
     *bytesRead = 0;
     FT_STATUS status = FT_OK;
-    if (injectedFailure(Call::Read, status)) {
+    Channel* channel = nullptr;
+    if (callEndsHere(Call::Read, handle, status, channel)) {
         return status;
-    }
-    Channel* channel = channelOf(handle);
-    if (channel == nullptr) {
-        return FT_INVALID_HANDLE;
     }
     if (channel->rxChunks.empty() || toRead == 0) {
         return FT_OK;
@@ -335,13 +330,10 @@ FT_STATUS SimBackend::write(FT_HANDLE handle, const void* buffer, uint32_t toWri
     std::unique_lock<std::mutex> lock(mutex);
     *written = 0;
     FT_STATUS status = FT_OK;
-    if (injectedFailure(Call::Write, status)) {
-        return status;
-    }
     std::string name;
-    Channel* channel = channelOf(handle, &name);
-    if (channel == nullptr) {
-        return FT_INVALID_HANDLE;
+    Channel* channel = nullptr;
+    if (callEndsHere(Call::Write, handle, status, channel, &name)) {
+        return status;
     }
     uint32_t count = toWrite;
     if (shortWrites > 0 && toWrite > 0) {

@@ -120,6 +120,9 @@ private:
     bool injectedFailure(Call call, FT_STATUS& status);
     // The channel of an open handle, or nullptr. Lock held.
     Channel* channelOf(FT_HANDLE handle, std::string* name = nullptr);
+    // The start of a call on a handle: counts it and answers whether it ends at once, with
+    // `status` its injected failure or FT_INVALID_HANDLE; else `channel` is the handle's. Lock held.
+    bool callEndsHere(Call call, FT_HANDLE handle, FT_STATUS& status, Channel*& channel, std::string* name = nullptr);
     std::vector<std::string> listedNames() const;
     const SimDevice* findDevice(const std::string& serial) const;
 
