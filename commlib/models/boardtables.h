@@ -3,7 +3,6 @@
 
 // Small helpers of the board constructors that fill their own compensation tables.
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -51,35 +50,36 @@ inline CompensationControl_t predictionPercentageControl() {
 
 // The compensation codes last written to each channel: one list per register,
 // one entry per channel.
-template <size_t N>
 class LastWrittenCodes {
 public:
-    using Codes_t = std::array<uint16_t, N>;
-
-    void reset(uint16_t channels, const Codes_t& codes) {
-        for (size_t i = 0; i < N; i++) {
+    // One register per entry of `codes`, each channel at that code.
+    void reset(uint16_t channels, const std::vector<uint16_t>& codes) {
+        lists.assign(codes.size(), {});
+        for (size_t i = 0; i < codes.size(); i++) {
             lists[i].assign(channels, codes[i]);
         }
     }
 
     // Writes pair i as (base + i, codes[i]) and answers whether any code differs from
     // the channel's last written ones (always true for a channel without any).
-    bool fill(std::vector<uint16_t>& payload, uint16_t base, uint16_t channel, const Codes_t& codes) const {
-        if (payload.size() < 2 * N) {
-            payload.resize(2 * N, 0);
+    bool fill(std::vector<uint16_t>& payload, uint16_t base, uint16_t channel,
+              const std::vector<uint16_t>& codes) const {
+        const size_t n = codes.size();
+        if (payload.size() < 2 * n) {
+            payload.resize(2 * n, 0);
         }
         bool changed = false;
-        for (size_t i = 0; i < N; i++) {
+        for (size_t i = 0; i < n; i++) {
             payload[2 * i] = static_cast<uint16_t>(base + i);
             payload[2 * i + 1] = codes[i];
-            changed = changed || channel >= lists[i].size() || lists[i][channel] != codes[i];
+            changed = changed || i >= lists.size() || channel >= lists[i].size() || lists[i][channel] != codes[i];
         }
         return changed;
     }
 
     // Takes the code words of an acknowledged payload.
     void record(const std::vector<uint16_t>& payload, uint16_t channel) {
-        for (size_t i = 0; i < N && 2 * i + 1 < payload.size(); i++) {
+        for (size_t i = 0; i < lists.size() && 2 * i + 1 < payload.size(); i++) {
             if (channel < lists[i].size()) {
                 lists[i][channel] = payload[2 * i + 1];
             }
@@ -87,7 +87,7 @@ public:
     }
 
 private:
-    std::array<std::vector<uint16_t>, N> lists;
+    std::vector<std::vector<uint16_t>> lists;
 };
 
 } // namespace dvkCommLib

@@ -11,6 +11,23 @@ MessageDispatcher_AlderFamily::MessageDispatcher_AlderFamily(std::string deviceI
 
 MessageDispatcher_AlderFamily::~MessageDispatcher_AlderFamily() = default;
 
+void MessageDispatcher_AlderFamily::initializeCompensations() {
+    MessageDispatcher_Dravik::initializeCompensations();
+    writtenCodes.reset(currentChannelsNum, initialRegisterCodes());
+}
+
+bool MessageDispatcher_AlderFamily::fillCompensationsRegistersTxData(std::vector<uint16_t>& txDataMessage) {
+    if (!compensationsReady()) {
+        return false;
+    }
+    const uint16_t c = compensationsChannel;
+    return writtenCodes.fill(txDataMessage, static_cast<uint16_t>(c * registerStride), c, selectedChannelCodes());
+}
+
+void MessageDispatcher_AlderFamily::updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) {
+    writtenCodes.record(txDataMessage, compensationsChannel);
+}
+
 void MessageDispatcher_AlderFamily::fillAlderVoltageClampRanges() {
     vcCurrentRangesArray = alder::vcCurrentRanges();
     vcCurrentRangesNum = static_cast<uint32_t>(vcCurrentRangesArray.size());

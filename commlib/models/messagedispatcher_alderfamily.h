@@ -2,20 +2,35 @@
 #define DVKCOMMLIB_MESSAGEDISPATCHER_ALDERFAMILY_H
 
 #include <string>
+#include <vector>
 
 #include "boardregisterarithmetic.h"
+#include "boardtables.h"
 #include "messagedispatcher_dravik.h"
 
 // What the boards built on the Alder board's tables share: the Alder board itself and
 // the Birch board (and the boards sold as them). Each fills, in its constructor, these
-// tables and its own, and implements the compensation operations with the arithmetic
-// of its registers; its older-firmware classes mark themselves through the helpers below.
+// tables and its own, and gives the codes of its register arithmetic, which the family
+// writes and records per channel; its older-firmware classes mark themselves through
+// the helpers below.
 class MessageDispatcher_AlderFamily : public MessageDispatcher_Dravik {
 public:
     explicit MessageDispatcher_AlderFamily(std::string deviceId);
     ~MessageDispatcher_AlderFamily() override;
 
+    // The family's state, then every channel's last-written codes at the board's initial codes.
+    void initializeCompensations() override;
+    // The selected channel's codes from its register block on.
+    bool fillCompensationsRegistersTxData(std::vector<uint16_t>& txDataMessage) override;
+    void updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) override;
+
 protected:
+    // --- the board's register arithmetic ---
+    // What initializeCompensations records as last written, one code per register.
+    virtual std::vector<uint16_t> initialRegisterCodes() const = 0;
+    // The selected channel's codes, one per register (the compensation state is ready).
+    virtual std::vector<uint16_t> selectedChannelCodes() const = 0;
+
     // --- the Alder tables (aldertables.h) ---
     // The four voltage-clamp current ranges and the one voltage-clamp voltage range.
     void fillAlderVoltageClampRanges();
@@ -37,6 +52,9 @@ protected:
     void markWithoutDigitalOutput(const char* suffix);
     // The same board sold under another model string: the version suffix stays.
     void renameModel(const std::string& modelName);
+
+private:
+    dvkCommLib::LastWrittenCodes writtenCodes;
 };
 
 #endif

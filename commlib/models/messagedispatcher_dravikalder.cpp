@@ -110,9 +110,8 @@ ErrorCodes_t MessageDispatcher_DravikAlder::setVCCurrentRange(uint16_t currentRa
     return ret;
 }
 
-void MessageDispatcher_DravikAlder::initializeCompensations() {
-    MessageDispatcher_AlderFamily::initializeCompensations();
-    writtenCodes.reset(currentChannelsNum, alder::InitialCodes);
+std::vector<uint16_t> MessageDispatcher_DravikAlder::initialRegisterCodes() const {
+    return {alder::InitialCodes.begin(), alder::InitialCodes.end()};
 }
 
 // Voltage clamp only: both channels always read source 0, whatever was asked for.
@@ -163,18 +162,10 @@ bool MessageDispatcher_DravikAlder::checkCompensationsValues() {
     return true;
 }
 
-bool MessageDispatcher_DravikAlder::fillCompensationsRegistersTxData(std::vector<uint16_t>& txDataMessage) {
-    if (!compensationsReady()) {
-        return false;
-    }
-    const uint16_t c = compensationsChannel;
+std::vector<uint16_t> MessageDispatcher_DravikAlder::selectedChannelCodes() const {
     const alder::Codes_t codes = alder::registerCodes(selectedChannelValues(), selectedChannelFlags(),
                                                       correctionDivisor());
-    return writtenCodes.fill(txDataMessage, static_cast<uint16_t>(c * registerStride), c, codes);
-}
-
-void MessageDispatcher_DravikAlder::updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) {
-    writtenCodes.record(txDataMessage, compensationsChannel);
+    return {codes.begin(), codes.end()};
 }
 
 void MessageDispatcher_DravikAlder::compensationsFlags2Switches(std::vector<uint16_t>& txDataMessage) {

@@ -22,22 +22,21 @@ public:
     // The base range change, then the compensation registers again when the values
     // still pass the check (the correction register follows the range).
     dvkCommLib::ErrorCodes_t setVCCurrentRange(uint16_t currentRangeIdx) override;
-    void initializeCompensations() override;
     void selectChannelsResolutions() override;
     void selectVoltageOffsetResolution() override;
     bool checkCompensationsValues() override;
-    bool fillCompensationsRegistersTxData(std::vector<uint16_t>& txDataMessage) override;
-    void updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) override;
     void compensationsFlags2Switches(std::vector<uint16_t>& txDataMessage) override;
 
 protected:
+    std::vector<uint16_t> initialRegisterCodes() const override;
+    std::vector<uint16_t> selectedChannelCodes() const override;
+
     dvkCommLib::alder::Values_t selectedChannelValues() const;
     dvkCommLib::alder::Flags_t selectedChannelFlags() const;
     double correctionDivisor() const;
 
     // One option string per switch code (0 to 7).
     dvkCommLib::SwitchGroup_t compensationCodeSwitches;
-    dvkCommLib::LastWrittenCodes<dvkCommLib::alder::RegistersNum> writtenCodes;
 
 private:
     void fillChannelsAndRanges();

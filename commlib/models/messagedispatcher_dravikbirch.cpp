@@ -124,9 +124,8 @@ void MessageDispatcher_DravikBirch::selectInitialSettings() {
     selectFirstEntries();
 }
 
-void MessageDispatcher_DravikBirch::initializeCompensations() {
-    MessageDispatcher_AlderFamily::initializeCompensations();
-    writtenCodes.reset(currentChannelsNum, birch::InitialCodes);
+std::vector<uint16_t> MessageDispatcher_DravikBirch::initialRegisterCodes() const {
+    return {birch::InitialCodes.begin(), birch::InitialCodes.end()};
 }
 
 void MessageDispatcher_DravikBirch::selectChannelsResolutions() {
@@ -178,17 +177,9 @@ bool MessageDispatcher_DravikBirch::checkCompensationsValues() {
     return true;
 }
 
-bool MessageDispatcher_DravikBirch::fillCompensationsRegistersTxData(std::vector<uint16_t>& txDataMessage) {
-    if (!compensationsReady()) {
-        return false;
-    }
-    const uint16_t c = compensationsChannel;
+std::vector<uint16_t> MessageDispatcher_DravikBirch::selectedChannelCodes() const {
     const birch::Codes_t codes = birch::registerCodes(selectedChannelValues(), selectedChannelFlags());
-    return writtenCodes.fill(txDataMessage, static_cast<uint16_t>(c * registerStride), c, codes);
-}
-
-void MessageDispatcher_DravikBirch::updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) {
-    writtenCodes.record(txDataMessage, compensationsChannel);
+    return {codes.begin(), codes.end()};
 }
 
 MessageDispatcher_DravikBirch_V02::MessageDispatcher_DravikBirch_V02(std::string deviceId)

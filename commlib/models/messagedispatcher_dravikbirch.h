@@ -15,18 +15,16 @@ public:
     explicit MessageDispatcher_DravikBirch(std::string deviceId);
     ~MessageDispatcher_DravikBirch() override;
 
-    void initializeCompensations() override;
     void selectChannelsResolutions() override;
     void selectVoltageOffsetResolution() override;
     bool checkCompensationsValues() override;
-    bool fillCompensationsRegistersTxData(std::vector<uint16_t>& txDataMessage) override;
-    void updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) override;
 
 protected:
+    std::vector<uint16_t> initialRegisterCodes() const override;
+    std::vector<uint16_t> selectedChannelCodes() const override;
+
     dvkCommLib::birch::Values_t selectedChannelValues() const;
     dvkCommLib::birch::Flags_t selectedChannelFlags() const;
-
-    dvkCommLib::LastWrittenCodes<dvkCommLib::birch::RegistersNum> writtenCodes;
 
 private:
     void fillChannelsAndRanges();
