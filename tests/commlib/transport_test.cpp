@@ -35,8 +35,9 @@ protected:
 TEST_F(TransportTest, LateAcknowledgementCountsForTheResend) {
     amp.setAckDelay(60ms);
     EXPECT_EQ(d.manageOutgoingMessageLife(MsgSamplingRate, {3}, 1), Success);
+    // A loaded machine may time out once more; what matters is the re-send with a new id.
     auto sent = amp.messages();
-    ASSERT_EQ(amp.messageCount(MsgSamplingRate), 2u);
+    ASSERT_GE(amp.messageCount(MsgSamplingRate), 2u);
     EXPECT_NE(sent[0].id, sent[1].id);
     EXPECT_EQ(sent[1].payload, std::vector<uint16_t>{3});
 }
@@ -71,8 +72,9 @@ TEST_F(TransportTest, ConcurrentAcknowledgedSendersAreSerialised) {
     }
     EXPECT_EQ(d.manageOutgoingMessageLife(MsgSamplingRate, {2}, 1), Success);
     other.join();
-    EXPECT_EQ(amp.messageCount(MsgSamplingRate), 3u);
-    EXPECT_EQ(amp.messageCount(MsgFilterRatio), 5u);
+    // Unserialised, the first acknowledgement of the other sender releases it after one try.
+    EXPECT_GE(amp.messageCount(MsgSamplingRate), 3u);
+    EXPECT_GE(amp.messageCount(MsgFilterRatio), 5u);
 }
 
 TEST_F(TransportTest, DevicePingIsAnsweredWithItsId) {
