@@ -83,6 +83,20 @@ TEST_F(TransportTest, DevicePingIsAnsweredWithItsId) {
     EXPECT_EQ(amp.messages().back().payload, std::vector<uint16_t>{id});
 }
 
+TEST_F(TransportTest, DataFromTheAmplifierDecodesExactly) {
+    d.setResolutions(0.25, 0.5);
+    amp.injectFrame(MsgDevData, {7, 0, 32768, 32769, 0x7FFF, 0x8000, 6});
+    RxOutput_t out;
+    ASSERT_EQ(d.getNextMessage(out), Success);
+    EXPECT_EQ(out.msgTypeId, MsgDevData);
+    EXPECT_EQ(out.firstSampleOffset, 7u);
+    ASSERT_EQ(out.dataLen, 4);
+    EXPECT_EQ(out.data[0], 0.0);
+    EXPECT_EQ(out.data[1], 0.5);
+    EXPECT_EQ(out.data[2], -0.25);
+    EXPECT_EQ(out.data[3], 0.0);
+}
+
 TEST_F(TransportTest, NothingQueuedTimesOut) {
     RxOutput_t out;
     out.dataLen = 77;
