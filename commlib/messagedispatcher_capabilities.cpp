@@ -7,6 +7,19 @@ static ErrorCodes_t offered(bool flag) {
     return flag ? Success : ErrorFeatureNotImplemented;
 }
 
+template <class T>
+static ErrorCodes_t copied(T& out, const T& table) {
+    return copied(out, table);
+}
+
+// The ranges in force change under the parameter lock.
+template <class T>
+static ErrorCodes_t copiedLocked(std::mutex& lock, T& out, const T& value) {
+    std::lock_guard<std::mutex> guard(lock);
+    out = value;
+    return Success;
+}
+
 ErrorCodes_t MessageDispatcher::getChannelsNumber(unsigned int& currentChannels, unsigned int& voltageChannels) {
     currentChannels = currentChannelsNum;
     voltageChannels = voltageChannelsNum;
@@ -24,68 +37,51 @@ ErrorCodes_t MessageDispatcher::hasVoltageHoldTuner() { return offered(voltageHo
 ErrorCodes_t MessageDispatcher::hasCurrentHoldTuner() { return offered(currentHoldTunerImplemented); }
 
 ErrorCodes_t MessageDispatcher::getVCCurrentRanges(std::vector<RangedMeasurement_t>& ranges) {
-    ranges = vcCurrentRangesArray;
-    return Success;
+    return copied(ranges, vcCurrentRangesArray);
 }
 
 ErrorCodes_t MessageDispatcher::getCCCurrentRanges(std::vector<RangedMeasurement_t>& ranges) {
-    ranges = ccCurrentRangesArray;
-    return Success;
+    return copied(ranges, ccCurrentRangesArray);
 }
 
 ErrorCodes_t MessageDispatcher::getVCVoltageRanges(std::vector<RangedMeasurement_t>& ranges) {
-    ranges = vcVoltageRangesArray;
-    return Success;
+    return copied(ranges, vcVoltageRangesArray);
 }
 
 ErrorCodes_t MessageDispatcher::getCCVoltageRanges(std::vector<RangedMeasurement_t>& ranges) {
-    ranges = ccVoltageRangesArray;
-    return Success;
+    return copied(ranges, ccVoltageRangesArray);
 }
 
-// The ranges in force change under the parameter lock.
 ErrorCodes_t MessageDispatcher::getVCCurrentRange(RangedMeasurement_t& range) {
-    std::lock_guard<std::mutex> params(paramsMutex);
-    range = vcCurrentRange;
-    return Success;
+    return copiedLocked(paramsMutex, range, vcCurrentRange);
 }
 
 ErrorCodes_t MessageDispatcher::getCCCurrentRange(RangedMeasurement_t& range) {
-    std::lock_guard<std::mutex> params(paramsMutex);
-    range = ccCurrentRange;
-    return Success;
+    return copiedLocked(paramsMutex, range, ccCurrentRange);
 }
 
 ErrorCodes_t MessageDispatcher::getVCVoltageRange(RangedMeasurement_t& range) {
-    std::lock_guard<std::mutex> params(paramsMutex);
-    range = vcVoltageRange;
-    return Success;
+    return copiedLocked(paramsMutex, range, vcVoltageRange);
 }
 
 ErrorCodes_t MessageDispatcher::getCCVoltageRange(RangedMeasurement_t& range) {
-    std::lock_guard<std::mutex> params(paramsMutex);
-    range = ccVoltageRange;
-    return Success;
+    return copiedLocked(paramsMutex, range, ccVoltageRange);
 }
 
 ErrorCodes_t MessageDispatcher::getSamplingRates(std::vector<Measurement>& rates) {
-    rates = samplingRatesArray;
-    return Success;
+    return copied(rates, samplingRatesArray);
 }
 
 ErrorCodes_t MessageDispatcher::getRealSamplingRates(std::vector<Measurement>& rates) {
-    rates = realSamplingRatesArray;
-    return Success;
+    return copied(rates, realSamplingRatesArray);
 }
 
 ErrorCodes_t MessageDispatcher::getFilterRatios(std::vector<Measurement>& ratios) {
-    ratios = filterRatiosArray;
-    return Success;
+    return copied(ratios, filterRatiosArray);
 }
 
 ErrorCodes_t MessageDispatcher::getUpsamplingRatios(std::vector<Measurement>& ratios) {
-    ratios = upsamplingRatiosArray;
-    return Success;
+    return copied(ratios, upsamplingRatiosArray);
 }
 
 // Limits of protocol values for one range, in that range's prefix.
@@ -123,18 +119,15 @@ ErrorCodes_t MessageDispatcher::getFrequencyProtocolRange(RangedMeasurement_t& r
 }
 
 ErrorCodes_t MessageDispatcher::getMaxOutputTriggers(unsigned int& maxTriggers) {
-    maxTriggers = maxOutputTriggers;
-    return Success;
+    return copied(maxTriggers, maxOutputTriggers);
 }
 
 ErrorCodes_t MessageDispatcher::getOutputTriggersNum(unsigned int& triggersNum) {
-    triggersNum = outputTriggersNum;
-    return Success;
+    return copied(triggersNum, outputTriggersNum);
 }
 
 ErrorCodes_t MessageDispatcher::getMaxProtocolItems(unsigned int& maxItems) {
-    maxItems = maxProtocolItems;
-    return Success;
+    return copied(maxItems, maxProtocolItems);
 }
 
 ErrorCodes_t MessageDispatcher::hasProtocolStep() { return offered(protocolStepImplemented); }
@@ -142,28 +135,23 @@ ErrorCodes_t MessageDispatcher::hasProtocolRamp() { return offered(protocolRampI
 ErrorCodes_t MessageDispatcher::hasProtocolSin() { return offered(protocolSinImplemented); }
 
 ErrorCodes_t MessageDispatcher::getClampingModalities(std::vector<uint16_t>& modalities) {
-    modalities = clampingModalities;
-    return Success;
+    return copied(modalities, clampingModalities);
 }
 
 ErrorCodes_t MessageDispatcher::multimeterStuckHazard(bool& stuckHazardFlag) {
-    stuckHazardFlag = multimeterStuckHazardFlag;
-    return Success;
+    return copied(stuckHazardFlag, multimeterStuckHazardFlag);
 }
 
 ErrorCodes_t MessageDispatcher::getVoltageStimulusLpfs(std::vector<std::string>& filters) {
-    filters = voltageStimulusLpfs;
-    return Success;
+    return copied(filters, voltageStimulusLpfs);
 }
 
 ErrorCodes_t MessageDispatcher::getCurrentStimulusLpfs(std::vector<std::string>& filters) {
-    filters = currentStimulusLpfs;
-    return Success;
+    return copied(filters, currentStimulusLpfs);
 }
 
 ErrorCodes_t MessageDispatcher::getLedsNumber(unsigned short& ledsNumber) {
-    ledsNumber = ledsNum;
-    return Success;
+    return copied(ledsNumber, ledsNum);
 }
 
 ErrorCodes_t MessageDispatcher::getLedsColors(std::vector<unsigned int>& colors) {
