@@ -9,7 +9,8 @@ static ErrorCodes_t offered(bool flag) {
 
 template <class T>
 static ErrorCodes_t copied(T& out, const T& table) {
-    return copied(out, table);
+    out = table;
+    return Success;
 }
 
 // The ranges in force change under the parameter lock.
