@@ -305,7 +305,9 @@ protected:
 
     // Queues one received message (payload read from the byte ring) for the decoder;
     // false when it was dropped or the wait for room ended on stop.
-    bool queueReceivedMessage(uint16_t heading, uint16_t typeId, uint32_t payloadBytePos, uint16_t payloadWords);
+    // `acknowledged`: the host answers this type with an acknowledgement once queued.
+    bool queueReceivedMessage(uint16_t heading, uint16_t typeId, uint32_t payloadBytePos, uint16_t payloadWords,
+                              bool acknowledged);
     // Waits (receive mutex held by `lock`) until one more message of `words` words fits; false on stop.
     bool waitRxRoom(std::unique_lock<std::mutex>& lock, uint32_t words);
     // Hands the decoder one message whose `words` words the writer has already put in the

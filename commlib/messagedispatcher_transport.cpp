@@ -106,7 +106,7 @@ bool MessageDispatcher::waitRxRoom(std::unique_lock<std::mutex>& lock, uint32_t 
 }
 
 bool MessageDispatcher::queueReceivedMessage(uint16_t heading, uint16_t typeId, uint32_t payloadBytePos,
-                                             uint16_t payloadWords) {
+                                             uint16_t payloadWords, bool acknowledged) {
     uint32_t length = payloadWords;
     if (typeId == MsgDevData) {
         if (payloadWords < 3) {
@@ -143,8 +143,7 @@ bool MessageDispatcher::queueReceivedMessage(uint16_t heading, uint16_t typeId, 
         }
     }
 
-    auto found = rxAckMap.find(typeId);
-    if (found != rxAckMap.end() && found->second) {
+    if (acknowledged) {
         ack(heading);
     }
     publishRxMessage(heading, typeId, static_cast<uint16_t>(length));
@@ -318,7 +317,7 @@ void MessageDispatcher::parseReceivedBytes() {
                     }
                     txAckCv.notify_all();
                 } else if (queueReceivedMessage(p.msgId, p.msgType, p.parsePos,
-                                                static_cast<uint16_t>(p.payloadBytes / 2))) {
+                                                static_cast<uint16_t>(p.payloadBytes / 2), acknowledged)) {
                     p.parsePos = (p.parsePos + p.payloadBytes + 2) & RxByteRingMask;
                     p.unparsed -= p.payloadBytes + 2;
                 }
