@@ -11,26 +11,30 @@ const std::array<std::string, UnitPfxNum> unitPrefixes = {"f", "p", "n", "u", "m
 const std::array<double, UnitPfxNum> powersOf1000 = {1.0,  1.0e3,  1.0e6,  1.0e9,  1.0e12, 1.0e15,
                                                      1.0e18, 1.0e21, 1.0e24, 1.0e27, 1.0e30};
 
-static int clampPrefixDiff(int diff) {
-    if (diff < 0) {
-        return 0;
-    }
-    return diff >= UnitPfxNum ? UnitPfxNum - 1 : diff;
+// The table index of moving from prefix `from` to prefix `to`, and whether that divides:
+// computed in 64 bits so that prefixes far outside the table cannot overflow, and held to
+// the table before anyone indexes it.
+struct PrefixStep_t {
+    int index;
+    bool divide;
+};
+
+static PrefixStep_t prefixStep(int from, int to) {
+    const int64_t diff = static_cast<int64_t>(to) - static_cast<int64_t>(from);
+    const int64_t magnitude = diff < 0 ? -diff : diff;
+    const int index = magnitude >= UnitPfxNum ? UnitPfxNum - 1 : static_cast<int>(magnitude);
+    return PrefixStep_t{index, diff > 0};
 }
 
 double prefixFactor(int from, int to) {
-    if (to > from) {
-        return 1.0 / powersOf1000[clampPrefixDiff(to - from)];
-    }
-    return powersOf1000[clampPrefixDiff(from - to)];
+    const PrefixStep_t step = prefixStep(from, to);
+    return step.divide ? 1.0 / powersOf1000[step.index] : powersOf1000[step.index];
 }
 
 // Divide (rather than multiply by a reciprocal) so that 0.5 V -> 500 mV -> 0.5 V is exact.
 static double rescale(double value, int from, int to) {
-    if (to > from) {
-        return value / powersOf1000[clampPrefixDiff(to - from)];
-    }
-    return value * powersOf1000[clampPrefixDiff(from - to)];
+    const PrefixStep_t step = prefixStep(from, to);
+    return step.divide ? value / powersOf1000[step.index] : value * powersOf1000[step.index];
 }
 
 void Measurement::convertValue(int newPrefix) {

@@ -114,6 +114,54 @@ TEST(ConvertValue, UsesTheExactPowerTable) {
     EXPECT_EQ(range.prefix, 4);
 }
 
+// Prefixes far outside the table: the difference must not overflow, and the factor is the
+// table's largest, never an entry read from beyond it.
+struct FarPrefixCase {
+    int from;
+    int to;
+    double factor;
+};
+
+class FarPrefixTest : public ::testing::TestWithParam<FarPrefixCase> {};
+
+TEST_P(FarPrefixTest, ClampsToTheTable) {
+    const FarPrefixCase c = GetParam();
+    EXPECT_DOUBLE_EQ(prefixFactor(c.from, c.to), c.factor);
+
+    Measurement m{2.0, c.from, "V"};
+    m.convertValue(c.to);
+    EXPECT_DOUBLE_EQ(m.value, 2.0 * c.factor);
+    EXPECT_EQ(m.prefix, c.to);
+
+    RangedMeasurement_t range;
+    range.min = -2.0;
+    range.max = 2.0;
+    range.step = 2.0;
+    range.prefix = c.from;
+    range.convertValue(c.to);
+    EXPECT_DOUBLE_EQ(range.min, -2.0 * c.factor);
+    EXPECT_DOUBLE_EQ(range.max, 2.0 * c.factor);
+    EXPECT_DOUBLE_EQ(range.step, 2.0 * c.factor);
+}
+
+constexpr int IntMin = std::numeric_limits<int>::min();
+constexpr int IntMax = std::numeric_limits<int>::max();
+
+INSTANTIATE_TEST_SUITE_P(Cases, FarPrefixTest,
+                         ::testing::Values(FarPrefixCase{IntMin, UnitPfxNone, 1e-30},
+                                           FarPrefixCase{UnitPfxNone, IntMin, 1e30},
+                                           FarPrefixCase{IntMax, UnitPfxNone, 1e30},
+                                           FarPrefixCase{UnitPfxNone, IntMax, 1e-30},
+                                           FarPrefixCase{IntMin, IntMax, 1e-30},
+                                           FarPrefixCase{IntMax, IntMin, 1e30},
+                                           FarPrefixCase{-1, 10, 1e-30},
+                                           FarPrefixCase{12, 1, 1e30}));
+
+TEST(NoPrefixValue, FarPrefixesClampToTheTable) {
+    EXPECT_DOUBLE_EQ((Measurement{3.0, IntMin, "A"}.getNoPrefixValue()), 3e-30);
+    EXPECT_DOUBLE_EQ((Measurement{3.0, IntMax, "A"}.getNoPrefixValue()), 3e30);
+}
+
 TEST(ValueTypes, Defaults) {
     RangedMeasurement_t range;
     EXPECT_EQ(range.prefix, 5);
