@@ -1,6 +1,8 @@
 // Insertions, removals and protocol copies at the cursor.
 #include "krylmanager.h"
 
+#include <cmath>
+
 #include "krylformat.h"
 
 namespace {
@@ -62,6 +64,12 @@ void KrylManager::addIntValue(QString tag, int level, int value) {
 }
 
 void KrylManager::addDoubleValue(QString tag, int level, double value) {
+    if (!std::isfinite(value)) {
+        qWarning("Protocol file: value %s of \"%s\" refused; the file will not be written",
+                 qPrintable(QString::number(value)), qPrintable(tag));
+        refusedValues++;
+        return;
+    }
     addStringValue(tag, level, QString::number(value, 'g', 6));
 }
 
@@ -166,6 +174,8 @@ bool KrylManager::copyProtocol(KrylManager* source, QString name, QString list, 
     for (int i = first; i < end; ++i) {
         insertLine(cursor++, source->lines.at(i), source->depths.at(i));
     }
+    // The copy may lack a value its source refused: this document must not be written either.
+    refusedValues += source->refusedValues;
     status = KrylCopyDone;
     return true;
 }

@@ -58,6 +58,7 @@ void KrylManager::load(const QByteArray& bytes) {
 }
 
 void KrylManager::clear() {
+    refusedValues = 0;
     lines.clear();
     depths.clear();
     createBaseStruct(lines);

@@ -54,6 +54,8 @@ public:
     void addStringValue(QString tag, int level, QString value);
     void addBoolValue(QString tag, int level, bool value);
     void addIntValue(QString tag, int level, int value);
+    // A value that is not finite would read back as a format error and lose the whole file:
+    // it is refused (logged) and the document then refuses to be written.
     void addDoubleValue(QString tag, int level, double value);
     bool createProtocolNameSection(QString name, QString list, KrylStatus_t& status);
     void addLineAndAdvance(QString text, int depth);
@@ -64,7 +66,8 @@ public:
     bool clearProtocolList(QString list, KrylStatus_t& status);
     bool copyProtocol(KrylManager* source, QString name, QString list, bool overwrite, KrylStatus_t& status);
 
-    // Replaces the file whole, or leaves it as it was and answers false.
+    // Replaces the file whole, or leaves it as it was and answers false; always false once a
+    // value was refused since the last clear().
     bool writeToFile();
 
 private:
@@ -94,6 +97,8 @@ private:
     QList<int> depths;
     int lineCount = 0;
     QString version;
+    // Values refused since the last clear(), carried by protocols copied from this document.
+    int refusedValues = 0;
     QStringList openTagNames;
     QList<int> openTagDepths;
     int cursor = 0;

@@ -28,6 +28,11 @@ void KrylManager::putProcessingInstruction() {
 }
 
 bool KrylManager::writeToFile() {
+    if (refusedValues > 0) {
+        qWarning("Protocol file %s not written: %d value(s) were refused", qPrintable(fileName), refusedValues);
+        reset();
+        return false;
+    }
     // A save file replaces the old file only once everything was written, so a failed write
     // (full disk, missing folder) leaves the old file intact.
     QSaveFile file(fileName);

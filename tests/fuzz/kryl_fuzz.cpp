@@ -114,14 +114,20 @@ void walkProtocols(KrylManager& m) {
     checkState(m, status, "goToParentTag");
 }
 
-void edit(KrylManager& m, KrylManager& source, const QString& value, uint8_t choice) {
+// Edits `m`; true when the edits included a non-finite real, which the document refuses.
+bool edit(KrylManager& m, KrylManager& source, const QString& value, uint8_t choice) {
     KrylStatus_t status = KrylOk;
     const QStringList names = source.getProtocolsList(voltage) + source.getProtocolsList(current);
+    bool refused = false;
     if (m.createProtocolNameSection(value, voltage, status)) {
         m.addStringValue(QStringLiteral("note"), 2, value);
         m.addIntValue(QStringLiteral("shortcutindex"), 2, choice - 128);
         m.addDoubleValue(QStringLiteral("x"), 2, choice / 7.0);
         m.addBoolValue(QStringLiteral("flag"), 2, choice & 1);
+        if (choice & 32) {
+            m.addDoubleValue(QStringLiteral("bad"), 2, choice & 64 ? -INFINITY : NAN);
+            refused = true;
+        }
         if (m.createSection(QStringLiteral("phases"), 2, protocolTag, status)) {
             m.addStringValue(QStringLiteral("v"), 3, value);
         }
@@ -154,6 +160,7 @@ void edit(KrylManager& m, KrylManager& source, const QString& value, uint8_t cho
         source.copyLineAndAdvance(&m);
         checkState(m, KrylOk, "raw lines");
     }
+    return refused;
 }
 
 // Writes, reloads, and checks that the file holds what the manager held and that writing
@@ -185,8 +192,14 @@ int fuzzKrylDocument(const uint8_t* data, size_t size) {
     KrylManager edited(file, QIODevice::ReadWrite);
     KrylManager source(file, QIODevice::ReadOnly);
     const QString value = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size < 48 ? size : 48));
-    edit(edited, source, value, size > 0 ? data[size - 1] : 0);
+    const bool refused = edit(edited, source, value, size > 0 ? data[size - 1] : 0);
     walkProtocols(edited);
-    writeAndReload(edited, file);
+    if (refused) {
+        const QByteArray before = readFile(file);
+        check(!edited.writeToFile(), "a document with a refused value is not written");
+        check(readFile(file) == before, "a refused write keeps the file");
+    } else {
+        writeAndReload(edited, file);
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <limits>
 
 #include "underclocale.h"
 #include "krylprobe.h"
@@ -148,6 +149,63 @@ TEST_F(KrylWriting, FullDiskAnswersFalseAndKeepsTheOldFile) {
     ASSERT_TRUE(m.writeToFile());
     EXPECT_EQ(KrylManager(file, QIODevice::ReadOnly).getProtocolsList("currentprotocols").size(), 200);
 }
+
+// Warnings logged while it lives.
+class WarningLog {
+public:
+    WarningLog() {
+        texts().clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg) {
+                texts() << text;
+            }
+        });
+    }
+    ~WarningLog() { qInstallMessageHandler(previous); }
+    static QStringList& texts() {
+        static QStringList logged;
+        return logged;
+    }
+
+private:
+    QtMessageHandler previous = nullptr;
+};
+
+class NonFiniteValue : public KrylWriting, public ::testing::WithParamInterface<double> {};
+
+// "nan" or "inf" in a file reads back as a format error and would lose every protocol of
+// the file: such a value is never written, and neither is the document that refused it.
+TEST_P(NonFiniteValue, IsRefusedAndTheOldFileKept) {
+    const QString file = scratch.write("list.kryl", pi + body);
+    KrylManager m(file, QIODevice::ReadWrite);
+    WarningLog log;
+    ASSERT_TRUE(m.createProtocolNameSection("P", "currentprotocols", status));
+    const int lines = KrylManagerProbe::pairs(m).size();
+    m.addDoubleValue("x", 2, GetParam());
+    m.addDoubleValue("y", 2, 0.5);
+    EXPECT_EQ(KrylManagerProbe::pairs(m).size(), lines + 3); // only y
+    EXPECT_FALSE(KrylManagerProbe::rendered(m).contains("\t\t<x>"));
+    EXPECT_EQ(WarningLog::texts().size(), 1);
+
+    EXPECT_FALSE(m.writeToFile());
+    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    EXPECT_EQ(KrylManagerProbe::cursor(m), 0);
+
+    // A protocol copied out of the refusing document carries the refusal along.
+    KrylManager destination(scratch.path("export.kryl"), QIODevice::ReadWrite);
+    ASSERT_TRUE(destination.copyProtocol(&m, "P", "currentprotocols", false, status));
+    EXPECT_FALSE(destination.writeToFile());
+    EXPECT_FALSE(QFile::exists(scratch.path("export.kryl")));
+
+    // A cleared document starts afresh.
+    m.clear();
+    EXPECT_TRUE(m.writeToFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NonFiniteValue,
+                         ::testing::Values(std::numeric_limits<double>::quiet_NaN(),
+                                           std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity()));
 
 using CLocaleWriting = UnderCLocale<KrylWriting>;
 
