@@ -1,0 +1,126 @@
+// What a running recording adds to its file: synch entries, tags, refreshes and the end.
+#include "abf.h"
+
+#include "abfbytes.h"
+
+#include <QByteArray>
+#include <QMutexLocker>
+#include <limits>
+
+namespace {
+
+bool fitsI32(qint64 v) {
+    return v >= 0 && v <= std::numeric_limits<int32_t>::max();
+}
+
+// Longest prefix of at most `room` bytes that does not split a UTF-8 character.
+int wholeCharacters(const QByteArray& utf8, int room) {
+    if (utf8.size() <= room) {
+        return utf8.size();
+    }
+    int cut = room;
+    while (cut > 0 && (uchar(utf8[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return cut;
+}
+
+} // namespace
+
+bool ABF::setSynchEntry(int sweep, qint64 start, qint64 length) {
+    if (sweep < 0 || sweep >= abf::MaxSweeps) {
+        qWarning("ABF file %s: sweep %d not stored, a file holds at most %d sweeps", qPrintable(fileName_), sweep,
+                 abf::MaxSweeps);
+        return false;
+    }
+    if (!fitsI32(start) || !fitsI32(length)) {
+        qWarning("ABF file %s: sweep %d not stored, start %lld or length %lld out of range", qPrintable(fileName_),
+                 sweep, start, length);
+        return false;
+    }
+    uint8_t* entry = synch_.data() + std::size_t(sweep) * abf::SynchEntrySize;
+    abfbytes::putI32(entry, 0, int32_t(start));
+    abfbytes::putI32(entry, 4, int32_t(length));
+    return true;
+}
+
+bool ABF::addTag(qint64 time, const QString& comment) {
+    if (!fitsI32(time)) {
+        qWarning("ABF file %s: tag at %lld not stored, out of range", qPrintable(fileName_), time);
+        return false;
+    }
+    const QByteArray utf8 = comment.toUtf8();
+    QMutexLocker lock(&tagMutex_);
+    const int index = tagCount_.load(std::memory_order_relaxed);
+    if (index >= abf::MaxTags) {
+        qWarning("ABF file %s: tag not stored, a file holds at most %d tags", qPrintable(fileName_), abf::MaxTags);
+        return false;
+    }
+    uint8_t* entry = tags_.data() + std::size_t(index) * abf::TagEntrySize;
+    abfbytes::putI32(entry, abf::tag::Time, int32_t(time));
+    const int kept = wholeCharacters(utf8, int(abf::TagCommentSize));
+    for (int i = 0; i < kept; ++i) {
+        entry[abf::tag::Comment + i] = uint8_t(utf8[i]);
+    }
+    tagCount_.store(index + 1, std::memory_order_release);
+    return true;
+}
+
+int ABF::refreshHeaders() {
+    if (!isOpen()) {
+        return NotOpen;
+    }
+    int answer = WriteFileInfo();
+    if (answer == Done) {
+        answer = WriteProtocolInfo();
+    }
+    return answer == Done ? syncToDisk() : answer;
+}
+
+int ABF::finalize(int sweeps) {
+    if (!isOpen()) {
+        return NotOpen;
+    }
+    int answer = Done;
+    const auto keep = [&answer](int a) {
+        if (answer == Done && a != Done) {
+            answer = a;
+        }
+    };
+    const Section_t& data = sections_[abf::DataSection];
+    const qint64 dataEnd = sectionStart(abf::DataSection) + qint64(data.bytes) * data.entries;
+    keep(padFrom(dataEnd));
+    uint32_t n = nextFreeBlock_ + blocksFor(qint64(data.bytes) * data.entries);
+
+    if (episodic_) {
+        if (sweeps < 1 || sweeps > abf::MaxSweeps) {
+            qWarning("ABF file %s: %d sweeps written as %d", qPrintable(fileName_), sweeps,
+                     qBound(1, sweeps, abf::MaxSweeps));
+            sweeps = qBound(1, sweeps, abf::MaxSweeps);
+        }
+        int32_t longest = 0;
+        for (int s = 0; s < sweeps; ++s) {
+            longest = qMax(longest, abfbytes::getI32(synch_.data(), std::size_t(s) * abf::SynchEntrySize + 4));
+        }
+        setSection(abf::SynchArraySection, n, abf::SynchEntrySize, sweeps);
+        n += blocksFor(qint64(abf::SynchEntrySize) * sweeps);
+        keep(WriteSynchData());
+        abfbytes::putU32(fileInfo_.data(), abf::fileinfo::ActualEpisodes, uint32_t(sweeps));
+        abfbytes::putI32(protocol_.data(), abf::protocol::EpisodesPerRun, sweeps);
+        abfbytes::putI32(protocol_.data(), abf::protocol::NumSamplesPerEpisode, longest);
+    }
+
+    const int tags = tagCount();
+    if (tags > 0) {
+        setSection(abf::TagSection, n, abf::TagEntrySize, tags);
+        n += blocksFor(qint64(abf::TagEntrySize) * tags);
+        keep(WriteTagsInfo());
+    }
+    nextFreeBlock_ = n;
+
+    keep(WriteFileInfo());
+    keep(WriteProtocolInfo());
+    keep(syncToDisk());
+    Close();
+    return answer;
+}
