@@ -85,15 +85,16 @@ void DataFitter::linearSpacing(int pointsNum, QVector<double>& x) {
     x[pointsNum - 1] = xMax;
 }
 
-void DataFitter::nelderMead(IFitModel& model) {
+int DataFitter::nelderMead(IFitModel& model) {
     dataState = 2;
     NelderMeadSimplex simplex;
     model.initSimplex(simplex);
-    nelderMeadLoop(simplex, [&](const NelderMeadVertex& v) {
+    const int iterations = nelderMeadLoop(simplex, [&](const NelderMeadVertex& v) {
         model.setFromVertex(v);
         return squaredError(model);
     });
     model.setFromVertex(simplex.getVertex(0));
+    return iterations;
 }
 
 double DataFitter::squaredError(const IFitModel& model) {

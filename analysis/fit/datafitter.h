@@ -37,8 +37,8 @@ public:
     virtual bool evaluate(const IFitModel& model, const QVector<double>& x, QVector<double>& y) = 0;
 
     // Minimises squaredError over the model's parameters; the model ends holding
-    // the best parameters found.
-    void nelderMead(IFitModel& model);
+    // the best parameters found. Answers the number of iterations run.
+    int nelderMead(IFitModel& model);
     // Sum of squared differences between the model and the data; NaN when the
     // model cannot be evaluated.
     double squaredError(const IFitModel& model);
