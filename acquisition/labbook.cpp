@@ -1,0 +1,162 @@
+#include "labbook.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "labbookfiles.h"
+#include "labbooktext.h"
+
+namespace {
+const char* const Codec = "UTF-8";
+
+void warn(const QString& text) {
+    QMessageBox::warning(nullptr, "Warning", text);
+}
+} // namespace
+
+Labbook::Labbook(QWidget* parent) : Labbook(&QDateTime::currentDateTime, parent) {}
+
+Labbook::Labbook(Clock clock, QWidget* parent) : QDockWidget(parent), clock(std::move(clock)) {
+    buildWidgets();
+    loadLastLabbook();
+    installEventFilter(this);
+}
+
+Labbook::~Labbook() {
+    closeFile();
+}
+
+void Labbook::buildWidgets() {
+    setWindowTitle("Labbook");
+    auto* content = new QWidget(this);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(2);
+
+    noteLine = new QLineEdit(content);
+    noteLine->setPlaceholderText("Add notes to labbook");
+    log = new QTextEdit(content);
+    log->setReadOnly(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(1, 1, 1, 1);
+    buttons->setSpacing(2);
+    fileButton = new QPushButton(content);
+    fileButton->setStyleSheet("Text-align:right");
+    // A long path must not widen the dock.
+    fileButton->setSizePolicy(QSizePolicy::Ignored, fileButton->sizePolicy().verticalPolicy());
+    newLabbookButton = new QPushButton("New labbook", content);
+    buttons->addWidget(fileButton);
+    buttons->addWidget(newLabbookButton);
+
+    layout->addWidget(noteLine);
+    layout->addWidget(log);
+    layout->addLayout(buttons);
+    setWidget(content);
+
+    connect(fileButton, &QPushButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl::fromLocalFile(LabbookFiles::folder())); });
+    connect(newLabbookButton, &QPushButton::clicked, this, &Labbook::onNewFileRequest);
+}
+
+void Labbook::loadLastLabbook() {
+    const QString folder = LabbookFiles::folder();
+    fileName = LabbookFiles::latest(folder);
+    if (fileName.isEmpty()) {
+        fileName = LabbookFiles::datedBase(folder, clock().date()) + ".txt";
+        openForWriting(QIODevice::WriteOnly | QIODevice::Truncate, fileName);
+        return;
+    }
+    QFile previous(fileName);
+    if (!previous.open(QIODevice::ReadOnly)) {
+        openError();
+        return;
+    }
+    QTextStream in(&previous);
+    in.setCodec(Codec);
+    // One document built at once: inserting line by line is quadratic in the log's length.
+    log->setPlainText(LabbookText::newestFirst(in));
+    previous.close();
+    openForWriting(QIODevice::WriteOnly | QIODevice::Append, fileName);
+}
+
+void Labbook::onNewFileRequest() {
+    closeFile();
+    log->clear();
+    const QString name = LabbookFiles::firstFree(LabbookFiles::folder(), clock().date());
+    fileName = name + ".txt";
+    openForWriting(QIODevice::WriteOnly | QIODevice::Truncate, name);
+}
+
+void Labbook::openForWriting(QIODevice::OpenMode mode, const QString& shownName) {
+    labbookFile = new QFile(fileName);
+    if (!labbookFile->open(mode)) {
+        openError();
+        return;
+    }
+    stream.setDevice(labbookFile);
+    stream.setCodec(Codec);
+    writeFailureShown = false;
+    fileButton->setText(shownName);
+    fileButton->setToolTip(shownName);
+}
+
+void Labbook::openError() {
+    warn("Couldn't open the labbook file: " + fileName);
+    closeFile();
+    hide();
+}
+
+void Labbook::closeFile() {
+    stream.setDevice(nullptr);
+    delete labbookFile; // closes it, writing what is still buffered
+    labbookFile = nullptr;
+}
+
+void Labbook::onNewNote(QString note) {
+    addNote(note);
+}
+
+bool Labbook::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QString note = noteLine->text();
+            noteLine->clear();
+            addNote(note);
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void Labbook::addNote(const QString& note) {
+    if (labbookFile == nullptr) {
+        return;
+    }
+    const QString line = LabbookText::noteLine(clock().time(), note);
+    QTextCursor(log->document()).insertText(line);
+    stream << line;
+    stream.flush();
+    if (stream.status() == QTextStream::Ok) {
+        writeFailureShown = false;
+        return;
+    }
+    // The note stays in the log, and what the file did not take stays buffered for the
+    // next flush; the user hears of the first failure of a run of them.
+    stream.resetStatus();
+    if (!writeFailureShown) {
+        writeFailureShown = true;
+        warn("Couldn't write to the labbook file: " + fileName);
+    }
+}

@@ -1,0 +1,59 @@
+#ifndef LABBOOK_H
+#define LABBOOK_H
+
+#include <QDateTime>
+#include <QDockWidget>
+#include <QString>
+#include <QTextStream>
+
+#include <functional>
+
+class QEvent;
+class QFile;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+// Dock of time-stamped notes of the day. Each note goes to the top of the log and, flushed
+// at once, to the end of a UTF-8 labbook file; at start the labbook modified last is
+// continued. Other parts of the program add notes through onNewNote.
+class Labbook : public QDockWidget {
+    Q_OBJECT
+
+public:
+    // Local date and time of a note and of a new labbook's name.
+    using Clock = std::function<QDateTime()>;
+
+    explicit Labbook(QWidget* parent = nullptr);
+    explicit Labbook(Clock clock, QWidget* parent = nullptr);
+    ~Labbook() override;
+
+    // The note line's Return or Enter key adds a typed note.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void onNewNote(QString note);
+    void onNewFileRequest();
+
+private:
+    void buildWidgets();
+    void loadLastLabbook();
+    // Opens fileName for writing with a UTF-8 stream and shows `shownName` on the file
+    // button; the open error when that fails.
+    void openForWriting(QIODevice::OpenMode mode, const QString& shownName);
+    void openError();
+    void closeFile();
+    void addNote(const QString& note);
+
+    QLineEdit* noteLine;
+    QTextEdit* log;
+    QPushButton* fileButton;
+    QPushButton* newLabbookButton;
+    QFile* labbookFile = nullptr;
+    QTextStream stream;
+    QString fileName; // full path with ".txt"
+    Clock clock;
+    bool writeFailureShown = false;
+};
+
+#endif
