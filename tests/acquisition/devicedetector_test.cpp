@@ -6,8 +6,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -194,10 +196,38 @@ public slots:
     }
 };
 
+// The test thread's side of a handshake with the detector thread. It goes through the
+// standard library's mutex, which the thread checker sees: Qt's own queue locks are
+// outside its view.
+struct Handshake {
+    std::mutex mutex;
+    std::condition_variable reachedChanged;
+    bool reached = false;
+};
+
+Handshake& handshake() {
+    static Handshake shared;
+    return shared;
+}
+
 // Lets the detector thread run every event posted to it so far, then delivers in this
 // thread what it sent back: whatever a tick reports has arrived when this returns.
 void drain(DeviceDetector* detector) {
-    QMetaObject::invokeMethod(detector, [] {}, Qt::BlockingQueuedConnection);
+    Handshake& h = handshake();
+    std::unique_lock<std::mutex> lock(h.mutex);
+    h.reached = false;
+    // Captures nothing: the queued call carries no data of this thread across.
+    QMetaObject::invokeMethod(
+        detector,
+        [] {
+            Handshake& hs = handshake();
+            std::lock_guard<std::mutex> reachedLock(hs.mutex);
+            hs.reached = true;
+            hs.reachedChanged.notify_all();
+        },
+        Qt::QueuedConnection);
+    h.reachedChanged.wait(lock, [&h] { return h.reached; });
+    lock.unlock();
     QCoreApplication::processEvents();
 }
 
@@ -248,3 +278,11 @@ TEST(DeviceDetector, InItsOwnThreadReportsQueuedToTheGuiThread) {
 } // namespace
 
 #include "devicedetector_test.moc"
+
+#if defined(__SANITIZE_THREAD__)
+// Qt and GLib are not built with the thread checker: the memory calls they make are left
+// out, since the locks that order them are invisible to it.
+extern "C" const char* __tsan_default_options() {
+    return "ignore_noninstrumented_modules=1";
+}
+#endif
