@@ -35,7 +35,8 @@ void SteppedSpinBox::setRangedMeasurement(dvkCommLib::RangedMeasurement_t measur
         break;
     }
     }
-    setSingleStep(measurement.step);
+    // A step the base would refuse (negative, not a number) leaves the box without a grid.
+    setSingleStep(SteppedSpinBoxGrid::hasGrid(measurement.step) ? measurement.step : 0.0);
     setDecimals(SteppedSpinBoxGrid::decimalsForStep(measurement.step));
 
     min = measurement.min;

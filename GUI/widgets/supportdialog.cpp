@@ -3,13 +3,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "supportcontact.h"
+
 namespace {
 
 constexpr int GapBetweenBlocks = 10;
 
-const char* const TutorialsAddress = "https://www.quarnell.com/morvane/tutorials";
-const char* const GuidesAddress = "https://www.quarnell.com/morvane/guides";
-const char* const SupportAddress = "support@quarnell.com";
+const char* const TutorialsAddress = "https://www.morvane.com/tutorials";
+const char* const GuidesAddress = "https://www.morvane.com/guides";
 
 } // namespace
 
@@ -20,7 +21,7 @@ SupportDialog::SupportDialog(QWidget* parent) :
     addLink(GuidesAddress, "User guides");
     mainLayout->addSpacing(GapBetweenBlocks);
     addCenteredText("For support or bug reporting please contact the email address");
-    addCenteredText(SupportAddress);
+    addCenteredText(SupportContact::emailAddress());
     mainLayout->addSpacing(GapBetweenBlocks);
     addCenteredText("In bug report emails please briefly describe the bug, include");
     addCenteredText("the information available in Device Info dialog and attach");

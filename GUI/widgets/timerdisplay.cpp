@@ -19,6 +19,8 @@ TimerDisplay::TimerDisplay(QWidget* parent, QString format) :
     setFixedWidth(PixelsPerDigit * digits);
     setDigitCount(digits);
     displayTime(QTime(0, 0, 0, 0));
+    // A coarse timer may stretch a second by 5 %: the read-out is a clock.
+    timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, &TimerDisplay::onUpdateTimer);
 }
 
