@@ -50,6 +50,10 @@ struct Scenario {
     std::vector<Tick> ticks;
 };
 
+void PrintTo(const Scenario& scenario, std::ostream* os) {
+    *os << scenario.name;
+}
+
 void nothing(ftdisim::SimBackend&) {}
 
 class DetectorScenario : public ::testing::TestWithParam<Scenario> {};
