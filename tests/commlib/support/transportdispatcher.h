@@ -57,6 +57,52 @@ public:
         return rxDataWordsQueued;
     }
 
+    // Where a fresh receive path starts, and how much of the rings unread messages already
+    // take (as if the decoder had fallen behind), so one dispatcher serves many runs.
+    struct RxRingStart_t {
+        uint32_t bytePos = 0;      // the parser's first byte in the byte ring
+        uint32_t wordPos = 0;      // the next message's first word in the word ring
+        uint32_t messagePos = 0;   // the next descriptor
+        uint32_t heldMessages = 0; // unread messages before it
+        uint32_t heldWords = 0;    // words they take
+    };
+    // Forgets everything received, queued and sent, and starts again from `start`.
+    void restartReceivePath(const RxRingStart_t& start) {
+        std::lock_guard<std::mutex> rx(rxMutex);
+        std::lock_guard<std::mutex> tx(txMutex);
+        rxParser = RxParserState_t();
+        rxParser.writePos = start.bytePos & RxByteRingMask;
+        rxParser.parsePos = rxParser.writePos;
+        rxRawFrameStart = rxParser.writePos;
+        rxRawBuffer[RxByteRingSize] = rxRawBuffer[0];
+        rxDataBufferWriteOffset = start.wordPos & RxWordRingMask;
+        rxDataBuffer[RxWordRingSize] = rxDataBuffer[0];
+        rxMsgBufferWriteOffset = start.messagePos & RxMsgRingMask;
+        rxMsgBufferReadOffset = (start.messagePos - start.heldMessages) & RxMsgRingMask;
+        rxMsgBufferReadLength = start.heldMessages;
+        rxDataWordsQueued = start.heldWords;
+        heldMessages = start.heldMessages;
+        heldWords = start.heldWords;
+        lastParsedMsgType = dvkCommLib::MsgDevInvalid & 0x7FFF;
+        lsbNoiseIdx = 0;
+        offsetCompensationValue = 0.0;
+        voltageOffsetCorrected = 0.0;
+        txMsgId = 0;
+        txMsgBufferWriteOffset = 0;
+        txMsgBufferReadOffset = 0;
+        txMsgBufferReadLength = 0;
+        txDataBufferWriteOffset = 0;
+    }
+    // Drops the messages held by restartReceivePath, unread; what came after them stays queued.
+    void releaseHeld() {
+        std::lock_guard<std::mutex> lock(rxMutex);
+        rxMsgBufferReadOffset = (rxMsgBufferReadOffset + heldMessages) & RxMsgRingMask;
+        rxMsgBufferReadLength -= heldMessages;
+        rxDataWordsQueued -= heldWords;
+        heldMessages = 0;
+        heldWords = 0;
+    }
+
     struct Queued {
         uint16_t id;
         uint16_t type;
@@ -107,6 +153,10 @@ public:
         std::lock_guard<std::mutex> lock(txMutex);
         return txMsgId;
     }
+
+private:
+    uint32_t heldMessages = 0; // rxMutex
+    uint32_t heldWords = 0;
 };
 
 #endif
