@@ -257,6 +257,7 @@ TEST(DeviceDetector, InItsOwnThreadReportsQueuedToTheGuiThread) {
 
     QTimer* timer = detector->pollTimer();
     EXPECT_EQ(timer->thread(), QThread::currentThread());
+    EXPECT_EQ(QMetaType::type("vector <string>"), qMetaTypeId<std::vector<std::string>>());
     const auto tick = [timer] { QMetaObject::invokeMethod(timer, "timeout"); };
 
     tick(); // before detection starts: nothing
