@@ -1,7 +1,5 @@
 #include "zoompicker.h"
 
-#include <qwt_picker_machine.h>
-
 #include <QPainter>
 
 ZoomPicker::ZoomPicker(QWidget* canvas) :
@@ -41,4 +39,17 @@ QRegion ZoomPicker::rubberBandMask() const {
     }
     const int pw = qMax(1, rubberBandPen().width());
     return QRegion(band.adjusted(-pw, -pw, pw, pw)) - QRegion(band.adjusted(pw, pw, -pw, -pw));
+}
+
+QwtText ZoomPicker::trackerTextF(const QPointF& pos) const {
+    // Qwt shows y for a horizontal-line band and x for a vertical one; an x-only drag uses the
+    // horizontal band, so the coordinates swap.
+    switch (rubberBand()) {
+    case HLineRubberBand:
+        return QwtText(QString::number(pos.x(), 'f', 4));
+    case VLineRubberBand:
+        return QwtText(QString::number(pos.y(), 'f', 4));
+    default:
+        return QwtPlotPicker::trackerTextF(pos);
+    }
 }
