@@ -196,8 +196,11 @@ int ABF::writeAt(qint64 offset, const void* bytes, qint64 length) {
     if (pos() != offset && !seek(offset)) {
         return failed("seek");
     }
-    if (length > 0 && write(static_cast<const char*>(bytes), length) != length) {
-        return failed("write");
+    if (length > 0) {
+        const qint64 written = write(static_cast<const char*>(bytes), length);
+        if (written != length) {
+            return failed(written < 0 ? "write" : "short write");
+        }
     }
     return Done;
 }

@@ -92,6 +92,7 @@ private:
     void putAdcChannels(const AbfSetup& setup);
     void putScopeTraces(const AbfSetup& setup);
     int writeInitialSections();
+    int writeHeadersSoFar();
 
     QString fileName_;
     AbfStrings strings_;

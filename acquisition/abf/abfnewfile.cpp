@@ -144,7 +144,7 @@ void ABF::putScopeTraces(const AbfSetup& setup) {
 // Blocks 0 and 1 go out at once too, so the file opens from the first refresh on.
 int ABF::writeInitialSections() {
     const int answers[] = {WriteADCInfo(), WriteDACInfo(), WriteStatsRegion(), WriteStrings(),
-                           WriteScopeInfo(), WriteFileInfo(), WriteProtocolInfo()};
+                           WriteScopeInfo(), writeHeadersSoFar()};
     for (int answer : answers) {
         if (answer != Done) {
             return answer;

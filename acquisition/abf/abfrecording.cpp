@@ -70,11 +70,22 @@ int ABF::refreshHeaders() {
     if (!isOpen()) {
         return NotOpen;
     }
-    int answer = WriteFileInfo();
-    if (answer == Done) {
-        answer = WriteProtocolInfo();
-    }
+    const int answer = writeHeadersSoFar();
     return answer == Done ? syncToDisk() : answer;
+}
+
+int ABF::writeHeadersSoFar() {
+    const int answer = WriteFileInfo();
+    if (answer != Done || !episodic_) {
+        return answer == Done ? WriteProtocolInfo() : answer;
+    }
+    // Readers show an episodic file without its synch array as empty: until the sweeps are
+    // written at the end, the data so far are described as one gap-free run.
+    std::array<uint8_t, abf::ProtocolSize> interim = protocol_;
+    abfbytes::putI16(interim.data(), abf::protocol::OperationMode, abf::protocol::GapFreeMode);
+    abfbytes::putF32(interim.data(), abf::protocol::SynchTimeUnit, 0.0f);
+    abfbytes::putI32(interim.data(), abf::protocol::NumberOfTrials, 0);
+    return writeSection(abf::ProtocolSection, interim.data(), qint64(interim.size()));
 }
 
 int ABF::finalize(int sweeps) {

@@ -1,6 +1,7 @@
 """Reads an ABF 2 file with an independent reader and prints what it saw as JSON.
 
-Usage: abf_oracle.py neo|stfio FILE
+Usage: abf_oracle.py neo|stfio FILE OUTPUT
+The JSON goes to OUTPUT: stfio writes its own remarks to standard output.
 Values are in the units the reader reports; the tags are read straight from the tag section.
 """
 import json
@@ -32,7 +33,7 @@ def read_neo(path):
         sigs = seg.analogsignals
         channels = [{'name': s.name, 'units': s.units.dimensionality.string} for s in sigs]
         interval_us = float(sigs[0].sampling_period.rescale('us').magnitude)
-        sweeps.append({'start_s': float(seg.t_start.rescale('s').magnitude),
+        sweeps.append({'start_s': float(sigs[0].t_start.rescale('s').magnitude),
                        'values': [s.magnitude.ravel().astype(float).tolist() for s in sigs]})
     return {'channels': channels, 'interval_us': interval_us, 'sweeps': sweeps}
 
@@ -48,10 +49,11 @@ def read_stfio(path):
 
 
 def main():
-    reader, path = sys.argv[1], sys.argv[2]
+    reader, path, output = sys.argv[1], sys.argv[2], sys.argv[3]
     result = read_neo(path) if reader == 'neo' else read_stfio(path)
     result['tags'] = raw_tags(path)
-    json.dump(result, sys.stdout)
+    with open(output, 'w') as f:
+        json.dump(result, f)
 
 
 if __name__ == '__main__':

@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace abftest {
 
@@ -107,6 +111,17 @@ inline bool writeFrames(ABF& file, qint64 first, qint64 frames, int channels) {
         }
     }
     return true;
+}
+
+// Runs `body` in a forked child that ends with _exit, as a killed recorder would; true when
+// the child's body answered true.
+inline bool runInChild(const std::function<bool()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace abftest
