@@ -25,6 +25,7 @@ MessageDialog::MessageDialog(QString title, bool withLogo, QWidget* parent) :
     if (withLogo) {
         auto* logo = new QLabel;
         logo->setPixmap(QPixmap(":/imgs/logo_with_name.png").scaledToWidth(LogoWidth, Qt::SmoothTransformation));
+        logo->setAlignment(Qt::AlignCenter);
         mainLayout->addWidget(logo);
         mainLayout->addSpacing(GapBelowLogo);
     }
