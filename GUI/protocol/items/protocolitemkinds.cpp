@@ -144,7 +144,11 @@ const ProtocolItemKind_t* protocolItemKind(int paletteId) {
 }
 
 const ProtocolItemKind_t* protocolItemKindOfItem(int itemId) {
-    return protocolItemKind(itemId - ProtocolItemIdOffset);
+    const ProtocolItemKind_t* kind = protocolItemKind(itemId - ProtocolItemIdOffset);
+    if (kind == nullptr || kind->group == ProtocolItemGroup_t::None || kind->group == ProtocolItemGroup_t::Separator) {
+        return nullptr;
+    }
+    return kind;
 }
 
 int protocolItemIdOf(int paletteId) {

@@ -8,8 +8,8 @@
 
 class ProtocolDragItem;
 
-// Palette type ids: what a palette row's type() answers and what a drag carries. Voltage
-// kinds sit on even ids, their current twins on the next odd id.
+// Palette type ids: what a palette row's type() answers and what a drag carries. Twins sit
+// side by side, the voltage kind first (stimulus kinds from 1002, loop kinds from 1019).
 enum ProtocolPaletteType_t : int {
     PaletteVStepTStep = 1002,
     PaletteIStepTStep = 1003,
@@ -101,7 +101,7 @@ extern const char* const ProtocolDragListWidgetItemFormat;
 
 // The kind of a palette type id, or null outside 1002..1043.
 const ProtocolItemKind_t* protocolItemKind(int paletteId);
-// The kind of an editable item's type id (palette id + 100), or null.
+// The kind of an editable item's type id (palette id + 100), or null for ids without an item.
 const ProtocolItemKind_t* protocolItemKindOfItem(int itemId);
 int protocolItemIdOf(int paletteId);
 
