@@ -249,7 +249,8 @@ public:
     dvkCommLib::ErrorCodes_t setDigitalTriggerOutput(uint16_t triggerIdx, bool terminator, bool polarity,
                                                      uint16_t triggerId, dvkCommLib::Measurement delay);
     // Opens a description: item count and sweep span set, item counter reset, whether or
-    // not the device then acknowledges.
+    // not the device then acknowledges. 0x40003, nothing sent and nothing changed, for no
+    // sweeps or too many items.
     dvkCommLib::ErrorCodes_t setVoltageProtocolStructure(uint16_t protId, uint16_t itemsNum, uint16_t sweepsNum,
                                                          dvkCommLib::Measurement vRest);
     dvkCommLib::ErrorCodes_t setCurrentProtocolStructure(uint16_t protId, uint16_t itemsNum, uint16_t sweepsNum,

@@ -106,7 +106,8 @@ ErrorCodes_t MessageDispatcher::setProtocolStructure(const ProtocolTwin_t& twin,
                                                      uint16_t sweepsNum, const Measurement& rest) {
     ProtocolLevels_t levels;
     int32_t restCode;
-    if (itemsNum > maxProtocolItems || !protocolLevels(twin, levels) ||
+    // No sweeps would leave a span of -1: the device would stream a header and two tails.
+    if (sweepsNum == 0 || itemsNum > maxProtocolItems || !protocolLevels(twin, levels) ||
         !roundToCode(rest.getNoPrefixValue() / levels.resolution, restCode)) {
         return ErrorValueOutOfRange;
     }

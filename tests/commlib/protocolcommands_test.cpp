@@ -122,6 +122,24 @@ TEST_F(ProtocolCommandsTest, StructureStateIsSetBeforeTheSend) {
     EXPECT_EQ(bench.amp.messageCount(MsgVoltageStepTimeStep), 1u);
 }
 
+// A protocol of no sweeps would make a sweep span of -1 and the device stream a header and
+// two tails: it is refused before anything is sent, and the open description stays.
+TEST_F(ProtocolCommandsTest, StructureWithoutSweepsIsRefused) {
+    ASSERT_EQ(m.setVoltageProtocolStructure(1, 2, 2, volts(0.0)), Success); // span 1
+    ASSERT_EQ(step(0.0, 0.0, 0.01, 0.0, 0, 1), Success);                    // counter 1
+    drain();
+
+    EXPECT_EQ(m.setVoltageProtocolStructure(2, 5, 0, volts(0.0)), ErrorValueOutOfRange);
+    EXPECT_EQ(m.setCurrentProtocolStructure(2, 5, 0, amps(0.0)), ErrorValueOutOfRange);
+    EXPECT_TRUE(drain().empty());
+
+    // Still two items (index 4 is refused), the counter at 1 (a jump to 2 passes as the
+    // second item), and a span of 1 (0.4 V stepping 0.2 V ends beyond 0.5 V in sweep 1).
+    EXPECT_EQ(step(0.0, 0.0, 0.01, 0.0, 4, 0), ErrorValueOutOfRange);
+    EXPECT_EQ(step(0.4, 0.2, 0.01, 0.0, 1, 0), ErrorValueOutOfRange);
+    EXPECT_EQ(step(0.0, 0.0, 0.01, 0.0, 1, 2), Success);
+}
+
 // Each row ends with the expected answer; an accepted row sends exactly one message.
 TEST_F(ProtocolCommandsTest, Limits) {
     constexpr double in = 0.4, out = 0.6; // fractions of a resolution beyond a limit
