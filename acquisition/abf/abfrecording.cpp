@@ -131,7 +131,9 @@ int ABF::finalize(int sweeps) {
 
     keep(WriteFileInfo());
     keep(WriteProtocolInfo());
-    keep(syncToDisk());
+    // The finished file is left to the system to store, like any closed file; only the
+    // periodic refresh waits for the disk.
+    keep(flush() ? Done : failed("flush"));
     Close();
     return answer;
 }
