@@ -1,0 +1,70 @@
+#include "curve.h"
+#include "protocoldataplot.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr int LivePoints = 1023;
+
+enum Shape_t {
+    // Seven full-height periods: long steep segments, the costly case for the rasteriser.
+    SteepSine = 0,
+    // A decaying ringing response, closer to a recorded current.
+    DecayingTrace = 1
+};
+
+QVector<QPointF> livePoints(Shape_t shape) {
+    QVector<QPointF> points;
+    points.reserve(LivePoints);
+    for (int i = 0; i < LivePoints; i++) {
+        const double t = static_cast<double>(i) / (LivePoints - 1);
+        const double y = shape == SteepSine ? 1.5 * std::sin(2.0 * M_PI * 7.0 * t)
+                                            : 1.5 * std::exp(-t / 0.2) * std::sin(2.0 * M_PI * 10.0 * t);
+        points.append(QPointF(t, y));
+    }
+    return points;
+}
+
+// Canvas draws of an 800 x 400 live plot holding one 1023-point curve (grid and trigger
+// markers included); the goal is at least 1000 draws per second (items_per_second).
+void BM_LivePlotCanvasDraw(benchmark::State& state) {
+    ProtocolDataPlot plot(0, nullptr, "Channel 1", "");
+    dvkCommLib::RangedMeasurement_t range;
+    range.min = -2.0;
+    range.max = 2.0;
+    range.prefix = 2;
+    range.unit = "A";
+    plot.initializeRange(range);
+    plot.onDurationUpdated(1.0);
+    plot.onEnableTriggerMarker(0.25, 0.5);
+    auto* curve = new Curve(static_cast<CurveType_t>(state.range(0)), 1.0);
+    curve->setSamples(livePoints(static_cast<Shape_t>(state.range(1))));
+    curve->attach(&plot);
+    plot.resize(800, 400);
+    plot.show();
+    QCoreApplication::processEvents();
+
+    QImage image(plot.canvas()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        plot.drawCanvas(&painter);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_LivePlotCanvasDraw)
+    ->ArgNames({"curveType", "shape"})
+    ->Args({0, SteepSine})
+    ->Args({0, DecayingTrace})
+    ->Args({6, SteepSine})
+    ->Unit(benchmark::kMicrosecond);
