@@ -1,6 +1,8 @@
 // Compensation values: checked by the model, written as register pairs, undone on refusal.
 #include "messagedispatcher_dravik.h"
 
+#include <cmath>
+
 using namespace dvkCommLib;
 
 void MessageDispatcher_Dravik::updateCompensations() {
@@ -22,6 +24,13 @@ ErrorCodes_t MessageDispatcher_Dravik::setCompensationValue(double& entry, const
         return ErrorFeatureNotImplemented;
     }
     value.convertValue(control.prefix);
+    // A value no setting of the control could take is refused whether or not its group is
+    // on: kept while the group is off, it would be sent when the group is switched on.
+    const double tolerance = control.step / 2.0;
+    if (!std::isfinite(value.value) || value.value < control.min - tolerance ||
+        value.value > control.max + tolerance) {
+        return ErrorValueOutOfRange;
+    }
     const double previous = entry;
     entry = value.value;
     if (!checkCompensationsValues()) {
