@@ -34,15 +34,24 @@ public:
 
     // A level row laid like the kinds lay theirs, over the stimulus range.
     ProtocolDropItemDoubleParam* addLevelRow(int row, const QString& name, double value) {
-        auto* edit = new SteppedSpinBox;
-        edit->setRangedMeasurement(stimulusRange, SteppedSpinBox::RangeSymmetric);
-        auto* param = new ProtocolDropItemDoubleParam(ctrlManager, stimulusCtrlType, value, name, edit,
-                                                      rangeUnitText(stimulusRange));
-        addParamRow(param, edit, row);
-        return param;
+        return addRow(row, name, value, stimulusRange, SteppedSpinBox::RangeSymmetric, stimulusCtrlType);
+    }
+    // A duration row over the time range.
+    ProtocolDropItemDoubleParam* addDurationRow(int row, const QString& name, double value) {
+        return addRow(row, name, value, timeRange, SteppedSpinBox::RangeMinMax, ProtocolItemCtrlTime);
     }
 
     using ProtocolDropItem::disableReceiveData;
+
+    ProtocolDropItemDoubleParam* addRow(int row, const QString& name, double value,
+                                        const dvkCommLib::RangedMeasurement_t& range,
+                                        SteppedSpinBox::RangeType_t rangeType, ProtocolItemCtrlTypes_t kind) {
+        auto* edit = new SteppedSpinBox;
+        edit->setRangedMeasurement(range, rangeType);
+        auto* param = new ProtocolDropItemDoubleParam(ctrlManager, kind, value, name, edit, rangeUnitText(range));
+        addParamRow(param, edit, row);
+        return param;
+    }
 
     QDialog* panel() const { return propertyDialog; }
     QGridLayout* grid() const { return propertyGrid; }
