@@ -14,7 +14,8 @@ ProtocolDragSpectrumItem::ProtocolDragSpectrumItem(int type) : ProtocolDragAnaly
     showKind(PaletteSpectrum);
 }
 
-ProtocolDragResistanceEstimationItem::ProtocolDragResistanceEstimationItem(int type) : ProtocolDragAnalysisItem(0, type) {
+ProtocolDragResistanceEstimationItem::ProtocolDragResistanceEstimationItem(int type)
+    : ProtocolDragAnalysisItem(0, type) {
     showKind(PaletteResistanceEstimation);
 }
 

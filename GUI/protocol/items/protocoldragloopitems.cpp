@@ -10,11 +10,13 @@ ProtocolDragXRepSeqItem::ProtocolDragXRepSeqItem(int clamp, int type) : Protocol
     showKind(PaletteVRepSeq);
 }
 
-ProtocolDragXRepSeqWithStepsItem::ProtocolDragXRepSeqWithStepsItem(int clamp, int type) : ProtocolDragXRepSeqScaledItem(clamp, type) {
+ProtocolDragXRepSeqWithStepsItem::ProtocolDragXRepSeqWithStepsItem(int clamp, int type)
+    : ProtocolDragXRepSeqScaledItem(clamp, type) {
     showKind(PaletteVRepSeqWithSteps);
 }
 
-ProtocolDragXInfRepSeqItem::ProtocolDragXInfRepSeqItem(int clamp, int type) : ProtocolDragXRepSeqScaledItem(clamp, type) {
+ProtocolDragXInfRepSeqItem::ProtocolDragXInfRepSeqItem(int clamp, int type)
+    : ProtocolDragXRepSeqScaledItem(clamp, type) {
     showKind(PaletteVInfRepSeq);
 }
 
@@ -26,9 +28,11 @@ ProtocolDragVRepSeqItem::ProtocolDragVRepSeqItem(int type) : ProtocolDragXRepSeq
 
 ProtocolDragIRepSeqItem::ProtocolDragIRepSeqItem(int type) : ProtocolDragXRepSeqItem(2, type) {}
 
-ProtocolDragVRepSeqWithStepsItem::ProtocolDragVRepSeqWithStepsItem(int type) : ProtocolDragXRepSeqWithStepsItem(0, type) {}
+ProtocolDragVRepSeqWithStepsItem::ProtocolDragVRepSeqWithStepsItem(int type)
+    : ProtocolDragXRepSeqWithStepsItem(0, type) {}
 
-ProtocolDragIRepSeqWithStepsItem::ProtocolDragIRepSeqWithStepsItem(int type) : ProtocolDragXRepSeqWithStepsItem(2, type) {}
+ProtocolDragIRepSeqWithStepsItem::ProtocolDragIRepSeqWithStepsItem(int type)
+    : ProtocolDragXRepSeqWithStepsItem(2, type) {}
 
 ProtocolDragVInfRepSeqItem::ProtocolDragVInfRepSeqItem(int type) : ProtocolDragXInfRepSeqItem(0, type) {}
 
