@@ -7,6 +7,7 @@
 #include <qwt_plot_picker.h>
 #include <qwt_scale_div.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -210,4 +211,12 @@ TEST_F(ProtocolDataPlotTest, AZeroWidthAxisGivesAFiniteTriggerTime) {
     plot.onDurationUpdated(2.0);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_DOUBLE_EQ(events[0].values[0], 0.0);
+}
+
+TEST_F(ProtocolDataPlotTest, APrefixOutsideTheTableLabelsTheBareUnit) {
+    plot.initializeRange(range(-2.0, 2.0, 0.001, Nano));
+    plot.onRangeUpdated(range(-2.0, 2.0, 0.001, 12));
+    EXPECT_EQ(plot.getYUnit(), "[A]");
+    const QwtInterval y = plot.axisInterval(QwtPlot::yLeft);
+    EXPECT_TRUE(std::isfinite(y.minValue()) && std::isfinite(y.maxValue()));
 }
