@@ -2,12 +2,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iostream>
 
 namespace dvkCommLib {
 
 static std::atomic<FtdiBackend*> currentBackend{nullptr};
+// Whether the missing backend was reported since the last installation: a detector polls
+// every two seconds, and once is enough to tell why nothing is listed.
+static std::atomic<bool> missingReported{false};
 
 FtdiBackend* setFtdiBackend(FtdiBackend* backend) {
+    missingReported = false;
     return currentBackend.exchange(backend);
 }
 
@@ -27,8 +32,13 @@ FT_STATUS FT_ListDevices(void* arg1, void* arg2, uint32_t flags) {
         }
         uint32_t* count = static_cast<uint32_t*>(arg1);
         if (backend == nullptr) {
-            *count = 0;
-            return FT_OK;
+            // A program that forgot to install one would otherwise show "no device" forever.
+            if (!dvkCommLib::missingReported.exchange(true)) {
+                std::cerr << "dvkCommLib: no USB backend installed, devices cannot be listed "
+                             "(the program must call dvkCommLib::installLibFtdiBackend() at start-up)"
+                          << std::endl;
+            }
+            return FT_OTHER_ERROR;
         }
         return backend->listDeviceCount(*count);
     }

@@ -162,4 +162,8 @@ FtdiBackend* libFtdiBackend() {
     return backend;
 }
 
+void installLibFtdiBackend() {
+    setFtdiBackend(libFtdiBackend());
+}
+
 } // namespace dvkCommLib

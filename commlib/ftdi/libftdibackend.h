@@ -11,6 +11,10 @@ namespace dvkCommLib {
 // request, waiting at most a few milliseconds when nothing has.
 FtdiBackend* libFtdiBackend();
 
+// Makes the libftdi1 backend the one every FT_ call uses; the program calls it once at
+// start-up, before any detection or connection.
+void installLibFtdiBackend();
+
 } // namespace dvkCommLib
 
 #endif

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,12 +57,36 @@ TEST(Detection, FailingCountKeepsTheListAndReportsListFailure) {
     EXPECT_EQ(sim.calls(ftdisim::Call::ListByIndex), 0u);
 }
 
-TEST(Detection, WithoutBackendNoDeviceIsFound) {
+// Standard error while it lives.
+class ErrorOutput {
+public:
+    ErrorOutput() : previous(std::cerr.rdbuf(captured.rdbuf())) {}
+    ~ErrorOutput() { std::cerr.rdbuf(previous); }
+    std::string take() {
+        std::string text = captured.str();
+        captured.str("");
+        return text;
+    }
+
+private:
+    std::ostringstream captured;
+    std::streambuf* previous;
+};
+
+// A program that forgot to install a backend must not show "no device" without a word:
+// listing fails, and the reason is written once, not on every poll.
+TEST(Detection, WithoutBackendListingFailsAndSaysWhy) {
     FtdiBackend* previous = setFtdiBackend(nullptr);
-    std::vector<std::string> ids{"x"};
+    ErrorOutput err;
+    std::vector<std::string> ids{"kept"};
     CommLib commLib;
-    EXPECT_EQ(commLib.detectDevices(ids), ErrorNoDeviceFound);
-    EXPECT_TRUE(ids.empty());
+    EXPECT_EQ(commLib.detectDevices(ids), ErrorListDeviceFailed);
+    EXPECT_EQ(ids, std::vector<std::string>{"kept"});
+    EXPECT_NE(err.take().find("installLibFtdiBackend"), std::string::npos);
+    EXPECT_EQ(commLib.detectDevices(ids), ErrorListDeviceFailed);
+    EXPECT_EQ(err.take(), "");
+    unsigned int count = 7;
+    EXPECT_FALSE(getDeviceCount(count));
     setFtdiBackend(previous);
 }
 

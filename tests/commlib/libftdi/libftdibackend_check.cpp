@@ -32,6 +32,18 @@ TEST_F(LibFtdiBackendTest, DetectionWithoutBridgesFindsNoDevice) {
     EXPECT_NE(FT_ListDevices(reinterpret_cast<void*>(uintptr_t{0}), serial, FT_LIST_BY_INDEX), FT_OK);
 }
 
+// The one call a program makes at start-up: detection then asks the real bridges.
+TEST(LibFtdiInstall, InstallsTheRealBackend) {
+    FtdiBackend* previous = setFtdiBackend(nullptr);
+    std::vector<std::string> ids;
+    CommLib commLib;
+    EXPECT_EQ(commLib.detectDevices(ids), ErrorListDeviceFailed);
+    installLibFtdiBackend();
+    EXPECT_EQ(getFtdiBackend(), libFtdiBackend());
+    EXPECT_EQ(commLib.detectDevices(ids), ErrorNoDeviceFound);
+    setFtdiBackend(previous);
+}
+
 TEST_F(LibFtdiBackendTest, OpeningAnAbsentSerialFailsCleanly) {
     for (const char* name : {"FT9Z9Z9ZA", "FT9Z9Z9ZB", "A", "", "FT9Z9Z9Z?"}) {
         FT_HANDLE handle = nullptr;
