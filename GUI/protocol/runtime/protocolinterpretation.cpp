@@ -35,7 +35,7 @@ EditorKind editorKind(int type) {
 }
 
 // The device stores a run's pass count in 16 bits: -1 (infinite) becomes 0, without end.
-int deviceRepetitions(int reps) {
+int deviceRepetitions(int64_t reps) {
     return int(uint16_t(reps));
 }
 
@@ -100,7 +100,7 @@ private:
         }
         const int k = item.itemNum + appendRest(item);
         closeRun(k);
-        const int reps = deviceRepetitions(item.repsNum + 1);
+        const int reps = deviceRepetitions(int64_t(item.repsNum) + 1);
         for (int i = size() - k; i < size(); ++i) {
             out.items[i]->repsNum = reps;
             out.items[i]->applySteps = item.applySteps;
@@ -118,7 +118,7 @@ private:
         const int k = item.itemNum + appendRest(item);
         const int first = size() - k;
         const int passes = item.alternating ? 2 : 1;
-        const int reps = deviceRepetitions(item.alternating ? (item.repsNum + 1) / 2 : item.repsNum);
+        const int reps = deviceRepetitions(item.alternating ? (int64_t(item.repsNum) + 1) / 2 : item.repsNum);
         const double polarity = item.reversed ? -1.0 : 1.0;
 
         ProtocolItems copies;
