@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QSemaphore>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <qwt_series_data.h>
 
@@ -12,6 +14,30 @@
 #include "lineardatafitter.h"
 
 namespace {
+
+// A count that another thread raises and this one waits for; plain standard
+// primitives, which ThreadSanitizer sees through.
+class Arrivals {
+public:
+    void arrive() {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++count;
+        changed.notify_all();
+    }
+    bool waitFor(int n) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(60), [&] { return count >= n; });
+    }
+    int arrived() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return count;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    int count = 0;
+};
 
 // A receiver living on a thread of its own, as a view lives on the GUI thread
 // while the fit runs on the fitter's.
@@ -28,9 +54,9 @@ public:
 
     // Waits until every call queued to the receiver so far has run.
     bool drain() {
-        QSemaphore done;
-        QMetaObject::invokeMethod(&receiver, [&done] { done.release(); }, Qt::QueuedConnection);
-        return done.tryAcquire(1, 60000);
+        Arrivals done;
+        QMetaObject::invokeMethod(&receiver, [&done] { done.arrive(); }, Qt::QueuedConnection);
+        return done.waitFor(1);
     }
 
     QThread thread;
@@ -38,9 +64,8 @@ public:
 };
 
 struct Delivery {
-    std::atomic<int> count{0};
+    Arrivals arrivals;
     std::atomic<bool> onReceiverThread{true};
-    QSemaphore arrived;
 };
 
 // Connects fitted to the receiver (automatic, hence queued), starts the fit and
@@ -52,11 +77,10 @@ void fitAndReceive(Fitter& fitter, ReceiverThread& r, Delivery& d, Model& receiv
         if (QThread::currentThread() != &r.thread) {
             d.onReceiverThread = false;
         }
-        ++d.count;
-        d.arrived.release();
+        d.arrivals.arrive();
     });
     fitter.fit();
-    ASSERT_TRUE(d.arrived.tryAcquire(1, 60000));
+    ASSERT_TRUE(d.arrivals.waitFor(1));
     fitter.wait();
     ASSERT_TRUE(r.drain());
 }
@@ -78,7 +102,7 @@ TEST(FitterThreads, EveryStartedFitEmitsOnceToTheReceiversThread) {
         Delivery d;
         LinearFitModel m;
         fitAndReceive(fitter, r, d, m);
-        EXPECT_EQ(d.count, 1);
+        EXPECT_EQ(d.arrivals.arrived(), 1);
         EXPECT_TRUE(d.onReceiverThread);
         EXPECT_EQ(m.slope, 2.0);
         EXPECT_EQ(m.offset, 1.0);
@@ -91,7 +115,7 @@ TEST(FitterThreads, EveryStartedFitEmitsOnceToTheReceiversThread) {
         Delivery d;
         GaussianFitModel m;
         fitAndReceive(fitter, r, d, m);
-        EXPECT_EQ(d.count, 1);
+        EXPECT_EQ(d.arrivals.arrived(), 1);
         EXPECT_TRUE(d.onReceiverThread);
         EXPECT_NEAR(m.mean, 1.5, 0.1);
     }
@@ -102,7 +126,7 @@ TEST(FitterThreads, EveryStartedFitEmitsOnceToTheReceiversThread) {
         Delivery d;
         BoltzmannSigmoidFitModel m;
         fitAndReceive(fitter, r, d, m);
-        EXPECT_EQ(d.count, 1);
+        EXPECT_EQ(d.arrivals.arrived(), 1);
         EXPECT_TRUE(d.onReceiverThread);
     }
 }
