@@ -23,7 +23,7 @@ void DataFitter::prepareData(int size) {
 }
 
 void DataFitter::setData(QwtSeriesData<QPointF>* data) {
-    prepareData(static_cast<int>(data->size()));
+    prepareData(data != nullptr ? static_cast<int>(data->size()) : 0);
     for (int i = 0; i < samplesNum; ++i) {
         const QPointF p = data->sample(static_cast<size_t>(i));
         xValues[i] = p.x();
@@ -33,7 +33,7 @@ void DataFitter::setData(QwtSeriesData<QPointF>* data) {
 }
 
 void DataFitter::setData(QwtSeriesData<QwtIntervalSample>* data) {
-    prepareData(static_cast<int>(data->size()));
+    prepareData(data != nullptr ? static_cast<int>(data->size()) : 0);
     for (int i = 0; i < samplesNum; ++i) {
         const QwtIntervalSample s = data->sample(static_cast<size_t>(i));
         xValues[i] = (s.interval.minValue() + s.interval.maxValue()) * 0.5;

@@ -20,6 +20,7 @@ public:
     // Waits for a running fit. Subclasses wait too, before their own part goes.
     ~DataFitter() override;
 
+    // No series counts as no points.
     void setData(QwtSeriesData<QPointF>* data);
     // Histogram bars: the bar centres against the bar values.
     void setData(QwtSeriesData<QwtIntervalSample>* data);

@@ -138,7 +138,7 @@ TEST(SimplexFitters, WithoutPointsAnswerTheirStart) {
     EXPECT_EQ(b.inverseSlope, -std::numeric_limits<double>::infinity());
 
     GaussianDataFitter gaussian;
-    gaussian.setData(none.get());
+    gaussian.setData(static_cast<QwtSeriesData<QwtIntervalSample>*>(nullptr));
     const GaussianFitModel g = gaussian.computeFit();
     EXPECT_TRUE(std::isnan(g.area));
     EXPECT_EQ(g.mean, 0.0);

@@ -8,6 +8,7 @@
 #include <qwt_mathml_text_engine.h>
 
 #include "boltzmannsigmoidfitmodel.h"
+#include "fitmodelmetatypes.h"
 #include "formulawidget.h"
 #include "gaussianfitmodel.h"
 #include "linearfitmodel.h"
@@ -138,6 +139,13 @@ TEST(FitFormula, GaussianPeakMeanSignAndDenominator) {
     }
 }
 
+TEST(FitModels, RegisteredUnderTheirClassNames) {
+    registerFitModelMetaTypes();
+    EXPECT_EQ(QMetaType::type("LinearFitModel"), qMetaTypeId<LinearFitModel>());
+    EXPECT_EQ(QMetaType::type("BoltzmannSigmoidFitModel"), qMetaTypeId<BoltzmannSigmoidFitModel>());
+    EXPECT_EQ(QMetaType::type("GaussianFitModel"), qMetaTypeId<GaussianFitModel>());
+}
+
 TEST(FitFormula, NameIsEscapedForTheMarkup) {
     const QString text = line(1.0, 2.0).formulaText("I&V <a> b");
     EXPECT_TRUE(text.startsWith("<mrow>  <mtext>I&amp;V &lt;a&gt; b:</mtext>  <mphantom>"));
@@ -174,6 +182,8 @@ TEST_F(FormulaWidgetTest, EveryFormulaLaysOutWithASize) {
         std::unique_ptr<FormulaWidget> w(c.model->toFormula(c.name));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->parent(), nullptr);
+        EXPECT_EQ(w->text().font().pointSize(), 20);
+        EXPECT_TRUE(w->text().font().bold());
         const QSize hint = w->sizeHint();
         EXPECT_GT(hint.width(), 50) << c.file;
         EXPECT_GT(hint.height(), 10) << c.file;
