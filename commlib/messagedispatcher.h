@@ -309,11 +309,23 @@ protected:
     // `acknowledged`: the host answers this type with an acknowledgement once queued.
     bool queueReceivedMessage(uint16_t heading, uint16_t typeId, uint32_t payloadBytePos, uint16_t payloadWords,
                               bool acknowledged);
-    // Waits (receive mutex held by `lock`) until one more message of `words` words fits; false on stop.
-    bool waitRxRoom(std::unique_lock<std::mutex>& lock, uint32_t words);
-    // Hands the decoder one message whose `words` words the writer has already put in the
-    // receive word ring from its write offset on, after room for them was granted by waitRxRoom.
-    // Only the receive thread, or whatever stands in for it, writes the receive ring.
+    // --- receive ring, writer side: the receive thread, or the threads standing in for it ---
+    // A message is written in three steps: waitRxRoom, its words through rxWordsOut, then
+    // publishRxMessage. One writer at a time: writers other than the receive thread
+    // serialise themselves; the receive mutex guards only the hand-over to the decoder.
+    //
+    // Waits until one more message of `words` words fits, so no unread word is overwritten;
+    // false when a stop ended the wait. A writer serialised under `writerLock` lets it go
+    // while it waits (so what else that lock guards goes on) and holds it again on return.
+    bool waitRxRoom(uint32_t words, std::unique_lock<std::mutex>* writerLock = nullptr);
+    // Where the words of the message being written go: word i at ring[(first + i) & RxWordRingMask].
+    struct RxWordsOut_t {
+        uint16_t* ring;
+        uint32_t first;
+        uint16_t& operator[](uint32_t i) const { return ring[(first + i) & RxWordRingMask]; }
+    };
+    RxWordsOut_t rxWordsOut() const { return RxWordsOut_t{rxDataBuffer.get(), rxDataBufferWriteOffset}; }
+    // Hands the decoder the message whose `words` words were just written.
     void publishRxMessage(uint16_t heading, uint16_t typeId, uint16_t words);
     // The receive side ends: a decoder waiting on an empty ring wakes and sees the device gone.
     void finishReceiving();
@@ -416,6 +428,7 @@ protected:
     uint32_t rxDataBufferWriteOffset = 0;
     uint32_t rxMsgBufferReadLength = 0; // queued messages
     uint32_t rxDataWordsQueued = 0;     // words of queued messages, so none is overwritten unread
+    uint32_t rxRoomWaiters = 0;         // writers waiting in waitRxRoom
     uint32_t rxRawFrameStart = 0;
 
     // Working state of the receive thread's frame parser.

@@ -94,15 +94,29 @@ ErrorCodes_t MessageDispatcher::abort() {
     return ErrorCommandNotImplemented;
 }
 
-bool MessageDispatcher::waitRxRoom(std::unique_lock<std::mutex>& lock, uint32_t words) {
-    // Room for the descriptor and for every word, so no unread sample is overwritten.
-    while (rxMsgBufferReadLength >= RxMsgRingSize || rxDataWordsQueued + words > RxWordRingSize) {
-        if (stopConnectionFlag) {
-            return false;
+bool MessageDispatcher::waitRxRoom(uint32_t words, std::unique_lock<std::mutex>* writerLock) {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(rxMutex);
+            // Room for the descriptor and for every word, so no unread sample is overwritten.
+            if (rxMsgBufferReadLength < RxMsgRingSize && rxDataWordsQueued + words <= RxWordRingSize) {
+                return true;
+            }
+            if (stopConnectionFlag) {
+                return false;
+            }
+            if (writerLock != nullptr) {
+                writerLock->unlock();
+            }
+            rxRoomWaiters++;
+            rxMsgBufferNotFull.wait_for(lock, std::chrono::milliseconds(100));
+            rxRoomWaiters--;
         }
-        rxMsgBufferNotFull.wait_for(lock, std::chrono::milliseconds(100));
+        // Taken again outside the receive mutex, which comes after it in the lock order.
+        if (writerLock != nullptr) {
+            writerLock->lock();
+        }
     }
-    return true;
 }
 
 bool MessageDispatcher::queueReceivedMessage(uint16_t heading, uint16_t typeId, uint32_t payloadBytePos,
@@ -121,25 +135,21 @@ bool MessageDispatcher::queueReceivedMessage(uint16_t heading, uint16_t typeId, 
         return false;
     }
 
-    {
-        std::unique_lock<std::mutex> lock(rxMutex);
-        if (!waitRxRoom(lock, length)) {
-            return false;
-        }
+    if (!waitRxRoom(length)) {
+        return false;
     }
 
     const uint8_t* raw = rxRawBuffer.get();
-    uint16_t* words = rxDataBuffer.get();
-    const uint32_t out = rxDataBufferWriteOffset;
+    const RxWordsOut_t out = rxWordsOut();
     const uint32_t in = payloadBytePos & RxByteRingMask;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (in + 2 * length <= RxByteRingSize && out + length <= RxWordRingSize) {
-        std::memcpy(words + out, raw + in, 2 * length); // wire order is the host's
+    if (in + 2 * length <= RxByteRingSize && out.first + length <= RxWordRingSize) {
+        std::memcpy(out.ring + out.first, raw + in, 2 * length); // wire order is the host's
     } else
 #endif
     {
         for (uint32_t i = 0; i < length; i++) {
-            words[(out + i) & RxWordRingMask] = readRawWord(raw, in + 2 * i);
+            out[i] = readRawWord(raw, in + 2 * i);
         }
     }
 

@@ -28,7 +28,8 @@
 // current clamp, shown alike on every channel of the board.
 //
 // Locks, in the order they may be taken: protocol mutex, generator mutex, then
-// the dispatcher's receive or acknowledgement mutex. The parameter mutex is the
+// the dispatcher's receive or acknowledgement mutex. A writer waiting for room in
+// the receive ring lets the generator mutex go meanwhile. The parameter mutex is the
 // innermost: the generator takes it under the generator mutex, the writers of
 // the parameters alone or under the dispatcher's paramsMutex, and nobody takes
 // another lock while holding it.
@@ -69,9 +70,11 @@ public:
 protected:
     using Clock = std::chrono::steady_clock;
 
-    // Writes one message of `count` words into the receive ring (generatorMutex held).
-    // False when the wait for room ended on stop.
-    bool writeRxWords(uint16_t typeId, const uint16_t* words, uint16_t count);
+    // Writes one message of `count` words into the receive ring, `generator` holding
+    // generatorMutex; while the ring has no room the lock is let go, so acknowledgements
+    // go on. False when the wait for room ended on stop.
+    bool writeRxWords(std::unique_lock<std::mutex>& generator, uint16_t typeId, const uint16_t* words,
+                      uint16_t count);
     // One data block of at most a block's samples of the pass (takes generatorMutex);
     // `count` gets the samples written. False on stop.
     bool writeDataBlock(const dvkCommLib::GeneratorPass_t& pass, int64_t first, int64_t remaining, int64_t& count);

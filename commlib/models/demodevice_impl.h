@@ -235,32 +235,31 @@ dvkCommLib::ErrorCodes_t DemoDevice<Board>::digitalOffsetCompensation(uint16_t c
     }
     const double code = std::round(SimulatedOffset / control.step + zeroCode);
     const uint16_t words[2] = {channelIdx, static_cast<uint16_t>(std::min(std::max(code, 0.0), 65535.0))};
-    std::lock_guard<std::mutex> generator(generatorMutex);
-    writeRxWords(MsgDevDigitalOffsetComp, words, 2);
+    std::unique_lock<std::mutex> generator(generatorMutex);
+    writeRxWords(generator, MsgDevDigitalOffsetComp, words, 2);
     return Success;
 }
 
 template <class Board>
 dvkCommLib::ErrorCodes_t DemoDevice<Board>::resetFpga() {
     using namespace dvkCommLib;
-    std::lock_guard<std::mutex> generator(generatorMutex);
+    std::unique_lock<std::mutex> generator(generatorMutex);
+    writeRxWords(generator, MsgDevFpgaResetDone, nullptr, 0);
+    // After the write, whose wait for room lets the lock go: the protocol running when the
+    // answer is written is the one that stops.
     protocolRunning = false;
-    writeRxWords(MsgDevFpgaResetDone, nullptr, 0);
     return Success;
 }
 
 template <class Board>
-bool DemoDevice<Board>::writeRxWords(uint16_t typeId, const uint16_t* words, uint16_t count) {
-    {
-        std::unique_lock<std::mutex> lock(this->rxMutex);
-        if (!this->waitRxRoom(lock, count)) {
-            return false;
-        }
+bool DemoDevice<Board>::writeRxWords(std::unique_lock<std::mutex>& generator, uint16_t typeId,
+                                     const uint16_t* words, uint16_t count) {
+    if (!this->waitRxRoom(count, &generator)) {
+        return false;
     }
-    uint16_t* ring = this->rxDataBuffer.get();
-    const uint32_t at = this->rxDataBufferWriteOffset;
+    const typename Board::RxWordsOut_t out = this->rxWordsOut();
     for (uint16_t i = 0; i < count; i++) {
-        ring[(at + i) & RxWordRingMask] = words[i];
+        out[i] = words[i];
     }
     this->publishRxMessage(generatorMsgId++, typeId, count);
     return true;
@@ -270,23 +269,23 @@ template <class Board>
 bool DemoDevice<Board>::writeHeader(const dvkCommLib::ProtocolWalk_t& walk) {
     const uint16_t words[4] = {runningProtocol.protocolId, static_cast<uint16_t>(walk.item),
                                static_cast<uint16_t>(walk.reps), static_cast<uint16_t>(walk.sweep)};
-    std::lock_guard<std::mutex> generator(generatorMutex);
-    return writeRxWords(dvkCommLib::MsgDevProtocolHeader, words, 4);
+    std::unique_lock<std::mutex> generator(generatorMutex);
+    return writeRxWords(generator, dvkCommLib::MsgDevProtocolHeader, words, 4);
 }
 
 template <class Board>
 bool DemoDevice<Board>::writeTail() {
     const uint16_t words[1] = {runningProtocol.protocolId};
-    std::lock_guard<std::mutex> generator(generatorMutex);
+    std::unique_lock<std::mutex> generator(generatorMutex);
     protocolRunning = false;
-    return writeRxWords(dvkCommLib::MsgDevProtocolTail, words, 1);
+    return writeRxWords(generator, dvkCommLib::MsgDevProtocolTail, words, 1);
 }
 
 template <class Board>
 bool DemoDevice<Board>::writeDataBlock(const dvkCommLib::GeneratorPass_t& pass, int64_t first, int64_t remaining,
                                        int64_t& count) {
     using namespace dvkCommLib;
-    std::lock_guard<std::mutex> generator(generatorMutex);
+    std::unique_lock<std::mutex> generator(generatorMutex);
     int64_t m;
     {
         std::lock_guard<std::mutex> params(generatorParamsMutex);
@@ -294,21 +293,17 @@ bool DemoDevice<Board>::writeDataBlock(const dvkCommLib::GeneratorPass_t& pass, 
     }
     const uint32_t copies = this->voltageChannelsNum;
     const uint32_t words = 2 + 2 * copies * static_cast<uint32_t>(m);
-    {
-        std::unique_lock<std::mutex> lock(this->rxMutex);
-        if (!this->waitRxRoom(lock, words)) {
-            return false;
-        }
+    if (!this->waitRxRoom(words, &generator)) {
+        return false;
     }
-    uint16_t* ring = this->rxDataBuffer.get();
-    const uint32_t at = this->rxDataBufferWriteOffset;
-    ring[at] = 0; // first sample index: the demo streams none
-    ring[(at + 1) & RxWordRingMask] = 0;
+    const typename Board::RxWordsOut_t out = this->rxWordsOut();
+    out[0] = 0; // first sample index: the demo streams none
+    out[1] = 0;
     bool saturated = false;
     {
         std::lock_guard<std::mutex> params(generatorParamsMutex);
         writePassSamples(pass, first, static_cast<uint32_t>(m), scales, membrane,
-                         SampleWordsOut_t{ring, at + 2, RxWordRingMask, copies}, saturated);
+                         SampleWordsOut_t{out.ring, out.first + 2, RxWordRingMask, copies}, saturated);
     }
     saturationFlag = saturationFlag || saturated;
     this->publishRxMessage(generatorMsgId++, MsgDevData, static_cast<uint16_t>(words));
@@ -511,10 +506,10 @@ template <class Board>
 void DemoDevice<Board>::saturationFromGenerator() {
     const Clock::time_point start = Clock::now();
     for (uint64_t period = 1; sleepUntil(start + period * dvkCommLib::demo::SaturationPeriod); period++) {
-        std::lock_guard<std::mutex> generator(generatorMutex);
+        std::unique_lock<std::mutex> generator(generatorMutex);
         if (saturationFlag) {
             const uint16_t flags[1] = {1};
-            if (!writeRxWords(dvkCommLib::MsgDevSaturation, flags, 1)) {
+            if (!writeRxWords(generator, dvkCommLib::MsgDevSaturation, flags, 1)) {
                 return;
             }
             saturationFlag = false;

@@ -196,6 +196,23 @@ TEST_F(FakeDravikTest, WriterWaitsForWordRoomAndGivesUpOnStop) {
     EXPECT_TRUE(d.allThreadsJoined());
 }
 
+// Nobody drains the ring: the generator waits for room, and must not hold back the
+// acknowledgements of setting commands meanwhile.
+TEST_F(FakeDravikTest, SettingsAreAcknowledgedWhileTheGeneratorWaitsForRoom) {
+    voltageStep(1, 10.0, 1000.0);
+    ASSERT_TRUE(d.waitQueued([](const Messages& q) { return countOf(q, MsgDevData) >= 1; }));
+    d.limitWordRoom(0);
+    ASSERT_TRUE(d.waitForRoomWaiter());
+
+    EXPECT_EQ(d.setSamplingRate(1), Success);
+    EXPECT_EQ(d.setVCCurrentRange(0), Success);
+    EXPECT_EQ(d.setVoltageProtocolStructure(2, 1, 1, mV(0.0)), Success);
+
+    const size_t blocked = countOf(d.queued(), MsgDevData);
+    d.releaseWordRoom();
+    EXPECT_TRUE(d.waitQueued([blocked](const Messages& q) { return countOf(q, MsgDevData) > blocked; }));
+}
+
 TEST_F(FakeDravikTest, DisconnectJoinsEveryThreadAndWakesTheReader) {
     std::promise<ErrorCodes_t> read;
     std::thread reader([&] {

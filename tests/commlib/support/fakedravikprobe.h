@@ -87,6 +87,23 @@ public:
         this->rxMsgBufferNotFull.notify_all();
     }
 
+    // Waits (polling) until a writer waits for room in the receive ring; false after `timeout`.
+    bool waitForRoomWaiter(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+        auto until = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(this->rxMutex);
+                if (this->rxRoomWaiters > 0) {
+                    return true;
+                }
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     bool allThreadsJoined() const {
         return !this->rxThread.joinable() && !this->txThread.joinable() && !this->generatorThread.joinable() &&
                !this->saturationThread.joinable();
