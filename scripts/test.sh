@@ -11,13 +11,30 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$ROOT/scripts/
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/scripts/ubsan.supp"
 
+# Tests that passed only on their second run, printed at the end whatever happens, so a
+# flaky test or a missed deadline is seen.
+RERUN=()
+report_reruns() {
+  if [ "${#RERUN[@]}" -gt 0 ]; then
+    echo "== tests that failed once and were run again =="
+    printf '  %s\n' "${RERUN[@]}"
+  fi
+}
+trap report_reruns EXIT
+
 run_build() {
   local dir="$1"; shift
   cmake -S . -B "$dir" -DPython3_EXECUTABLE=/usr/bin/python3 "$@"
   cmake --build "$dir" -j "$JOBS"
   # The device tests run real 50 ms acknowledgement deadlines: a test that missed one only
-  # because the machine was busy gets a second run.
-  ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600 --repeat until-pass:2
+  # because the machine was busy gets a second run, and is named at the end.
+  if ! ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600; then
+    local name
+    while IFS= read -r name; do
+      RERUN+=("$dir: ${name#*:}")
+    done < "$dir/Testing/Temporary/LastTestsFailed.log"
+    ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600 --rerun-failed
+  fi
 }
 
 echo "== plain build =="
