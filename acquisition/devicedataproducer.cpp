@@ -1,0 +1,155 @@
+#include "devicedataproducer.h"
+
+#include <algorithm>
+
+#include "messagesource.h"
+#include "protocolhook.h"
+#include "samplerings.h"
+#include "wireframe.h"
+
+DeviceDataProducer::DeviceDataProducer(dvkCommLib::CommLib* commLib, QObject* parent)
+    : QThread(parent), ownSource(std::make_unique<CommLibMessageSource>(commLib)), source(ownSource.get()),
+      rings(&SampleRings::processRings()) {
+    init();
+}
+
+DeviceDataProducer::DeviceDataProducer(MessageSource* messageSource, SampleRings* sampleRings, QObject* parent)
+    : QThread(parent), source(messageSource), rings(sampleRings) {
+    init();
+}
+
+void DeviceDataProducer::init() {
+    rx = std::make_unique<dvkCommLib::RxOutput_t>();
+    qRegisterMetaType<GlbGuiControlsDisabler_t>("GlbGuiControlsDisabler_t");
+    rings->reset();
+    source->getChannelsNumber(currentChannels, voltageChannels);
+
+    dataRateTimer.setSingleShot(false);
+    dataRateTimer.setInterval(DataRateIntervalMs);
+    connect(&dataRateTimer, &QTimer::timeout, this, &DeviceDataProducer::onComputeBitRate);
+    dataRateTimer.start();
+}
+
+DeviceDataProducer::~DeviceDataProducer() {
+    dataRateTimer.stop();
+    onStopProducing();
+    wait();
+}
+
+ProtocolHook* DeviceDataProducer::getProtocolHook(unsigned int protId) {
+    QMutexLocker lock(&hooksMutex);
+    for (const HookEntry& entry : protocolHooks) {
+        if (entry.written && entry.protocolId == protId) {
+            return new ProtocolHook(rings, protId, entry.firstChunk);
+        }
+    }
+    hookAddedCondition.wait(&hooksMutex, HookWaitMs);
+    return nullptr;
+}
+
+void DeviceDataProducer::wakeReaders() {
+    rings->wakeReaders();
+}
+
+void DeviceDataProducer::onStopProducing() {
+    QMutexLocker lock(&stateMutex);
+    producing = false;
+    while (!stopped) {
+        stoppedCondition.wait(&stateMutex);
+    }
+}
+
+void DeviceDataProducer::onComputeBitRate() {
+    QMutexLocker lock(&dataRateMutex);
+    // 64-bit: an 8-channel edition at 200 kHz sends more than 2^31 / 1000 values a second.
+    emit bitRateComputed(static_cast<double>(dataRateCount * 1000 / DataRateIntervalMs));
+    dataRateCount = 0;
+}
+
+void DeviceDataProducer::run() {
+    {
+        QMutexLocker lock(&stateMutex);
+        stopped = false;
+    }
+    for (;;) {
+        {
+            QMutexLocker lock(&stateMutex);
+            if (!producing) {
+                break;
+            }
+        }
+        if (source->getNextMessage(*rx) != dvkCommLib::Success) {
+            continue; // nothing usable; the call itself waited
+        }
+        {
+            QMutexLocker lock(&dataRateMutex);
+            dataRateCount += rx->dataLen;
+        }
+        handleMessage(*rx);
+    }
+    rings->wakeReaders();
+    QMutexLocker lock(&stateMutex);
+    stopped = true;
+    stoppedCondition.wakeAll();
+}
+
+void DeviceDataProducer::handleMessage(const dvkCommLib::RxOutput_t& msg) {
+    switch (msg.msgTypeId) {
+    case dvkCommLib::MsgDevProtocolHeader:
+        onProtocolHeader(msg);
+        break;
+    case dvkCommLib::MsgDevData:
+        if (inProtocol) {
+            const uint16_t n = std::min<uint16_t>(msg.dataLen, dvkCommLib::RxDataBufferLength);
+            rings->writeData(currentTuple, msg.data, n);
+        }
+        break;
+    case dvkCommLib::MsgDevProtocolTail:
+        rings->writeEndMarker(msg.protocolId);
+        inProtocol = false;
+        emit protocolEnded();
+        break;
+    case dvkCommLib::MsgDevFpgaResetDone:
+        rings->writeEndMarker(currentTuple.protocolId);
+        inProtocol = false;
+        emit enableGuiControls(DisablerFwReset);
+        break;
+    case dvkCommLib::MsgDevSaturation:
+        reportSaturation(msg);
+        break;
+    case dvkCommLib::MsgDevDigitalOffsetComp:
+        emit offsetCompensated(msg.channelIdx, msg.data[0]);
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceDataProducer::onProtocolHeader(const dvkCommLib::RxOutput_t& msg) {
+    QMutexLocker lock(&hooksMutex);
+    const HookEntry& current = protocolHooks[hookIndex];
+    if (!inProtocol || !current.written || msg.protocolId != current.protocolId) {
+        hookIndex = (hookIndex + 1) % HooksNum;
+        protocolHooks[hookIndex] = HookEntry{msg.protocolId, rings->chunksWritten(), true};
+        hookAddedCondition.wakeAll();
+    }
+    lock.unlock();
+    inProtocol = true;
+    currentTuple.protocolId = msg.protocolId;
+    currentTuple.itemIdx = msg.protocolItemIdx;
+    currentTuple.repsIdx = msg.protocolRepsIdx;
+    currentTuple.sweepIdx = msg.protocolSweepIdx;
+}
+
+void DeviceDataProducer::reportSaturation(const dvkCommLib::RxOutput_t& msg) {
+    QVector<int> saturated;
+    const unsigned int channels = currentChannels + voltageChannels;
+    for (unsigned int j = 0; j < channels && j / 16 < static_cast<unsigned int>(dvkCommLib::RxRawDataLength); j++) {
+        if ((msg.rawData[j / 16] >> (j % 16)) & 1u) {
+            saturated.append(static_cast<int>(j));
+        }
+    }
+    if (!saturated.isEmpty()) {
+        emit frontEndSaturation(saturated);
+    }
+}

@@ -1,0 +1,125 @@
+#include "samplerings.h"
+
+#include <QDeadlineTimer>
+
+namespace {
+uint32_t powerOfTwoAtLeast(uint32_t n) {
+    uint32_t p = 1;
+    while (p < n && p < (1u << 31)) {
+        p <<= 1;
+    }
+    return p;
+}
+} // namespace
+
+SampleRings::SampleRings(uint32_t chunkSlots, uint32_t sampleSlots)
+    : chunkMask(powerOfTwoAtLeast(chunkSlots) - 1), sampleMask(powerOfTwoAtLeast(sampleSlots) - 1),
+      // Default-initialised on purpose: nothing is read before it is written, and untouched
+      // pages of the large rings stay unallocated.
+      chunks(new ChunkSlot[chunkMask + 1u]), samples(new std::atomic<double>[sampleMask + 1u]) {}
+
+SampleRings& SampleRings::processRings() {
+    static SampleRings rings(DefaultChunkSlots, DefaultSampleSlots);
+    return rings;
+}
+
+void SampleRings::reset() {
+    QMutexLocker lock(&chunksMutex);
+    chunkCount.store(0, std::memory_order_relaxed);
+    samplesReserved.store(0, std::memory_order_relaxed);
+    samplesWritten = 0;
+}
+
+void SampleRings::writeData(const DataChunk_t& tuple, const double* values, uint16_t n) {
+    const uint64_t first = samplesWritten;
+    // Announce the slots before reusing them, so a reader that copied them notices.
+    samplesReserved.store(first + n, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    for (uint32_t k = 0; k < n; k++) {
+        samples[(first + k) & sampleMask].store(values[k], std::memory_order_relaxed);
+    }
+    samplesWritten = first + n;
+
+    DataChunk_t chunk = tuple;
+    chunk.firstSample = first;
+    chunk.samplesNum = n;
+    storeChunk(chunk);
+    publish();
+}
+
+void SampleRings::writeEndMarker(uint16_t protocolId) {
+    // Like the device's own markers, only the id and the count are meaningful; the rest of
+    // the slot is cleared rather than left from an earlier round.
+    DataChunk_t marker;
+    marker.protocolId = protocolId;
+    marker.firstSample = samplesWritten;
+    marker.samplesNum = EndMarkerSamplesNum;
+    std::atomic_thread_fence(std::memory_order_release);
+    storeChunk(marker);
+    publish();
+}
+
+void SampleRings::storeChunk(const DataChunk_t& chunk) {
+    // The counter published last marks this slot as being rewritten; the fence before the
+    // stores (in the callers) orders that counter before them.
+    ChunkSlot& slot = chunks[chunkCount.load(std::memory_order_relaxed) & chunkMask];
+    slot.protocolId.store(chunk.protocolId, std::memory_order_relaxed);
+    slot.itemIdx.store(chunk.itemIdx, std::memory_order_relaxed);
+    slot.repsIdx.store(chunk.repsIdx, std::memory_order_relaxed);
+    slot.sweepIdx.store(chunk.sweepIdx, std::memory_order_relaxed);
+    slot.firstSample.store(chunk.firstSample, std::memory_order_relaxed);
+    slot.samplesNum.store(chunk.samplesNum, std::memory_order_relaxed);
+}
+
+void SampleRings::publish() {
+    QMutexLocker lock(&chunksMutex);
+    chunkCount.store(chunkCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    newChunkCondition.wakeAll();
+}
+
+void SampleRings::wakeReaders() {
+    QMutexLocker lock(&chunksMutex);
+    wakeCount++;
+    newChunkCondition.wakeAll();
+}
+
+uint64_t SampleRings::waitForChunksLocked(uint64_t position, uint64_t& wakesSeen, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (chunkCount.load(std::memory_order_relaxed) == position && wakeCount == wakesSeen &&
+           !deadline.hasExpired()) {
+        newChunkCondition.wait(&chunksMutex, deadline);
+    }
+    wakesSeen = wakeCount;
+    return chunkCount.load(std::memory_order_relaxed);
+}
+
+DataChunk_t SampleRings::loadChunk(uint64_t position) const {
+    const ChunkSlot& slot = chunks[position & chunkMask];
+    DataChunk_t chunk;
+    chunk.protocolId = slot.protocolId.load(std::memory_order_relaxed);
+    chunk.itemIdx = slot.itemIdx.load(std::memory_order_relaxed);
+    chunk.repsIdx = slot.repsIdx.load(std::memory_order_relaxed);
+    chunk.sweepIdx = slot.sweepIdx.load(std::memory_order_relaxed);
+    chunk.firstSample = slot.firstSample.load(std::memory_order_relaxed);
+    chunk.samplesNum = slot.samplesNum.load(std::memory_order_relaxed);
+    return chunk;
+}
+
+bool SampleRings::chunkIntact(uint64_t position) const {
+    std::atomic_thread_fence(std::memory_order_acquire);
+    // The writer may be filling the slot of the count it published last.
+    return chunkCount.load(std::memory_order_relaxed) - position < chunkSlots();
+}
+
+bool SampleRings::samplesIntact(uint64_t first, uint32_t n) const {
+    std::atomic_thread_fence(std::memory_order_acquire);
+    const uint64_t reserved = samplesReserved.load(std::memory_order_relaxed);
+    // Also false for positions from before a reset, which lie above everything reserved.
+    return first + n <= reserved && reserved - first <= sampleSlots();
+}
+
+void SampleRings::copySamples(uint64_t first, uint32_t n, double* out) const {
+    for (uint32_t k = 0; k < n; k++) {
+        out[k] = samples[(first + k) & sampleMask].load(std::memory_order_relaxed);
+    }
+}

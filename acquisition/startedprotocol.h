@@ -1,0 +1,31 @@
+#ifndef STARTEDPROTOCOL_H
+#define STARTEDPROTOCOL_H
+
+#include "measurement.h"
+#include "protocolitem.h"
+#include "protocoltype.h"
+
+class ProtocolSections;
+
+// What a consumer reads of a started protocol. The protocol object provides it; a consumer
+// copies what it needs at the start, on the GUI thread, and never changes it. Times in ms.
+class StartedProtocol {
+public:
+    virtual ~StartedProtocol() = default;
+
+    virtual ProtocolType_t getType() const = 0;
+    // 0 voltage clamp, 2 current clamp.
+    virtual int getClampingModality() const = 0;
+    virtual int getSweepsNum() const = 0;
+    virtual dvkCommLib::Measurement getHold() const = 0;
+    // The runtime items as the device runs them; the list is shared, never changed.
+    virtual ProtocolItems getProtocolItems() const = 0;
+    virtual const ProtocolSections* getSections() const = 0;
+    virtual double getTotalDuration() const = 0;
+    virtual bool hasInfiniteRepetition() const = 0;
+    virtual bool isNullProtocol() const = 0;
+    // Whether the start asks for the consumer of this type (1 recording, 3 to 11 analyses).
+    virtual bool consumerRequested(int consumerType) const = 0;
+};
+
+#endif
