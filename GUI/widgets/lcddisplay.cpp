@@ -8,3 +8,12 @@ LcdDisplay::LcdDisplay(QWidget* parent) :
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     setSmallDecimalPoint(true);
 }
+
+void LcdDisplay::display(const QString& text) {
+    shownText = text;
+    QLCDNumber::display(text);
+}
+
+QString LcdDisplay::text() const {
+    return shownText;
+}

@@ -1,0 +1,63 @@
+#ifndef ACQUISITIONINFODOCKWIDGET_H
+#define ACQUISITIONINFODOCKWIDGET_H
+
+#include <QDockWidget>
+
+#include "bandwidth.h"
+#include "commlib.h"
+#include "measurement.h"
+#include "protocoltype.h"
+
+class ActivationButton;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QTimer;
+
+// Saturation LED, the library's digital filter, the resulting bandwidth and the data rate.
+class AcquisitionInfoDockWidget : public QDockWidget {
+    Q_OBJECT
+
+public:
+    explicit AcquisitionInfoDockWidget(dvkCommLib::CommLib* lib);
+
+public slots:
+    void onSamplingRateChanged(dvkCommLib::Measurement samplingRate);
+    void onUpsamplingRatioChanged(double upsamplingRatio);
+    void onFilterRatioChanged(double filterRatio);
+    void onBitRateComputed(double kbps);
+    void onSaturation();
+    void onPlotting(bool flag, ProtocolType_t type);
+
+protected:
+    // The one way to the library's digital filter (cut frequency in kHz).
+    virtual void sendDigitalFilter(double cutKHz, bool lowPass, bool on);
+
+private slots:
+    void onExitSaturation();
+
+private:
+    void updateBandwidth();
+    void setCutFrequencyRange(const dvkCommLib::RangedMeasurement_t& range);
+    bool lowPassChosen() const;
+    void showLed(const QString& path);
+
+    dvkCommLib::CommLib* lib;
+    QLabel* ledLabel;
+    QTimer* saturationTimer;
+    ActivationButton* filterButton;
+    QComboBox* passBox;
+    QDoubleSpinBox* cutBox;
+    QLabel* bandwidthLabel;
+    QLabel* samplesLabel;
+
+    BandwidthEdges_t edges;
+    dvkCommLib::Measurement samplingRate{0.0, dvkCommLib::UnitPfxNone, "Hz"};
+    dvkCommLib::RangedMeasurement_t cutRange{0.0, 1.0, 0.5, 6, "Hz"};
+    double upsamplingRatio = 1.0;
+    double filterRatio = 2.0;
+    bool plotting = false;
+    dvkCommLib::Measurement samplesPerSecond{0.0, dvkCommLib::UnitPfxNone, "sps"};
+};
+
+#endif

@@ -1,0 +1,272 @@
+// What the controls panel does when an option is chosen, a clamp button pressed or an option
+// requested from outside.
+#include <QLabel>
+#include <QPushButton>
+
+#include "clampingvisibility.h"
+#include "collapsiblesection.h"
+#include "controlsdockwidget.h"
+#include "controlsstatus.h"
+#include "restingpotentialwidget.h"
+#include "steppedspinbox.h"
+
+using dvkCommLib::CommLib;
+using dvkCommLib::Success;
+
+namespace {
+
+constexpr int VoltageClamp = 0;
+constexpr int ZeroCurrentClamp = 1;
+constexpr int CurrentClamp = 2;
+constexpr int MaxOptionIndex = 0xFFFF;
+
+// The value of an option; the unit was taken from the list's first option when the panel was built.
+void takeValue(dvkCommLib::Measurement& field, const dvkCommLib::Measurement& option) {
+    field.value = option.value;
+    field.prefix = option.prefix;
+}
+
+} // namespace
+
+bool ControlsDockWidget::accepted(Setter_t setter, int index, size_t count) {
+    if (index < 0 || index > MaxOptionIndex) {
+        return false;
+    }
+    return (lib->*setter)(static_cast<unsigned short>(index)) == Success && static_cast<size_t>(index) < count;
+}
+
+void ControlsDockWidget::onVCCurrentRangeToggled(int rangeIndex, bool on) {
+    if (!on || !accepted(&CommLib::setVCCurrentRange, rangeIndex, vcCurrentRanges.size())) {
+        return;
+    }
+    status->vcCurrentRange = vcCurrentRanges[rangeIndex];
+    status->vcCurrentRangeIdx = rangeIndex;
+    emit currentRangeChanged(status->vcCurrentRange);
+}
+
+void ControlsDockWidget::onCCCurrentRangeToggled(int rangeIndex, bool on) {
+    if (!on || !accepted(&CommLib::setCCCurrentRange, rangeIndex, ccCurrentRanges.size())) {
+        return;
+    }
+    status->ccCurrentRange = ccCurrentRanges[rangeIndex];
+    status->ccCurrentRangeIdx = rangeIndex;
+    emit currentRangeChanged(status->ccCurrentRange);
+}
+
+void ControlsDockWidget::onVCVoltageRangeToggled(int rangeIndex, bool on) {
+    if (!on || !accepted(&CommLib::setVCVoltageRange, rangeIndex, vcVoltageRanges.size())) {
+        return;
+    }
+    status->vcVoltageRange = vcVoltageRanges[rangeIndex];
+    status->vcVoltageRangeIdx = rangeIndex;
+    emit voltageRangeChanged(status->vcVoltageRange);
+}
+
+void ControlsDockWidget::onCCVoltageRangeToggled(int rangeIndex, bool on) {
+    if (!on || !accepted(&CommLib::setCCVoltageRange, rangeIndex, ccVoltageRanges.size())) {
+        return;
+    }
+    status->ccVoltageRange = ccVoltageRanges[rangeIndex];
+    status->ccVoltageRangeIdx = rangeIndex;
+    emit voltageRangeChanged(status->ccVoltageRange);
+}
+
+void ControlsDockWidget::onSamplingRateToggled(int rateIndex, bool on) {
+    const size_t count = std::min(samplingRates.size(), realSamplingRates.size());
+    if (!on || !accepted(&CommLib::setSamplingRate, rateIndex, count)) {
+        return;
+    }
+    takeValue(status->nominalSamplingRate, samplingRates[rateIndex]);
+    takeValue(status->realSamplingRate, realSamplingRates[rateIndex]);
+    status->samplingRateIdx = rateIndex;
+    emit nominalSamplingRateChanged(samplingRates[rateIndex]);
+    emit samplingRateChanged(realSamplingRates[rateIndex]);
+}
+
+void ControlsDockWidget::onFilterRatioToggled(int ratioIndex, bool on) {
+    if (!on || !accepted(&CommLib::setFilterRatio, ratioIndex, filterRatios.size())) {
+        return;
+    }
+    takeValue(status->filterRatio, filterRatios[ratioIndex]);
+    status->filterRatioIdx = ratioIndex;
+    emit filterRatioChanged(status->filterRatio.value);
+}
+
+void ControlsDockWidget::onUpsamplingRatioToggled(int ratioIndex, bool on) {
+    if (!on || !accepted(&CommLib::setUpsamplingRatio, ratioIndex, upsamplingRatios.size())) {
+        return;
+    }
+    takeValue(status->upsamplingRatio, upsamplingRatios[ratioIndex]);
+    status->upsamplingRatioIdx = ratioIndex;
+    emit upsamplingRatioChanged(status->upsamplingRatio.value);
+}
+
+void ControlsDockWidget::onVcStimulusLpfToggled(int filterIndex, bool on) {
+    if (!on || !accepted(&CommLib::setVoltageStimulusLpf, filterIndex, vcStimulusLpfs.size())) {
+        return;
+    }
+    status->vcStimulusLpf = vcStimulusLpfs[filterIndex];
+    status->vcStimulusLpfIdx = filterIndex;
+}
+
+void ControlsDockWidget::onCcStimulusLpfToggled(int filterIndex, bool on) {
+    if (!on || !accepted(&CommLib::setCurrentStimulusLpf, filterIndex, ccStimulusLpfs.size())) {
+        return;
+    }
+    status->ccStimulusLpf = ccStimulusLpfs[filterIndex];
+    status->ccStimulusLpfIdx = filterIndex;
+}
+
+void ControlsDockWidget::onEnableStimulusToggled(int channelIndex, bool on) {
+    if (channelIndex >= 0 && channelIndex <= MaxOptionIndex) {
+        lib->enableStimulus(static_cast<unsigned short>(channelIndex), on);
+    }
+}
+
+void ControlsDockWidget::onLedToggled(int ledIndex, bool on) {
+    if (ledIndex >= 0 && ledIndex <= MaxOptionIndex) {
+        lib->turnLedOn(static_cast<unsigned short>(ledIndex), on);
+    }
+}
+
+void ControlsDockWidget::onZapClicked() {
+    if (zapBox == nullptr) {
+        return;
+    }
+    zapDuration.value = zapBox->value();
+    lib->zap(zapDuration, 0);
+}
+
+void ControlsDockWidget::setAllControls() {
+    const int mode = status->clampingModality;
+    if (mode == ZeroCurrentClamp || mode == CurrentClamp) {
+        onCCCurrentRangeToggled(status->ccCurrentRangeIdx, true);
+        onCCVoltageRangeToggled(status->ccVoltageRangeIdx, true);
+    } else if (mode == VoltageClamp) {
+        onVCCurrentRangeToggled(status->vcCurrentRangeIdx, true);
+        onVCVoltageRangeToggled(status->vcVoltageRangeIdx, true);
+    }
+    onSamplingRateToggled(status->samplingRateIdx, true);
+    onFilterRatioToggled(status->filterRatioIdx, true);
+    onUpsamplingRatioToggled(status->upsamplingRatioIdx, true);
+    onVcStimulusLpfToggled(status->vcStimulusLpfIdx, true);
+    onCcStimulusLpfToggled(status->ccStimulusLpfIdx, true);
+    lib->setConstantSwitches();
+}
+
+CollapsibleSection* ControlsDockWidget::currentRangeSectionOfMode() const {
+    switch (status->clampingModality) {
+    case VoltageClamp:
+        return vcCurrentRangeSection;
+    case ZeroCurrentClamp:
+    case CurrentClamp:
+        return ccCurrentRangeSection;
+    default:
+        return nullptr;
+    }
+}
+
+CollapsibleSection* ControlsDockWidget::voltageRangeSectionOfMode() const {
+    switch (status->clampingModality) {
+    case VoltageClamp:
+        return vcVoltageRangeSection;
+    case ZeroCurrentClamp:
+    case CurrentClamp:
+        return ccVoltageRangeSection;
+    default:
+        return nullptr;
+    }
+}
+
+// A request clicks the option as a user would: a disabled section or the checked option
+// changes nothing.
+void ControlsDockWidget::onRequestCurrentRange(int rangeIndex) {
+    CollapsibleSection* section = currentRangeSectionOfMode();
+    if (section != nullptr && !section->getSingleOption()) {
+        section->onClickButton(rangeIndex);
+    }
+}
+
+void ControlsDockWidget::onRequestVoltageRange(int rangeIndex) {
+    CollapsibleSection* section = voltageRangeSectionOfMode();
+    if (section != nullptr && !section->getSingleOption()) {
+        section->onClickButton(rangeIndex);
+    }
+}
+
+void ControlsDockWidget::onRequestSamplingRate(int rateIndex) {
+    if (samplingRateSection != nullptr) {
+        samplingRateSection->onClickButton(rateIndex);
+    }
+}
+
+void ControlsDockWidget::onRecording(bool flag) {
+    for (CollapsibleSection* section : {vcCurrentRangeSection, ccCurrentRangeSection, vcVoltageRangeSection,
+                                        ccVoltageRangeSection, samplingRateSection, upsamplingRatioSection}) {
+        if (section != nullptr) {
+            section->onSetEnabled(!flag);
+        }
+    }
+}
+
+void ControlsDockWidget::onMultiSwitchDebug() {
+    lib->multiSwitchDebug(debugSwitches);
+}
+
+void ControlsDockWidget::onVoltageClampClicked() {
+    onClampClicked(VoltageClamp);
+}
+
+void ControlsDockWidget::onZeroCurrentClampClicked() {
+    onClampClicked(ZeroCurrentClamp);
+}
+
+void ControlsDockWidget::onCurrentClampClicked() {
+    onClampClicked(CurrentClamp);
+}
+
+void ControlsDockWidget::onClampClicked(int mode) {
+    setClampingVisibility(mode);
+    for (int other = 0; other < 3; other++) {
+        const ClampButton_t& clamp = clampButtons[other];
+        if (clamp.button == nullptr) {
+            continue;
+        }
+        const bool pressed = other == mode;
+        clamp.button->setEnabled(!pressed);
+        if (!pressed) {
+            clamp.button->setChecked(false);
+        }
+        clamp.led->setPixmap(pressed ? ledOn : ledOff);
+    }
+    emit setClampingModality(mode);
+
+    // The ranges stored for the new mode; the device is not asked here.
+    const bool voltageClamp = mode == VoltageClamp;
+    const auto& currentRanges = voltageClamp ? vcCurrentRanges : ccCurrentRanges;
+    const auto& voltageRanges = voltageClamp ? vcVoltageRanges : ccVoltageRanges;
+    const int currentIdx = voltageClamp ? status->vcCurrentRangeIdx : status->ccCurrentRangeIdx;
+    const int voltageIdx = voltageClamp ? status->vcVoltageRangeIdx : status->ccVoltageRangeIdx;
+    if (currentIdx >= 0 && static_cast<size_t>(currentIdx) < currentRanges.size()) {
+        emit currentRangeChanged(currentRanges[currentIdx]);
+    }
+    if (voltageIdx >= 0 && static_cast<size_t>(voltageIdx) < voltageRanges.size()) {
+        emit voltageRangeChanged(voltageRanges[voltageIdx]);
+    }
+    restingPotential->setActive(mode == ZeroCurrentClamp);
+}
+
+void ControlsDockWidget::setClampingVisibility(int mode) {
+    const std::pair<CollapsibleSection*, ClampedSection_t> sections[] = {
+        {zapSection, ClampedSection_t::Zap},
+        {vcCurrentRangeSection, ClampedSection_t::VcCurrentRange},
+        {ccVoltageRangeSection, ClampedSection_t::CcVoltageRange},
+        {vcStimulusLpfSection, ClampedSection_t::VcStimulusLpf},
+        {ccStimulusLpfSection, ClampedSection_t::CcStimulusLpf},
+    };
+    for (const auto& [section, kind] : sections) {
+        if (section != nullptr) {
+            section->setVisible(isSectionVisibleInMode(kind, mode, section->getSingleOption()));
+        }
+    }
+}
