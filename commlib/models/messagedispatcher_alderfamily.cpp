@@ -11,6 +11,17 @@ MessageDispatcher_AlderFamily::MessageDispatcher_AlderFamily(std::string deviceI
 
 MessageDispatcher_AlderFamily::~MessageDispatcher_AlderFamily() = default;
 
+// Called from the board's constructor body, where the board's own fills are the ones called.
+void MessageDispatcher_AlderFamily::buildBoard(const char* modelName) {
+    fillChannelsAndRanges();
+    fillSwitches();
+    fillRegistersAndLimits();
+    fillCompensations();
+    deviceName = modelName;
+    deviceVersionedName = deviceName;
+    selectFirstEntries();
+}
+
 void MessageDispatcher_AlderFamily::initializeCompensations() {
     MessageDispatcher_Dravik::initializeCompensations();
     writtenCodes.reset(currentChannelsNum, initialRegisterCodes());

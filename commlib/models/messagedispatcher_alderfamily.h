@@ -25,6 +25,18 @@ public:
     void updateWrittenCompesantionValues(const std::vector<uint16_t>& txDataMessage) override;
 
 protected:
+    // --- building a board: its constructor calls buildBoard, which runs the board's fills
+    // in this order, then names the model and selects the first entry of every table ---
+    void buildBoard(const char* modelName);
+    // Channels, clamp modes, ranges and rates.
+    virtual void fillChannelsAndRanges() = 0;
+    // Switch image, switch groups, LEDs and compensation switches.
+    virtual void fillSwitches() = 0;
+    // Registers, hold tuners and protocol limits.
+    virtual void fillRegistersAndLimits() = 0;
+    // Compensation availability, options and controls.
+    virtual void fillCompensations() = 0;
+
     // --- the board's register arithmetic ---
     // What initializeCompensations records as last written, one code per register.
     virtual std::vector<uint16_t> initialRegisterCodes() const = 0;

@@ -4,21 +4,9 @@
 
 using namespace dvkCommLib;
 
-namespace {
-
-const char* const ModelName = "DravikAlder";
-
-constexpr uint16_t RegisterStride = 8;
-
-} // namespace
-
 MessageDispatcher_DravikAlder::MessageDispatcher_DravikAlder(std::string deviceId)
     : MessageDispatcher_AlderFamily(std::move(deviceId)) {
-    fillChannelsAndRanges();
-    fillSwitches();
-    fillRegistersAndLimits();
-    fillCompensations();
-    selectInitialSettings();
+    buildBoard("DravikAlder");
 }
 
 MessageDispatcher_DravikAlder::~MessageDispatcher_DravikAlder() = default;
@@ -63,7 +51,7 @@ void MessageDispatcher_DravikAlder::fillSwitches() {
 
 void MessageDispatcher_DravikAlder::fillRegistersAndLimits() {
     voltageHoldTunerImplemented = true;
-    registerStride = RegisterStride;
+    registerStride = 8;
     zapRegister = 6;
     holdingVoltageRegister = 8;
 
@@ -90,12 +78,6 @@ void MessageDispatcher_DravikAlder::fillCompensations() {
         true, cm.min, cm.max, 256, cm.step, 1, cm.min, PfxPico, "F", "Membrane\nCapacitance");
     compensationControls[ValueResistanceCorrectionLag] = compensationControl(
         true, lag.min, lag.max, 256, lag.step, 1, lag.min, PfxMicro, "s", "Correction\nLag");
-}
-
-void MessageDispatcher_DravikAlder::selectInitialSettings() {
-    deviceName = ModelName;
-    deviceVersionedName = deviceName;
-    selectFirstEntries();
 }
 
 ErrorCodes_t MessageDispatcher_DravikAlder::setChannelsSources(int16_t, int16_t) {

@@ -38,12 +38,10 @@ protected:
     // One option string per switch code (0 to 7).
     dvkCommLib::SwitchGroup_t compensationCodeSwitches;
 
-private:
-    void fillChannelsAndRanges();
-    void fillSwitches();
-    void fillRegistersAndLimits();
-    void fillCompensations();
-    void selectInitialSettings();
+    void fillChannelsAndRanges() override;
+    void fillSwitches() override;
+    void fillRegistersAndLimits() override;
+    void fillCompensations() override;
 };
 
 // Firmware without the holding-voltage tuner.

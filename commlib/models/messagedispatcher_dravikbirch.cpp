@@ -4,21 +4,9 @@
 
 using namespace dvkCommLib;
 
-namespace {
-
-const char* const ModelName = "DravikBirch";
-
-constexpr uint16_t RegisterStride = 11;
-
-} // namespace
-
 MessageDispatcher_DravikBirch::MessageDispatcher_DravikBirch(std::string deviceId)
     : MessageDispatcher_AlderFamily(std::move(deviceId)) {
-    fillChannelsAndRanges();
-    fillSwitches();
-    fillRegistersAndLimits();
-    fillCompensations();
-    selectInitialSettings();
+    buildBoard("DravikBirch");
 }
 
 MessageDispatcher_DravikBirch::~MessageDispatcher_DravikBirch() = default;
@@ -74,7 +62,7 @@ void MessageDispatcher_DravikBirch::fillRegistersAndLimits() {
     voltageHoldTunerImplemented = true;
     currentHoldTunerImplemented = true;
     slaveModality = true;
-    registerStride = RegisterStride;
+    registerStride = 11;
     zapRegister = 7;
     holdingVoltageRegister = 11;
     holdingCurrentRegister = 13;
@@ -116,12 +104,6 @@ void MessageDispatcher_DravikBirch::fillCompensations() {
                                {CompPipette, CompMembrane, CompResistanceCorrection, CompResistancePrediction,
                                 CompCCPipette, CompBridgeBalance},
                                "111110");
-}
-
-void MessageDispatcher_DravikBirch::selectInitialSettings() {
-    deviceName = ModelName;
-    deviceVersionedName = deviceName;
-    selectFirstEntries();
 }
 
 std::vector<uint16_t> MessageDispatcher_DravikBirch::initialRegisterCodes() const {

@@ -26,12 +26,10 @@ protected:
     dvkCommLib::birch::Values_t selectedChannelValues() const;
     dvkCommLib::birch::Flags_t selectedChannelFlags() const;
 
-private:
-    void fillChannelsAndRanges();
-    void fillSwitches();
-    void fillRegistersAndLimits();
-    void fillCompensations();
-    void selectInitialSettings();
+    void fillChannelsAndRanges() override;
+    void fillSwitches() override;
+    void fillRegistersAndLimits() override;
+    void fillCompensations() override;
 };
 
 // Firmware that cannot be triggered by its digital input.
