@@ -1,0 +1,22 @@
+#include "holdingrange.h"
+
+#include <algorithm>
+
+dvkCommLib::RangedMeasurement_t settableHoldingRange(const dvkCommLib::RangedMeasurement_t& selected,
+                                                     const dvkCommLib::RangedMeasurement_t& protocolApplied) {
+    dvkCommLib::RangedMeasurement_t settable;
+    settable.min = std::max(selected.min, selected.min - protocolApplied.min);
+    settable.max = std::min(selected.max, selected.max - protocolApplied.max);
+    settable.step = selected.step;
+    settable.prefix = selected.prefix;
+    return settable;
+}
+
+bool insideRange(double value, const dvkCommLib::RangedMeasurement_t& range) {
+    return value >= range.min && value <= range.max;
+}
+
+dvkCommLib::RangedMeasurement_t rangeInPrefix(dvkCommLib::RangedMeasurement_t range, int prefix) {
+    range.convertValue(prefix);
+    return range;
+}
