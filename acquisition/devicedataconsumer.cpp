@@ -119,10 +119,6 @@ void DeviceDataConsumer::run() {
             }
         }
         const int code = hook->getDataChunk(chunk, at.item, at.repetition, at.sweep);
-        if (code == HookNewerProtocol) {
-            requestStop();
-            continue;
-        }
         if (code == HookOverrun) {
             qWarning("Protocol %u: the data consumer fell a whole ring behind the device and stopped", protocolId);
             requestStop();
@@ -132,7 +128,9 @@ void DeviceDataConsumer::run() {
         if (itemVisible(at)) {
             consumeChunk(chunk, at);
         }
-        if (code == HookProtocolEnded) {
+        // The samples read before a newer protocol's first descriptor are still this
+        // tuple's: they are used like those before an end marker, whenever they arrived.
+        if (code == HookProtocolEnded || code == HookNewerProtocol) {
             requestStop();
         } else if (code == HookNextTuple) {
             switch (advance(at)) {
