@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "valuelimits.h"
+
 dvkCommLib::RangedMeasurement_t settableHoldingRange(const dvkCommLib::RangedMeasurement_t& selected,
                                                      const dvkCommLib::RangedMeasurement_t& protocolApplied) {
     dvkCommLib::RangedMeasurement_t settable;
@@ -13,7 +15,7 @@ dvkCommLib::RangedMeasurement_t settableHoldingRange(const dvkCommLib::RangedMea
 }
 
 bool insideRange(double value, const dvkCommLib::RangedMeasurement_t& range) {
-    return value >= range.min && value <= range.max;
+    return !std::isnan(value) && !isBelow(value, range.min) && !isAbove(value, range.max);
 }
 
 dvkCommLib::RangedMeasurement_t rangeInPrefix(dvkCommLib::RangedMeasurement_t range, int prefix) {

@@ -9,7 +9,7 @@
 dvkCommLib::RangedMeasurement_t settableHoldingRange(const dvkCommLib::RangedMeasurement_t& selected,
                                                      const dvkCommLib::RangedMeasurement_t& protocolApplied);
 
-// Whether value lies in range.min..range.max, both ends included.
+// Whether value lies in range.min..range.max, both ends included (within rounding noise).
 bool insideRange(double value, const dvkCommLib::RangedMeasurement_t& range);
 
 // The range with its limits and step moved to another prefix index.

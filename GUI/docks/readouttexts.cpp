@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "valuelimits.h"
+
 namespace {
 
 const QString OffText = QStringLiteral("OFF");
@@ -21,7 +23,7 @@ QString holdingReadoutText(double value, double offValue, double settableMin, do
     if (isOff(value, offValue)) {
         return OffText;
     }
-    if (value < settableMin || value > settableMax) {
+    if (isBelow(value, settableMin) || isAbove(value, settableMax)) {
         return ErrText;
     }
     const int width = 5 + (decimals > 0 ? 1 : 0) + (value < 0.0 ? 1 : 0);
@@ -32,7 +34,7 @@ QString compensationReadoutText(double value, double offValue, double compensabl
     if (isOff(value, offValue)) {
         return OffText;
     }
-    if (value > compensableMax) {
+    if (isAbove(value, compensableMax)) {
         return ErrText;
     }
     return zeroPaddedText(value, decimals, value < 0.0 ? 6 : 5);
@@ -42,10 +44,10 @@ QString checkSaturation(double value, double min, double max) {
     if (std::isnan(value)) {
         return QString();
     }
-    if (value >= max) {
+    if (!isBelow(value, max)) {
         return QStringLiteral("MAX");
     }
-    if (value <= min) {
+    if (!isAbove(value, min)) {
         return QStringLiteral("MIN");
     }
     return QString();

@@ -17,6 +17,7 @@ QString holdingReadoutText(double value, double offValue, double settableMin, do
 QString compensationReadoutText(double value, double offValue, double compensableMax, int decimals);
 
 // Offset limit flag: "MAX" at or above max, "MIN" at or below min, "" otherwise or for NaN.
+// Limits are compared as valuelimits.h does, so that step-grid noise neither hides nor shows them.
 QString checkSaturation(double value, double min, double max);
 
 #endif
