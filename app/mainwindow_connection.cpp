@@ -1,0 +1,129 @@
+// The connection flow: the detector's lists, connecting and disconnecting the device.
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QIcon>
+#include <QMenu>
+#include <QPushButton>
+#include <QStringList>
+
+#include "devicelistdecision.h"
+#include "errormanager.h"
+#include "switchablenotification.h"
+#include "windowtexts.h"
+
+void MainWindow::onDevicesListChanged(std::vector<std::string> devicesList) {
+    QStringList names;
+    names.reserve(static_cast<int>(devicesList.size()));
+    for (const std::string& name : devicesList) {
+        names.append(QString::fromUtf8(name.c_str(), static_cast<int>(name.size())));
+    }
+    const DeviceListDecision decision = decideDeviceList(names, connected, deviceCombo->currentText());
+
+    if (decision.action == DeviceListDecision::ClearAndDisable) {
+        // Disconnect first: it enables the combo, and with nothing listed both stay disabled.
+        if (decision.disconnect) {
+            onConnect(false);
+            connectButton->setChecked(false);
+        }
+        deviceCombo->clear();
+        deviceCombo->setEnabled(false);
+        connectButton->setEnabled(false);
+        return;
+    }
+
+    deviceCombo->clear();
+    deviceCombo->addItems(names);
+    deviceCombo->setCurrentIndex(decision.currentIndex);
+    switch (decision.action) {
+    case DeviceListDecision::Offer:
+        deviceCombo->setEnabled(true);
+        connectButton->setEnabled(true);
+        break;
+    case DeviceListDecision::Disconnect:
+        onConnect(false);
+        connectButton->setChecked(false);
+        break;
+    case DeviceListDecision::KeepConnection:
+    case DeviceListDecision::ClearAndDisable:
+        break;
+    }
+}
+
+void MainWindow::onConnect(bool flag) {
+    if (flag) {
+        if (connected) {
+            return;
+        }
+        if (!connectDevice(deviceCombo->currentText())) {
+            connectButton->setChecked(false);
+        }
+        return;
+    }
+    connectButton->setText(QStringLiteral("Connect"));
+    if (!connected) {
+        return;
+    }
+    destroyGuiControls();
+    deviceCombo->setEnabled(true);
+    connected = false;
+    releaseDeviceLibrary();
+    removeUpgrade();
+}
+
+bool MainWindow::connectDevice(const QString& name) {
+    auto* library = new dvkCommLib::CommLib;
+    const dvkCommLib::ErrorCodes_t code = library->connect(name.toUtf8().toStdString());
+    if (code != dvkCommLib::Success) {
+        ErrorManager box(code);
+        delete library;
+        return false;
+    }
+    offerUpgrade(library);
+    commLibs.append(library);
+    connectButton->setText(QStringLiteral("Disconnect"));
+    deviceCombo->setEnabled(false);
+    setDeviceInfoInErrorLog();
+    createGuiControls();
+    connected = true;
+    return true;
+}
+
+void MainWindow::offerUpgrade(dvkCommLib::CommLib* library) {
+    std::string notes;
+    std::string versionedName;
+    if (library->isDeviceUpgradable(notes, versionedName) != dvkCommLib::Success) {
+        return;
+    }
+    removeUpgrade();
+    upgradeNotice = new SwitchableNotification(
+        this, WindowTexts::upgradeNoticeKey(QString::fromStdString(versionedName)), true,
+        QStringLiteral("Upgradable device"), WindowTexts::upgradeNoticeText(), QString::fromStdString(notes));
+    upgradeNotice->exec();
+    upgradeNotice->setSwitchable(false);
+    upgradeAction = helpMenu->addAction(QIcon(QStringLiteral(":/imgs/warning icon.png")), QStringLiteral("Upgrade device"));
+    connect(upgradeAction, &QAction::triggered, upgradeNotice, &SwitchableNotification::exec);
+}
+
+void MainWindow::removeUpgrade() {
+    if (upgradeAction != nullptr) {
+        helpMenu->removeAction(upgradeAction);
+        delete upgradeAction;
+        upgradeAction = nullptr;
+    }
+    delete upgradeNotice;
+    upgradeNotice = nullptr;
+}
+
+void MainWindow::releaseDeviceLibrary() {
+    for (dvkCommLib::CommLib* library : commLibs) {
+        library->disconnect();
+        delete library;
+    }
+    commLibs.clear();
+}
+
+dvkCommLib::CommLib* MainWindow::commLib() const {
+    return commLibs.first();
+}

@@ -1,0 +1,55 @@
+#include "messagehandler.h"
+
+#include <QAtomicPointer>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <cstdio>
+
+#include "criticalerrorbox.h"
+#include "debugconsole.h"
+#include "logline.h"
+
+namespace {
+// Function-local statics: messages can arrive during static initialisation and destruction.
+QMutex& logLock() {
+    static QMutex lock;
+    return lock;
+}
+
+QAtomicPointer<QThread> guiThread;
+DebugConsole* console = nullptr; // guarded by logLock()
+} // namespace
+
+void setLogGuiThread(QThread* thread) {
+    guiThread.storeRelease(thread);
+}
+
+void setLogConsole(DebugConsole* newConsole) {
+    QMutexLocker locker(&logLock());
+    console = newConsole;
+}
+
+DebugConsole* logConsole() {
+    QMutexLocker locker(&logLock());
+    return console;
+}
+
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    Q_UNUSED(context)
+    // The box comes before the lock, so other threads keep logging while it waits for the user.
+    QThread* gui = guiThread.loadAcquire();
+    if (type == QtCriticalMsg && gui != nullptr && QThread::currentThread() == gui) {
+        showCriticalErrorBox(message);
+    }
+
+    QMutexLocker locker(&logLock());
+    const QByteArray line = logLine(type, message);
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fflush(stdout);
+    if (console != nullptr) {
+        QMetaObject::invokeMethod(console, "addLine", Qt::QueuedConnection, Q_ARG(QString, message));
+    }
+}

@@ -1,0 +1,28 @@
+#include "startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QFontInfo>
+
+QStringList workingFolders() {
+    const QString home = QDir::homePath();
+    return {home + QStringLiteral("/Morvane/Protocols/"), home + QStringLiteral("/Morvane/Labbooks/"),
+            home + QStringLiteral("/Morvane/Recordings/"), home + QStringLiteral("/Morvane/Analysis/")};
+}
+
+void createWorkingFolders() {
+    for (const QString& folder : workingFolders()) {
+        QDir().mkpath(folder);
+    }
+}
+
+void chooseApplicationFont() {
+    const QFont probed(QStringLiteral("MS Shell Dlg 2"));
+    if (QFontInfo(probed).exactMatch()) {
+        return;
+    }
+    QFont fallback(QStringLiteral("Arial"));
+    fallback.setPixelSize(11);
+    QApplication::setFont(fallback);
+}

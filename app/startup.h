@@ -1,0 +1,13 @@
+#ifndef STARTUP_H
+#define STARTUP_H
+
+#include <QStringList>
+
+// The program's working folders under the home folder.
+QStringList workingFolders();
+// Creates each working folder with its parents; existing folders and failures are left alone.
+void createWorkingFolders();
+// Keeps the platform's font when "MS Shell Dlg 2" exists as such, else uses Arial at 11 pixels.
+void chooseApplicationFont();
+
+#endif
