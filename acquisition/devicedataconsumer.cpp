@@ -1,7 +1,8 @@
 #include "devicedataconsumer.h"
 
-#include <QMutexLocker>
 #include <QtGlobal>
+
+#include <chrono>
 
 #include "devicedataproducer.h"
 #include "startedprotocol.h"
@@ -18,13 +19,13 @@ DeviceDataConsumer::~DeviceDataConsumer() {
 }
 
 void DeviceDataConsumer::getProtocolInfo(const StartedProtocol* protocol) {
-    QMutexLocker lock(&protocolInfoMutex);
+    std::lock_guard<std::mutex> lock(protocolInfoMutex);
     protocolItems = protocol->getProtocolItems();
     sweepsNum = protocol->getSweepsNum();
 }
 
 bool DeviceDataConsumer::isConsuming() const {
-    QMutexLocker lock(&stopMutex);
+    std::lock_guard<std::mutex> lock(stopMutex);
     return !finished;
 }
 
@@ -36,7 +37,7 @@ void DeviceDataConsumer::onConsumeProtocol(unsigned int proId) {
     dropHook();
     protocolId = proId;
     {
-        QMutexLocker lock(&stopMutex);
+        std::lock_guard<std::mutex> lock(stopMutex);
         stopRequested = false;
         finished = false;
     }
@@ -51,14 +52,14 @@ void DeviceDataConsumer::onStopConsuming() {
 bool DeviceDataConsumer::stopRun() {
     bool wasRunning = false;
     {
-        QMutexLocker lock(&stopMutex);
+        std::unique_lock<std::mutex> lock(stopMutex);
         if (!finished) {
             wasRunning = true;
             stopRequested = true;
             // A reader blocked for chunks would notice the stop only after its wait.
             producer->wakeReaders();
             while (!finished) {
-                stopCondition.wait(&stopMutex, StopWaitSliceMs);
+                stopCondition.wait_for(lock, std::chrono::milliseconds(StopWaitSliceMs));
             }
         }
     }
@@ -71,20 +72,20 @@ void DeviceDataConsumer::dropHook() {
 }
 
 void DeviceDataConsumer::requestStop() {
-    QMutexLocker lock(&stopMutex);
+    std::lock_guard<std::mutex> lock(stopMutex);
     stopRequested = true;
 }
 
 void DeviceDataConsumer::finish() {
-    QMutexLocker lock(&stopMutex);
+    std::lock_guard<std::mutex> lock(stopMutex);
     finished = true;
-    stopCondition.wakeAll();
+    stopCondition.notify_all();
 }
 
 bool DeviceDataConsumer::obtainHook() {
     while (!hook) {
         ProtocolHook* found = producer->getProtocolHook(protocolId);
-        QMutexLocker lock(&stopMutex);
+        std::lock_guard<std::mutex> lock(stopMutex);
         hook.reset(found);
         if (stopRequested) {
             return hook != nullptr; // with a hook, the chunk loop ends at once
@@ -94,12 +95,12 @@ bool DeviceDataConsumer::obtainHook() {
 }
 
 bool DeviceDataConsumer::itemVisible(const WalkPosition& at) {
-    QMutexLocker lock(&protocolInfoMutex);
+    std::lock_guard<std::mutex> lock(protocolInfoMutex);
     return at.item < protocolItems.size() && protocolItems[at.item]->visible;
 }
 
 WalkStep_t DeviceDataConsumer::advance(WalkPosition& at) {
-    QMutexLocker lock(&protocolInfoMutex);
+    std::lock_guard<std::mutex> lock(protocolInfoMutex);
     return advanceWalk(at, protocolItems, sweepsNum);
 }
 
@@ -113,7 +114,7 @@ void DeviceDataConsumer::run() {
     WalkPosition at;
     for (;;) {
         {
-            QMutexLocker lock(&stopMutex);
+            std::lock_guard<std::mutex> lock(stopMutex);
             if (stopRequested) {
                 break;
             }

@@ -1,12 +1,12 @@
 #ifndef DEVICEDATACONSUMER_H
 #define DEVICEDATACONSUMER_H
 
-#include <QMutex>
 #include <QThread>
 #include <QVector>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "measurement.h"
 #include "protocolhook.h"
@@ -95,7 +95,8 @@ protected:
     dvkCommLib::RangedMeasurement_t voltageRange;
     dvkCommLib::RangedMeasurement_t appliedVoltageRange{1.0, 1.0, 1.0, dvkCommLib::UnitPfxNone, "V"};
 
-    QMutex protocolInfoMutex;
+    // Guards the runtime items and the sweep count while the walk reads them.
+    std::mutex protocolInfoMutex;
 
 private:
     bool obtainHook();
@@ -106,9 +107,9 @@ private:
     WalkStep_t advance(WalkPosition& at);
 
     // Both flags are cleared on the GUI thread before the thread starts, so a stop issued
-    // right after the start is never lost.
-    mutable QMutex stopMutex;
-    QWaitCondition stopCondition;
+    // right after the start is never lost. Standard locks, which the thread checker sees.
+    mutable std::mutex stopMutex;
+    std::condition_variable stopCondition;
     bool stopRequested = false;
     bool finished = true;
 };

@@ -1,6 +1,7 @@
 #include "devicedataproducer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "messagesource.h"
 #include "protocolhook.h"
@@ -37,13 +38,16 @@ DeviceDataProducer::~DeviceDataProducer() {
 }
 
 ProtocolHook* DeviceDataProducer::getProtocolHook(unsigned int protId) {
-    QMutexLocker lock(&hooksMutex);
+    std::unique_lock<std::mutex> lock(hooksMutex);
     for (const HookEntry& entry : protocolHooks) {
         if (entry.written && entry.protocolId == protId) {
-            return new ProtocolHook(rings, protId, entry.firstChunk);
+            const uint64_t first = entry.firstChunk;
+            lock.unlock();
+            return new ProtocolHook(rings, protId, first);
         }
     }
-    hookAddedCondition.wait(&hooksMutex, HookWaitMs);
+    // One wait and no second look: the caller asks again.
+    hookAddedCondition.wait_for(lock, std::chrono::milliseconds(HookWaitMs));
     return nullptr;
 }
 
@@ -52,15 +56,13 @@ void DeviceDataProducer::wakeReaders() {
 }
 
 void DeviceDataProducer::onStopProducing() {
-    QMutexLocker lock(&stateMutex);
+    std::unique_lock<std::mutex> lock(stateMutex);
     producing = false;
-    while (!stopped) {
-        stoppedCondition.wait(&stateMutex);
-    }
+    stoppedCondition.wait(lock, [this] { return stopped; });
 }
 
 void DeviceDataProducer::onComputeBitRate() {
-    QMutexLocker lock(&dataRateMutex);
+    std::lock_guard<std::mutex> lock(dataRateMutex);
     // 64-bit: an 8-channel edition at 200 kHz sends more than 2^31 / 1000 values a second.
     emit bitRateComputed(static_cast<double>(dataRateCount * 1000 / DataRateIntervalMs));
     dataRateCount = 0;
@@ -68,12 +70,12 @@ void DeviceDataProducer::onComputeBitRate() {
 
 void DeviceDataProducer::run() {
     {
-        QMutexLocker lock(&stateMutex);
+        std::lock_guard<std::mutex> lock(stateMutex);
         stopped = false;
     }
     for (;;) {
         {
-            QMutexLocker lock(&stateMutex);
+            std::lock_guard<std::mutex> lock(stateMutex);
             if (!producing) {
                 break;
             }
@@ -82,15 +84,15 @@ void DeviceDataProducer::run() {
             continue; // nothing usable; the call itself waited
         }
         {
-            QMutexLocker lock(&dataRateMutex);
+            std::lock_guard<std::mutex> lock(dataRateMutex);
             dataRateCount += rx->dataLen;
         }
         handleMessage(*rx);
     }
     rings->wakeReaders();
-    QMutexLocker lock(&stateMutex);
+    std::lock_guard<std::mutex> lock(stateMutex);
     stopped = true;
-    stoppedCondition.wakeAll();
+    stoppedCondition.notify_all();
 }
 
 void DeviceDataProducer::handleMessage(const dvkCommLib::RxOutput_t& msg) {
@@ -126,12 +128,12 @@ void DeviceDataProducer::handleMessage(const dvkCommLib::RxOutput_t& msg) {
 }
 
 void DeviceDataProducer::onProtocolHeader(const dvkCommLib::RxOutput_t& msg) {
-    QMutexLocker lock(&hooksMutex);
+    std::unique_lock<std::mutex> lock(hooksMutex);
     const HookEntry& current = protocolHooks[hookIndex];
     if (!inProtocol || !current.written || msg.protocolId != current.protocolId) {
         hookIndex = (hookIndex + 1) % HooksNum;
         protocolHooks[hookIndex] = HookEntry{msg.protocolId, rings->chunksWritten(), true};
-        hookAddedCondition.wakeAll();
+        hookAddedCondition.notify_all();
     }
     lock.unlock();
     inProtocol = true;

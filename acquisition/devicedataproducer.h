@@ -1,15 +1,15 @@
 #ifndef DEVICEDATAPRODUCER_H
 #define DEVICEDATAPRODUCER_H
 
-#include <QMutex>
 #include <QThread>
 #include <QTimer>
 #include <QVector>
-#include <QWaitCondition>
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "commlib.h"
 #include "datachunk.h"
@@ -86,19 +86,20 @@ private:
     DataChunk_t currentTuple;
     std::unique_ptr<dvkCommLib::RxOutput_t> rx; // one block of 32 KiB, reused
 
-    QMutex hooksMutex;
+    // Standard locks rather than Qt's, so the thread checker sees the order they give.
+    std::mutex hooksMutex;
     std::array<HookEntry, HooksNum> protocolHooks;
     int hookIndex = 0;
-    QWaitCondition hookAddedCondition;
+    std::condition_variable hookAddedCondition;
 
     // A stop is kept until the loop honours it, even one issued before the loop began.
-    QMutex stateMutex;
+    std::mutex stateMutex;
     bool producing = true;
     bool stopped = true;
-    QWaitCondition stoppedCondition;
+    std::condition_variable stoppedCondition;
 
     QTimer dataRateTimer;
-    QMutex dataRateMutex;
+    std::mutex dataRateMutex;
     qint64 dataRateCount = 0;
 };
 

@@ -9,18 +9,11 @@ bool isOlderProtocolId(unsigned int d, unsigned int h) {
 }
 
 ProtocolHook::ProtocolHook(SampleRings* rings, unsigned int protocolId, uint64_t firstChunk)
-    : rings(rings), protocolId(protocolId), readIndex(firstChunk) {
-    QMutexLocker lock(&rings->chunksMutex);
-    wakesSeen = rings->wakesLocked();
-}
+    : rings(rings), protocolId(protocolId), readIndex(firstChunk), wakesSeen(rings->wakes()) {}
 
 int ProtocolHook::getDataChunk(QVector<double>& chunk, unsigned short item, unsigned short rep,
                                unsigned short sweep) {
-    uint64_t written;
-    {
-        QMutexLocker lock(&rings->chunksMutex);
-        written = rings->waitForChunksLocked(readIndex, wakesSeen, WaitMs);
-    }
+    const uint64_t written = rings->waitForChunks(readIndex, wakesSeen, WaitMs);
     chunk.resize(0); // keeps the capacity
     if (chunk.capacity() < MaxValuesPerCall) {
         chunk.reserve(MaxValuesPerCall);

@@ -1,6 +1,6 @@
 #include "samplerings.h"
 
-#include <QDeadlineTimer>
+#include <chrono>
 
 namespace {
 uint32_t powerOfTwoAtLeast(uint32_t n) {
@@ -24,7 +24,7 @@ SampleRings& SampleRings::processRings() {
 }
 
 void SampleRings::reset() {
-    QMutexLocker lock(&chunksMutex);
+    std::lock_guard<std::mutex> lock(chunksMutex);
     chunkCount.store(0, std::memory_order_relaxed);
     samplesReserved.store(0, std::memory_order_relaxed);
     samplesWritten = 0;
@@ -32,11 +32,11 @@ void SampleRings::reset() {
 
 void SampleRings::writeData(const DataChunk_t& tuple, const double* values, uint16_t n) {
     const uint64_t first = samplesWritten;
-    // Announce the slots before reusing them, so a reader that copied them notices.
+    // Announce the slots before reusing them. Slot stores release and slot loads acquire, so
+    // a reader that copied a value written after the announcement also sees the announcement.
     samplesReserved.store(first + n, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
     for (uint32_t k = 0; k < n; k++) {
-        samples[(first + k) & sampleMask].store(values[k], std::memory_order_relaxed);
+        samples[(first + k) & sampleMask].store(values[k], std::memory_order_release);
     }
     samplesWritten = first + n;
 
@@ -54,41 +54,44 @@ void SampleRings::writeEndMarker(uint16_t protocolId) {
     marker.protocolId = protocolId;
     marker.firstSample = samplesWritten;
     marker.samplesNum = EndMarkerSamplesNum;
-    std::atomic_thread_fence(std::memory_order_release);
     storeChunk(marker);
     publish();
 }
 
 void SampleRings::storeChunk(const DataChunk_t& chunk) {
-    // The counter published last marks this slot as being rewritten; the fence before the
-    // stores (in the callers) orders that counter before them.
+    // The counter published last marks this slot as being rewritten; the release stores
+    // carry that counter to any reader that loads what they wrote.
     ChunkSlot& slot = chunks[chunkCount.load(std::memory_order_relaxed) & chunkMask];
-    slot.protocolId.store(chunk.protocolId, std::memory_order_relaxed);
-    slot.itemIdx.store(chunk.itemIdx, std::memory_order_relaxed);
-    slot.repsIdx.store(chunk.repsIdx, std::memory_order_relaxed);
-    slot.sweepIdx.store(chunk.sweepIdx, std::memory_order_relaxed);
-    slot.firstSample.store(chunk.firstSample, std::memory_order_relaxed);
-    slot.samplesNum.store(chunk.samplesNum, std::memory_order_relaxed);
+    slot.protocolId.store(chunk.protocolId, std::memory_order_release);
+    slot.itemIdx.store(chunk.itemIdx, std::memory_order_release);
+    slot.repsIdx.store(chunk.repsIdx, std::memory_order_release);
+    slot.sweepIdx.store(chunk.sweepIdx, std::memory_order_release);
+    slot.firstSample.store(chunk.firstSample, std::memory_order_release);
+    slot.samplesNum.store(chunk.samplesNum, std::memory_order_release);
 }
 
 void SampleRings::publish() {
-    QMutexLocker lock(&chunksMutex);
+    std::lock_guard<std::mutex> lock(chunksMutex);
     chunkCount.store(chunkCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    newChunkCondition.wakeAll();
+    newChunkCondition.notify_all();
 }
 
 void SampleRings::wakeReaders() {
-    QMutexLocker lock(&chunksMutex);
+    std::lock_guard<std::mutex> lock(chunksMutex);
     wakeCount++;
-    newChunkCondition.wakeAll();
+    newChunkCondition.notify_all();
 }
 
-uint64_t SampleRings::waitForChunksLocked(uint64_t position, uint64_t& wakesSeen, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (chunkCount.load(std::memory_order_relaxed) == position && wakeCount == wakesSeen &&
-           !deadline.hasExpired()) {
-        newChunkCondition.wait(&chunksMutex, deadline);
-    }
+uint64_t SampleRings::wakes() {
+    std::lock_guard<std::mutex> lock(chunksMutex);
+    return wakeCount;
+}
+
+uint64_t SampleRings::waitForChunks(uint64_t position, uint64_t& wakesSeen, int ms) {
+    std::unique_lock<std::mutex> lock(chunksMutex);
+    newChunkCondition.wait_for(lock, std::chrono::milliseconds(ms), [&] {
+        return chunkCount.load(std::memory_order_relaxed) != position || wakeCount != wakesSeen;
+    });
     wakesSeen = wakeCount;
     return chunkCount.load(std::memory_order_relaxed);
 }
@@ -96,23 +99,21 @@ uint64_t SampleRings::waitForChunksLocked(uint64_t position, uint64_t& wakesSeen
 DataChunk_t SampleRings::loadChunk(uint64_t position) const {
     const ChunkSlot& slot = chunks[position & chunkMask];
     DataChunk_t chunk;
-    chunk.protocolId = slot.protocolId.load(std::memory_order_relaxed);
-    chunk.itemIdx = slot.itemIdx.load(std::memory_order_relaxed);
-    chunk.repsIdx = slot.repsIdx.load(std::memory_order_relaxed);
-    chunk.sweepIdx = slot.sweepIdx.load(std::memory_order_relaxed);
-    chunk.firstSample = slot.firstSample.load(std::memory_order_relaxed);
-    chunk.samplesNum = slot.samplesNum.load(std::memory_order_relaxed);
+    chunk.protocolId = slot.protocolId.load(std::memory_order_acquire);
+    chunk.itemIdx = slot.itemIdx.load(std::memory_order_acquire);
+    chunk.repsIdx = slot.repsIdx.load(std::memory_order_acquire);
+    chunk.sweepIdx = slot.sweepIdx.load(std::memory_order_acquire);
+    chunk.firstSample = slot.firstSample.load(std::memory_order_acquire);
+    chunk.samplesNum = slot.samplesNum.load(std::memory_order_acquire);
     return chunk;
 }
 
 bool SampleRings::chunkIntact(uint64_t position) const {
-    std::atomic_thread_fence(std::memory_order_acquire);
     // The writer may be filling the slot of the count it published last.
     return chunkCount.load(std::memory_order_relaxed) - position < chunkSlots();
 }
 
 bool SampleRings::samplesIntact(uint64_t first, uint32_t n) const {
-    std::atomic_thread_fence(std::memory_order_acquire);
     const uint64_t reserved = samplesReserved.load(std::memory_order_relaxed);
     // Also false for positions from before a reset, which lie above everything reserved.
     return first + n <= reserved && reserved - first <= sampleSlots();
@@ -120,6 +121,6 @@ bool SampleRings::samplesIntact(uint64_t first, uint32_t n) const {
 
 void SampleRings::copySamples(uint64_t first, uint32_t n, double* out) const {
     for (uint32_t k = 0; k < n; k++) {
-        out[k] = samples[(first + k) & sampleMask].load(std::memory_order_relaxed);
+        out[k] = samples[(first + k) & sampleMask].load(std::memory_order_acquire);
     }
 }

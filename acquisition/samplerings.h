@@ -1,12 +1,11 @@
 #ifndef SAMPLERINGS_H
 #define SAMPLERINGS_H
 
-#include <QMutex>
-#include <QWaitCondition>
-
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "datachunk.h"
 
@@ -15,11 +14,12 @@
 //
 // Write counters are absolute (64-bit, never wrapping), so a reader far behind notices that
 // the slots it wants were overwritten instead of reading another protocol's samples. Slots
-// are relaxed atomics: a reader may copy a slot while the writer reuses it, and checks
-// afterwards (behind an acquire fence) whether the writer had begun to.
+// are atomics (plain moves on x86): a reader may copy a slot while the writer reuses it, and
+// checks afterwards whether the writer had begun to.
 //
 // chunksMutex guards the descriptor counter and pairs with newChunkCondition; the writer
 // fills a descriptor and its samples first and only then moves the counter under the lock.
+// Standard locks rather than Qt's, so the thread checker sees the order they give.
 class SampleRings {
 public:
     static constexpr uint32_t DefaultChunkSlots = 1u << 22;
@@ -51,12 +51,11 @@ public:
     // Wakes every reader waiting for descriptors without publishing any: each returns, and
     // a reader's next wait returns at once if it has not seen this wake yet.
     void wakeReaders();
-    // Under chunksMutex: the count of wakes so far.
-    uint64_t wakesLocked() const { return wakeCount; }
-    // Under chunksMutex: waits up to `ms` while nothing is published past `position` and no
-    // wake newer than `wakesSeen` came; then answers the published count and updates
-    // `wakesSeen`.
-    uint64_t waitForChunksLocked(uint64_t position, uint64_t& wakesSeen, int ms);
+    // The count of wakes so far.
+    uint64_t wakes();
+    // Waits up to `ms` while nothing is published past `position` and no wake newer than
+    // `wakesSeen` came; then answers the published count and updates `wakesSeen`.
+    uint64_t waitForChunks(uint64_t position, uint64_t& wakesSeen, int ms);
     // The descriptor at absolute position `position` as stored.
     DataChunk_t loadChunk(uint64_t position) const;
     // Whether the descriptor at `position` (already read) was not yet being overwritten.
@@ -65,9 +64,6 @@ public:
     bool samplesIntact(uint64_t first, uint32_t n) const;
     // Copies samples [first, first + n) to `out`.
     void copySamples(uint64_t first, uint32_t n, double* out) const;
-
-    QMutex chunksMutex;
-    QWaitCondition newChunkCondition;
 
 private:
     struct ChunkSlot {
@@ -92,6 +88,9 @@ private:
     std::atomic<uint64_t> samplesReserved{0};
     uint64_t samplesWritten = 0; // writer's own
     uint64_t wakeCount = 0;      // under chunksMutex
+
+    std::mutex chunksMutex;
+    std::condition_variable newChunkCondition;
 };
 
 #endif
