@@ -53,6 +53,7 @@ AcquisitionInfoDockWidget::AcquisitionInfoDockWidget(dvkCommLib::CommLib* lib) :
 
     ledLabel = new QLabel;
     ledLabel->setFixedSize(LedSize, LedSize);
+    ledLabel->setObjectName("saturationLed");
     ledLabel->setToolTip("Saturation LED");
     showLed(":/imgs/led off.png");
     saturationTimer = new QTimer(this);
@@ -83,11 +84,13 @@ AcquisitionInfoDockWidget::AcquisitionInfoDockWidget(dvkCommLib::CommLib* lib) :
 
     auto* bandColumn = tightColumn();
     bandwidthLabel = readoutLabel("0  Hz", "888.8 - 888.8 kHz    ");
+    bandwidthLabel->setObjectName("bandwidthLabel");
     bandColumn->addWidget(new QLabel("Bandwdith:   "));
     bandColumn->addWidget(bandwidthLabel);
     layout->addLayout(bandColumn);
 
     samplesLabel = readoutLabel("0  sps", "    888.8 Msps ");
+    samplesLabel->setObjectName("samplesLabel");
     layout->addWidget(samplesLabel);
     setWidget(content);
 
