@@ -122,17 +122,19 @@ TEST(AlderModel, OldestFirmwareProgramsOneTriggerOnly) {
     EXPECT_EQ(oldest.model.hasVoltageHoldTuner(), ErrorFeatureNotImplemented);
 }
 
-// A value stored while the voltage-clamp master is off is not checked; switching the
-// master on sends it without a check.
-TEST(BirchModel, UncheckedPipetteValueIsSentInsideItsRegister) {
+// While the voltage-clamp master is off a value inside its control is kept unchecked and
+// sent when the master goes on; one beyond the control is refused and never reaches it.
+TEST(BirchModel, PipetteValueBeyondItsControlIsRefusedWhileTheMasterIsOff) {
     Bench<MessageDispatcher_DravikBirch> bench;
     ASSERT_EQ(bench.connected, Success);
     auto& birch = bench.model;
-    ASSERT_EQ(birch.setPipetteCapacitance({50.0, 1, "F"}), Success);
+    const ErrorCodes_t kept = birch.setPipetteCapacitance({6.0, 1, "F"});
+    ASSERT_TRUE(kept == Success || kept == WarningNoValueChanged) << kept;
+    EXPECT_EQ(birch.setPipetteCapacitance({50.0, 1, "F"}), ErrorValueOutOfRange);
     ASSERT_EQ(birch.turnPipetteCompensationOn(true), Success);
     bench.amp.clearMessages();
     ASSERT_EQ(birch.turnVoltageCompensationsOn(true), Success);
-    EXPECT_EQ(bench.lastRegisterValue(0), 15);
+    EXPECT_EQ(bench.lastRegisterValue(0), 8); // 6 pF at 0.75 pF a code
 }
 
 // Runs the device's offset answer through decoding.

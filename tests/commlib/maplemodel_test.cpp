@@ -228,13 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                          voltageGroupOn(c, {[&](bool on) { return c.turnLeakConductanceCompensationOn(on); }});
                      },
                      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF}},
-        RegisterCase{"ValuesBeyondTheirControlsClamp",
+        RegisterCase{"ValuesBeyondTheirControlsAreRefused",
                      [](CommLib& c) {
-                         c.setPipetteCapacitance({50.0, PfxPico, "F"});
-                         c.setMembraneCapacitance({400.0, PfxPico, "F"});
+                         EXPECT_EQ(c.setPipetteCapacitance({50.0, PfxPico, "F"}), ErrorValueOutOfRange);
+                         EXPECT_EQ(c.setMembraneCapacitance({400.0, PfxPico, "F"}), ErrorValueOutOfRange);
+                         EXPECT_EQ(c.setLeakConductance({-10.0, PfxNano, "S"}), ErrorValueOutOfRange);
+                         // Inside their controls: kept, and sent once the group is on.
                          c.setAccessResistance({100.0, PfxMega, "Ohm"});
                          c.setAccessResistanceCorrectionPercentage({100.0, UnitPfxNone, "%"});
-                         c.setLeakConductance({-10.0, PfxNano, "S"});
                      },
                      [](CommLib& c) {
                          voltageGroupOn(c, {[&](bool on) { return c.turnPipetteCompensationOn(on); },
@@ -243,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                                             [&](bool on) { return c.turnAccessResistancePredictionOn(on); },
                                             [&](bool on) { return c.turnLeakConductanceCompensationOn(on); }});
                      },
-                     {0x00, 0x100, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}}),
+                     // Pipette, membrane and leak at zero; full correction of the access resistance.
+                     {0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}}),
     [](const ::testing::TestParamInfo<RegisterCase>& info) { return std::string(info.param.name); });
 
 } // namespace
