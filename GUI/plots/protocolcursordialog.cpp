@@ -148,8 +148,11 @@ void ProtocolCursor::initializePropertyDialog() {
     // Escape rejects the dialog directly: it must restore the stored values as Cancel does.
     connect(propertyDialog, &QDialog::rejected, this, &ProtocolCursor::onRejectPropertyDialog);
 
+    // As wide as the button row wants, unless a row above could not fit in that width (its
+    // combo texts would be cut).
     const QMargins margins = layout->contentsMargins();
-    propertyDialog->setFixedWidth(buttons->sizeHint().width() + margins.left() + margins.right());
+    propertyDialog->setFixedWidth(std::max(buttons->sizeHint().width() + margins.left() + margins.right(),
+                                           layout->minimumSize().width()));
 }
 
 void ProtocolCursor::onLocationTypeChanged(int) {
