@@ -10,6 +10,7 @@
 #include <limits>
 #include <qwt_dial_needle.h>
 #include <qwt_knob.h>
+#include <qwt_round_scale_draw.h>
 
 #include "activationbutton.h"
 #include "dialknob.h"
@@ -21,9 +22,11 @@
 
 namespace {
 
-constexpr int MaxMajorDivisions = 10;
+// Up to 10 divisions crowd the labels of a 40-pixel dial into each other; 5 keep them apart.
+constexpr int MaxMajorDivisions = 5;
 constexpr int PageSteps = 50;
 constexpr double NeedleLengthFactor = 0.8;
+constexpr double MajorTickLength = 6.0;
 
 const dvkCommLib::Measurement ZeroMeasurement{0.0, dvkCommLib::UnitPfxNone, ""};
 
@@ -286,8 +289,11 @@ void HoldingControlWidget::showUnit(const dvkCommLib::RangedMeasurement_t& range
 
 void HoldingControlWidget::drawNeedles(QPainter* painter) const {
     const QRect inner = scaleInnerRect();
-    const QPointF centre = QRectF(inner).center();
-    const double length = NeedleLengthFactor * inner.height();
+    // The dial's own centre: the inner area's centre lies lower, as its bottom keeps the
+    // open part of the scale.
+    const QPointF centre = QRectF(knob->knobRect().translated(knob->pos())).center();
+    // Long enough to cross the ticks, short of the labels and the neighbours.
+    const double length = std::min(NeedleLengthFactor * inner.height(), knob->scaleDraw()->radius() + MajorTickLength);
     const QPalette::ColorGroup group = needleColorGroup(this);
     drawNeedleAtValue(painter, *minNeedle, knob, centre, length, settableRange.min, group);
     drawNeedleAtValue(painter, *maxNeedle, knob, centre, length, settableRange.max, group);
