@@ -94,6 +94,11 @@ TEST_F(CompensationKnobTest, SetRangeKeepsTheValueAndEmitsOnlyWhenItMoved) {
     // The new minimum is the off value.
     knob.setRange(3.0, 5.0, 0, 2, 5.0);
     EXPECT_EQ(text(), "OFF");
+
+    // No steps give no grid: the step in force (1) stays rather than dividing by zero.
+    knob.setRange(3.0, 7.0, 0, 0, 7.0);
+    EXPECT_DOUBLE_EQ(knob.alignedValue(4.4), 4.0);
+    EXPECT_DOUBLE_EQ(knob.alignedValue(4.5), 5.0);
 }
 
 TEST_F(CompensationKnobTest, ReducedFormHidesTheDialAndShrinksToTitleAndReadOut) {
