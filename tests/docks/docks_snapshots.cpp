@@ -85,6 +85,10 @@ int main(int argc, char** argv) {
     info.onSamplingRateChanged(dvkCommLib::Measurement{200.0, 6, "Hz"});
     info.onBitRateComputed(400000.0);
     save(info, "acquisition_info");
+    AcquisitionInfoDockWidget slow(&none);
+    slow.onSamplingRateChanged(dvkCommLib::Measurement{1.25, 6, "Hz"});
+    slow.onBitRateComputed(2500.0);
+    save(slow, "acquisition_info_slow");
     TimersDockWidget timer;
     save(timer, "timer");
     return 0;
