@@ -22,7 +22,7 @@
 #include <climits>
 
 ProtocolCursor::ProtocolCursor(dvkCommLib::CommLib* lib, QwtPlot* plot, double x, int cursorIdx)
-    : lib(lib), cursorIdx(cursorIdx), marker(new QwtPlotMarker), plot(plot) {
+    : lib(lib), cursorIdx(cursorIdx), marker(new QwtPlotMarker), plot(plot), attachedToPlot(plot != nullptr) {
     marker->setLineStyle(QwtPlotMarker::VLine);
     marker->setLinePen(QColor("darkgray"), 2.0, Qt::DotLine);
     QwtText label(QString::number(cursorIdx));
@@ -42,7 +42,7 @@ ProtocolCursor::ProtocolCursor(dvkCommLib::CommLib* lib, QwtPlot* plot, double x
 
 ProtocolCursor::~ProtocolCursor() {
     // A plot that went first deleted its attached marker with it.
-    if (plot != nullptr) {
+    if (!attachedToPlot || plot != nullptr) {
         marker->detach();
         delete marker;
     }

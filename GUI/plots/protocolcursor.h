@@ -131,6 +131,7 @@ private:
     ProtocolType_t protocolType = ProtocolTypeGapFree;
     QwtPlotMarker* marker;
     QPointer<QwtPlot> plot;
+    bool attachedToPlot;
     QDialog* propertyDialog = nullptr;
 
     ProtocolSection* section = nullptr;
