@@ -43,7 +43,6 @@ TEST(ProtocolCursorOffsets, AbsoluteTimesFromTheProtocolStart) {
     struct Case {
         const char* name;
         ProtocolSections* line;
-        ProtocolType_t type;
         int item, sweepOfSection;
         int location;
         double delay;
@@ -52,18 +51,19 @@ TEST(ProtocolCursorOffsets, AbsoluteTimesFromTheProtocolStart) {
     };
     const Case cases[] = {
         // 3 passes of 50 ms after the first pass's start (100) or end (140).
-        {"infinite loop from item start", infinite.get(), ProtocolTypeGapFree, 1, 0, PC::LocationFromStart, 10, 3, 0, 260},
-        {"infinite loop to item end", infinite.get(), ProtocolTypeGapFree, 1, 0, PC::LocationToEnd, 10, 3, 0, 280},
-        {"infinite loop ignores the sweep", infinite.get(), ProtocolTypeGapFree, 1, 0, PC::LocationFromStart, 10, 3, 5, 260},
+        {"infinite loop from item start", infinite.get(), 1, 0, PC::LocationFromStart, 10, 3, 0, 260},
+        {"infinite loop to item end", infinite.get(), 1, 0, PC::LocationToEnd, 10, 3, 0, 280},
+        {"infinite loop ignores the sweep", infinite.get(), 1, 0, PC::LocationFromStart, 10, 3, 5, 260},
         // Sweep 2 starts at 2 x 1000 + 1 x 200 ms.
-        {"third sweep from item start", sweeps.get(), ProtocolTypeEpisodic, 1, 2, PC::LocationFromStart, 50, 0, 2, 2450},
-        {"third sweep to item end", sweeps.get(), ProtocolTypeEpisodic, 1, 2, PC::LocationToEnd, 30, 0, 2, 2470},
-        {"second sweep", sweeps.get(), ProtocolTypeEpisodic, 1, 2, PC::LocationFromStart, 50, 0, 1, 1250},
-        {"first sweep", sweeps.get(), ProtocolTypeEpisodic, 1, 2, PC::LocationFromStart, 50, 0, 0, 250},
+        {"third sweep from item start", sweeps.get(), 1, 2, PC::LocationFromStart, 50, 0, 2, 2450},
+        {"third sweep to item end", sweeps.get(), 1, 2, PC::LocationToEnd, 30, 0, 2, 2470},
+        {"second sweep", sweeps.get(), 1, 2, PC::LocationFromStart, 50, 0, 1, 1250},
+        {"first sweep", sweeps.get(), 1, 2, PC::LocationFromStart, 50, 0, 0, 250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto cursor = boundCursor(*c.line, c.item, 0, c.sweepOfSection, c.type, c.location, c.delay, PC::ChoiceOne,
+        const ProtocolType_t type = c.line == infinite.get() ? ProtocolTypeGapFree : ProtocolTypeEpisodic;
+        auto cursor = boundCursor(*c.line, c.item, 0, c.sweepOfSection, type, c.location, c.delay, PC::ChoiceOne,
                                   PC::ChoiceOne);
         EXPECT_DOUBLE_EQ(cursor->getAbsoluteOffset(c.rep, c.sweep), c.expected);
     }
