@@ -83,7 +83,7 @@ protected:
     unsigned int protocolId = 0;
     ProtocolItems protocolItems;
     int sweepsNum = 1;
-    ProtocolType_t protocolType = ProtocolGapFree;
+    ProtocolType_t protocolType = ProtocolTypeGapFree;
 
     bool samplingRateChanged = false;
     bool currentRangeChanged = false;

@@ -17,7 +17,7 @@ inline std::shared_ptr<ProtocolItem> step(int next, int reps = 1, bool visible =
 
 class FakeProtocol : public StartedProtocol {
 public:
-    FakeProtocol(ProtocolItems items, int sweeps, ProtocolType_t type = ProtocolEpisodic)
+    FakeProtocol(ProtocolItems items, int sweeps, ProtocolType_t type = ProtocolTypeEpisodic)
         : items(std::move(items)), sweeps(sweeps), type(type) {}
 
     ProtocolType_t getType() const override { return type; }
