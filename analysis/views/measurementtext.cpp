@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-const std::string ohmUnit = "\xCE\xA9";
-
 QString measurementText(const dvkCommLib::Measurement& m) {
     if (std::isnan(m.value)) {
         return QStringLiteral("-");

@@ -5,10 +5,8 @@
 
 #include <QString>
 
-#include <string>
-
 // Unit text of resistances: the ohm sign, U+03A9, in UTF-8.
-extern const std::string ohmUnit;
+constexpr char ohmUnit[] = "\xCE\xA9";
 
 // The nice text of a measurement ("12.3 mV"), or "-" when its value is not a number.
 QString measurementText(const dvkCommLib::Measurement& m);

@@ -20,7 +20,7 @@ namespace {
 
 const QString warningStyle = QStringLiteral("background-color : rgb(248, 187, 187)");
 
-dvkCommLib::Measurement unknown(const std::string& unit) {
+dvkCommLib::Measurement unknown(const char* unit) {
     return {std::numeric_limits<double>::quiet_NaN(), dvkCommLib::UnitPfxNone, unit};
 }
 
