@@ -36,6 +36,8 @@ AnalysisExportDialog::AnalysisExportDialog(const QLocale& system) :
     auto* grid = new QGridLayout;
     exportPathEdit = new QLineEdit;
     exportPathEdit->setReadOnly(true);
+    // Wide enough for a usual folder to be read whole.
+    exportPathEdit->setMinimumWidth(exportPathEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
     auto* browseButton = new QPushButton(QStringLiteral("Browse..."));
     browseButton->setCheckable(false);
     connect(browseButton, &QPushButton::clicked, this, &AnalysisExportDialog::onExportPathBrowseBtnClicked);

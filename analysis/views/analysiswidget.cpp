@@ -57,8 +57,10 @@ AnalysisWidget::AnalysisWidget(QWidget* parent) :
     for (QWidget* widget : {static_cast<QWidget*>(toolBar), static_cast<QWidget*>(mainFrame),
                             static_cast<QWidget*>(dataFrame), static_cast<QWidget*>(formulaFrame),
                             static_cast<QWidget*>(fitFrame)}) {
-        contentLayout->addWidget(widget);
+        contentLayout->addWidget(widget, widget == toolBar ? 0 : 1);
     }
+    // Areas that cannot grow (tables, read-outs) stay at the top; areas that can take the space.
+    contentLayout->addStretch(0);
     setWidget(content);
 
     buildToolBar();

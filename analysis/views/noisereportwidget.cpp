@@ -44,6 +44,8 @@ void NoiseReportWidget::init(int nV, int nI) {
     installEventFilter(resultTable);
     resultTable->setRowCount(voltageChannels + currentChannels);
     resultTable->setColumnCount(2);
+    // Asks for the height of all its rows, so the dock shows every channel when it has room.
+    resultTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     mainLayout->addWidget(resultTable);
 
     voltageAverages.fill({notANumber, dvkCommLib::UnitPfxNone, "V"}, voltageChannels);
