@@ -160,6 +160,9 @@ void MainWindow::startDetector(DeviceDetector::DeviceLister lister) {
 }
 
 void MainWindow::connectDetectorSignals() {
+    if (detector == nullptr) {
+        return; // the window is being destroyed
+    }
     connect(this, &MainWindow::startDetecting, detector, &DeviceDetector::onStartDetecting);
     connect(this, &MainWindow::stopDetecting, detector, &DeviceDetector::onStopDetecting);
 }
