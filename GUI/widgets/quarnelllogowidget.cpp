@@ -20,6 +20,8 @@ QuarnellLogoWidget::QuarnellLogoWidget(QWidget* parent) :
     grid->setSpacing(Margin);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Expanding), 0, 1);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Fixed), 1, 0);
+    // The picture follows the widget's width: it must not hold the widget at its last width.
+    logoLabel->setMinimumSize(1, 1);
     grid->addWidget(logoLabel, 1, 1);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Fixed), 1, 2);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Expanding), 2, 1);
