@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "commlib.h"
-#include "protocoldropitemparam.h"
+#include "protocoldropitemdoubleparam.h"
 #include "protocolitemranges.h"
 
 ProtocolDropItem::ProtocolDropItem(dvkCommLib::CommLib* lib, ProtocolItemCtrlManager* ctrlManager, double holding,
@@ -138,6 +138,18 @@ void ProtocolDropItem::addParamRow(ProtocolDropItemParam* param, QWidget* edit, 
     propertyGrid->addWidget(param->getUnitWidget(), row, 2);
     propertyGrid->addWidget(param->getCtrlWidget(), row, 3, 1, 2);
     params.append(param);
+}
+
+ProtocolDropItemDoubleParam* ProtocolDropItem::addRealParamRow(int row, const QString& name, double value,
+                                                              const dvkCommLib::RangedMeasurement_t& range,
+                                                              SteppedSpinBox::RangeType_t rangeType,
+                                                              ProtocolItemCtrlTypes_t kind) {
+    auto* edit = new SteppedSpinBox;
+    edit->setRangedMeasurement(range, rangeType);
+    auto* param = new ProtocolDropItemDoubleParam(ctrlManager, kind, value, name, edit, rangeUnitText(range));
+    connect(param, &ProtocolDropItemParam::setWidgetString, this, &ProtocolDropItem::onSetString);
+    addParamRow(param, edit, row);
+    return param;
 }
 
 void ProtocolDropItem::disableReceiveData() {

@@ -9,8 +9,10 @@
 #include "kryltypes.h"
 #include "measurement.h"
 #include "protocolitemtypes.h"
+#include "steppedspinbox.h"
 
 class KrylManager;
+class ProtocolDropItemDoubleParam;
 class ProtocolDropItemParam;
 class ProtocolItemCtrlManager;
 class QCheckBox;
@@ -65,6 +67,11 @@ protected:
     // Lays the usual parameter row: name right-aligned in column 0, the edit in column 1, the
     // unit in column 2 and the link list over columns 3 and 4. The item takes the parameter.
     void addParamRow(ProtocolDropItemParam* param, QWidget* edit, int row);
+    // A real parameter row in grid row `row`, its edit ranged over `range`; values pushed by a
+    // linked control refresh the row text.
+    ProtocolDropItemDoubleParam* addRealParamRow(int row, const QString& name, double value,
+                                                 const dvkCommLib::RangedMeasurement_t& range,
+                                                 SteppedSpinBox::RangeType_t rangeType, ProtocolItemCtrlTypes_t kind);
     // Kinds without data of their own: no data received, check box hidden and disabled.
     void disableReceiveData();
     // Unit label text of a range: its prefix letter followed by its unit.

@@ -24,11 +24,7 @@ ProtocolDropItemDoubleParam* ProtocolDropStimulusItem::addValueRow(int row, cons
                                                                    const dvkCommLib::RangedMeasurement_t& range,
                                                                    SteppedSpinBox::RangeType_t rangeType,
                                                                    ProtocolItemCtrlTypes_t kind) {
-    auto* edit = new SteppedSpinBox;
-    edit->setRangedMeasurement(range, rangeType);
-    auto* param = new ProtocolDropItemDoubleParam(ctrlManager, kind, value, name, edit, rangeUnitText(range));
-    connect(param, &ProtocolDropItemParam::setWidgetString, this, &ProtocolDropItem::onSetString);
-    addParamRow(param, edit, row);
+    ProtocolDropItemDoubleParam* param = addRealParamRow(row, name, value, range, rangeType, kind);
     rows.append({key, param, kind == stimulusCtrlType});
     return param;
 }
