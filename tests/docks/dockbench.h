@@ -20,13 +20,9 @@
 #include "ftdieeprom56.h"
 #include "wireframe.h"
 
-// The simulated bridge names a member after Qt's emit keyword.
-#pragma push_macro("emit")
-#undef emit
 #include "backendguard.h"
 #include "ftdisimbackend.h"
 #include "scriptedamplifier.h"
-#pragma pop_macro("emit")
 
 struct DemoLib {
     explicit DemoLib(const std::string& name) { EXPECT_EQ(lib.connect(name), dvkCommLib::Success) << name; }
@@ -34,10 +30,11 @@ struct DemoLib {
     dvkCommLib::CommLib lib;
 };
 
+// The single-channel Rowan board by default; the identity words pick another Rowan board.
 struct RowanBench {
-    RowanBench() {
-        sim.addDevice(ftdisim::SimDevice{"ROW1", "AB",
-                                         {{dvkCommLib::EepromVersionWord, 0x0704}, {dvkCommLib::EepromFwVersionWord, 129}}});
+    explicit RowanBench(uint16_t versionWord = 0x0704, uint16_t firmware = 129) {
+        sim.addDevice(ftdisim::SimDevice{
+            "ROW1", "AB", {{dvkCommLib::EepromVersionWord, versionWord}, {dvkCommLib::EepromFwVersionWord, firmware}}});
         EXPECT_EQ(lib.connect("ROW1"), dvkCommLib::Success);
         amp.clearMessages();
     }

@@ -5,11 +5,11 @@
 
 namespace ftdisim {
 
-// A stall longer than this many frames is caught up over several emits.
-constexpr uint64_t MaxFramesPerEmit = 256;
+// A stall longer than this many frames is caught up over several deliveries.
+constexpr uint64_t MaxFramesPerDelivery = 256;
 
-DataStreamer::DataStreamer(DataStreamConfig config, Emit emit)
-    : config(std::move(config)), emit(std::move(emit)), worker(&DataStreamer::run, this) {}
+DataStreamer::DataStreamer(DataStreamConfig config, Deliver deliver)
+    : config(std::move(config)), deliver(std::move(deliver)), worker(&DataStreamer::run, this) {}
 
 DataStreamer::~DataStreamer() {
     stop();
@@ -45,7 +45,7 @@ void DataStreamer::run() {
         if (config.frameLimit > 0) {
             due = std::min(due, config.frameLimit);
         }
-        due = std::min(std::max(due, frame), frame + MaxFramesPerEmit);
+        due = std::min(std::max(due, frame), frame + MaxFramesPerDelivery);
         batch.resize(static_cast<size_t>(due - frame));
         for (std::vector<uint16_t>& payload : batch) {
             uint64_t timePoint = frame * config.timePointsPerFrame;
@@ -64,7 +64,7 @@ void DataStreamer::run() {
         }
         if (!batch.empty()) {
             lock.unlock();
-            emit(batch);
+            deliver(batch);
             sent = frame;
             lock.lock();
         }

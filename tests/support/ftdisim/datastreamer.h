@@ -28,10 +28,10 @@ struct DataStreamConfig {
 // since the start, so the rate never drifts however late a wake-up comes.
 class DataStreamer {
 public:
-    // `emit` gets one or more payloads that fell due together.
-    using Emit = std::function<void(const std::vector<std::vector<uint16_t>>& payloads)>;
+    // `deliver` gets one or more payloads that fell due together.
+    using Deliver = std::function<void(const std::vector<std::vector<uint16_t>>& payloads)>;
 
-    DataStreamer(DataStreamConfig config, Emit emit);
+    DataStreamer(DataStreamConfig config, Deliver deliver);
     ~DataStreamer();
     void stop(); // stops and joins; the counts are final after it
 
@@ -42,7 +42,7 @@ private:
     void run();
 
     const DataStreamConfig config;
-    const Emit emit;
+    const Deliver deliver;
     std::atomic<uint64_t> sent{0};
     std::atomic<bool> done{false};
     std::mutex mutex;
