@@ -472,20 +472,16 @@ protected:
     dvkCommLib::ChannelSources_t availableCurrentSources;
     bool voltageHoldTunerImplemented = false;
     bool currentHoldTunerImplemented = false;
-    uint32_t vcCurrentRangesNum = 0;
+    // A table's count is its size, except the current-clamp current ranges: a board
+    // without current clamp may show a placeholder range there while counting none.
     std::vector<dvkCommLib::RangedMeasurement_t> vcCurrentRangesArray;
     uint32_t ccCurrentRangesNum = 0;
     std::vector<dvkCommLib::RangedMeasurement_t> ccCurrentRangesArray;
-    uint32_t vcVoltageRangesNum = 0;
     std::vector<dvkCommLib::RangedMeasurement_t> vcVoltageRangesArray;
-    uint32_t ccVoltageRangesNum = 0;
     std::vector<dvkCommLib::RangedMeasurement_t> ccVoltageRangesArray;
-    uint32_t samplingRatesNum = 0;
     std::vector<dvkCommLib::Measurement> samplingRatesArray;     // nominal
     std::vector<dvkCommLib::Measurement> realSamplingRatesArray; // what the device really produces
-    uint32_t filterRatiosNum = 0;
     std::vector<dvkCommLib::Measurement> filterRatiosArray;
-    uint32_t upsamplingRatiosNum = 0;
     std::vector<dvkCommLib::Measurement> upsamplingRatiosArray;
     // One entry per voltage-clamp voltage range (volts) / current-clamp current range (amperes).
     std::vector<double> voltageProtocolMin{-1.0};
@@ -510,12 +506,9 @@ protected:
     bool protocolSinImplemented = false;
     std::vector<uint16_t> clampingModalities; // 0 voltage clamp, 1 zero-current clamp, 2 current clamp
     bool multimeterStuckHazardFlag = false;
-    uint16_t voltageStimulusLpfsNum = 0;
     std::vector<std::string> voltageStimulusLpfs;
-    uint16_t currentStimulusLpfsNum = 0;
     std::vector<std::string> currentStimulusLpfs;
-    uint16_t ledsNum = 0;
-    std::vector<uint32_t> ledsColors; // 0xRRGGBB
+    std::vector<uint32_t> ledsColors; // 0xRRGGBB, one per LED
     bool slaveModality = false;
     // Its prefix is also the one of offset answers written back as overrides.
     dvkCommLib::CompensationControl_t liquidJunctionControl;

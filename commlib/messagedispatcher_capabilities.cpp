@@ -152,7 +152,8 @@ ErrorCodes_t MessageDispatcher::getCurrentStimulusLpfs(std::vector<std::string>&
 }
 
 ErrorCodes_t MessageDispatcher::getLedsNumber(unsigned short& ledsNumber) {
-    return copied(ledsNumber, ledsNum);
+    ledsNumber = static_cast<unsigned short>(ledsColors.size());
+    return Success;
 }
 
 ErrorCodes_t MessageDispatcher::getLedsColors(std::vector<unsigned int>& colors) {

@@ -9,10 +9,10 @@ namespace {
 // The filter rows take the rate in kHz.
 constexpr int32_t PrefixKilo = UnitPfxNone + 1;
 
-// The first entry of a table that has entries, with its step as the table's resolution.
-bool takeFirstRange(uint32_t rangesNum, const std::vector<RangedMeasurement_t>& ranges, RangedMeasurement_t& range,
+// The first entry of a table that counts entries, with its step as the table's resolution.
+bool takeFirstRange(size_t rangesNum, const std::vector<RangedMeasurement_t>& ranges, RangedMeasurement_t& range,
                     double& resolution) {
-    if (rangesNum == 0) {
+    if (rangesNum == 0 || ranges.empty()) {
         return false;
     }
     range = ranges[0];
@@ -44,14 +44,14 @@ void MessageDispatcher_Dravik::declareClampSources(uint16_t voltageSourceRegiste
 void MessageDispatcher_Dravik::selectFirstEntries() {
     // A board without current clamp counts no current-clamp range and keeps the defaults;
     // the channels start reading the voltage-clamp side.
-    if (takeFirstRange(vcCurrentRangesNum, vcCurrentRangesArray, vcCurrentRange, vcCurrentResolution)) {
+    if (takeFirstRange(vcCurrentRangesArray.size(), vcCurrentRangesArray, vcCurrentRange, vcCurrentResolution)) {
         currentResolution = vcCurrentResolution;
     }
     takeFirstRange(ccCurrentRangesNum, ccCurrentRangesArray, ccCurrentRange, ccCurrentResolution);
-    if (takeFirstRange(vcVoltageRangesNum, vcVoltageRangesArray, vcVoltageRange, vcVoltageResolution)) {
+    if (takeFirstRange(vcVoltageRangesArray.size(), vcVoltageRangesArray, vcVoltageRange, vcVoltageResolution)) {
         voltageResolution = vcVoltageResolution;
     }
-    takeFirstRange(ccVoltageRangesNum, ccVoltageRangesArray, ccVoltageRange, ccVoltageResolution);
+    takeFirstRange(ccVoltageRangesArray.size(), ccVoltageRangesArray, ccVoltageRange, ccVoltageResolution);
     samplingRate = realSamplingRatesArray[0];
     Measurement rateKHz = samplingRate;
     rateKHz.convertValue(PrefixKilo);

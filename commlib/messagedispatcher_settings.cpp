@@ -5,6 +5,15 @@
 
 using namespace dvkCommLib;
 
+namespace {
+
+// Entries a table holds, as the range selections count them.
+uint32_t countOf(const std::vector<RangedMeasurement_t>& table) {
+    return static_cast<uint32_t>(table.size());
+}
+
+} // namespace
+
 ErrorCodes_t MessageDispatcher::setRange(uint16_t rangeIdx, const RangeSelection_t& kind) {
     if (rangeIdx >= kind.rangesNum || rangeIdx >= kind.ranges.size()) {
         return ErrorValueOutOfRange;
@@ -22,7 +31,7 @@ ErrorCodes_t MessageDispatcher::setRange(uint16_t rangeIdx, const RangeSelection
 }
 
 ErrorCodes_t MessageDispatcher::setVCCurrentRange(uint16_t currentRangeIdx) {
-    return setRange(currentRangeIdx, RangeSelection_t{vcCurrentRangesArray, vcCurrentRangesNum, vcCurrentRangesSwitches,
+    return setRange(currentRangeIdx, RangeSelection_t{vcCurrentRangesArray, countOf(vcCurrentRangesArray), vcCurrentRangesSwitches,
                                                       vcCurrentRange, selectedVcCurrentRangeIdx, vcCurrentResolution});
 }
 
@@ -32,12 +41,12 @@ ErrorCodes_t MessageDispatcher::setCCCurrentRange(uint16_t currentRangeIdx) {
 }
 
 ErrorCodes_t MessageDispatcher::setVCVoltageRange(uint16_t voltageRangeIdx) {
-    return setRange(voltageRangeIdx, RangeSelection_t{vcVoltageRangesArray, vcVoltageRangesNum, vcVoltageRangesSwitches,
+    return setRange(voltageRangeIdx, RangeSelection_t{vcVoltageRangesArray, countOf(vcVoltageRangesArray), vcVoltageRangesSwitches,
                                                       vcVoltageRange, selectedVcVoltageRangeIdx, vcVoltageResolution});
 }
 
 ErrorCodes_t MessageDispatcher::setCCVoltageRange(uint16_t voltageRangeIdx) {
-    return setRange(voltageRangeIdx, RangeSelection_t{ccVoltageRangesArray, ccVoltageRangesNum, ccVoltageRangesSwitches,
+    return setRange(voltageRangeIdx, RangeSelection_t{ccVoltageRangesArray, countOf(ccVoltageRangesArray), ccVoltageRangesSwitches,
                                                       ccVoltageRange, selectedCcVoltageRangeIdx, ccVoltageResolution});
 }
 
@@ -46,7 +55,7 @@ ErrorCodes_t MessageDispatcher::sendIndex(uint16_t msgTypeId, uint16_t idx) {
 }
 
 ErrorCodes_t MessageDispatcher::setSamplingRate(uint16_t samplingRateIdx) {
-    if (samplingRateIdx >= samplingRatesNum || samplingRateIdx >= realSamplingRatesArray.size()) {
+    if (samplingRateIdx >= samplingRatesArray.size() || samplingRateIdx >= realSamplingRatesArray.size()) {
         return ErrorValueOutOfRange;
     }
     ErrorCodes_t ret = sendIndex(MsgSamplingRate, samplingRateIdx);
@@ -71,14 +80,14 @@ ErrorCodes_t MessageDispatcher::setSamplingRate(uint16_t samplingRateIdx) {
 }
 
 ErrorCodes_t MessageDispatcher::setFilterRatio(uint16_t filterRatioIdx) {
-    if (filterRatioIdx >= filterRatiosNum) {
+    if (filterRatioIdx >= filterRatiosArray.size()) {
         return ErrorValueOutOfRange;
     }
     return sendIndex(MsgFilterRatio, filterRatioIdx);
 }
 
 ErrorCodes_t MessageDispatcher::setUpsamplingRatio(uint16_t upsamplingRatioIdx) {
-    if (upsamplingRatioIdx >= upsamplingRatiosNum) {
+    if (upsamplingRatioIdx >= upsamplingRatiosArray.size()) {
         return ErrorValueOutOfRange;
     }
     return sendIndex(MsgUpsamplingRatio, upsamplingRatioIdx);

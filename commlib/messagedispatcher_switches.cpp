@@ -63,14 +63,14 @@ ErrorCodes_t MessageDispatcher::turnCurrentReaderOn(bool on) {
 }
 
 ErrorCodes_t MessageDispatcher::setVoltageStimulusLpf(uint16_t filterIdx) {
-    if (filterIdx >= voltageStimulusLpfsNum) {
+    if (filterIdx >= voltageStimulusLpfs.size()) {
         return ErrorValueOutOfRange;
     }
     return applyOptionGroup(voltageStimulusLpfSwitches, filterIdx);
 }
 
 ErrorCodes_t MessageDispatcher::setCurrentStimulusLpf(uint16_t filterIdx) {
-    if (filterIdx >= currentStimulusLpfsNum) {
+    if (filterIdx >= currentStimulusLpfs.size()) {
         return ErrorValueOutOfRange;
     }
     return applyOptionGroup(currentStimulusLpfSwitches, filterIdx);
@@ -120,7 +120,7 @@ ErrorCodes_t MessageDispatcher::enableStimulus(uint16_t channelIdx, bool on) {
 }
 
 ErrorCodes_t MessageDispatcher::turnLedOn(uint16_t ledIdx, bool on) {
-    if (ledIdx >= ledsNum || ledIdx >= ledsSwitches.size()) {
+    if (ledIdx >= ledsColors.size() || ledIdx >= ledsSwitches.size()) {
         return ErrorValueOutOfRange;
     }
     return applySingleSwitch(ledsSwitches[ledIdx], 0, !on);

@@ -34,12 +34,10 @@ DemoDevice<Board>::DemoDevice(std::string deviceId) : Board(std::move(deviceId))
     const uint32_t rates = std::min<uint32_t>(4, static_cast<uint32_t>(this->samplingRatesArray.size()));
     this->samplingRatesArray.resize(rates);
     this->realSamplingRatesArray = this->samplingRatesArray;
-    this->samplingRatesNum = rates;
     this->maxProtocolItems = 1000000;
     this->protocolSinImplemented = true;
     this->voltageHoldTunerImplemented = true;
     this->currentHoldTunerImplemented = true;
-    this->ledsNum = 0;
     this->ledsColors.clear();
     this->ledsSwitches.clear();
 }

@@ -41,21 +41,15 @@ void MessageDispatcher_AlderFamily::updateWrittenCompesantionValues(const std::v
 
 void MessageDispatcher_AlderFamily::fillAlderVoltageClampRanges() {
     vcCurrentRangesArray = alder::vcCurrentRanges();
-    vcCurrentRangesNum = static_cast<uint32_t>(vcCurrentRangesArray.size());
     vcVoltageRangesArray = {{-500.0, 500.0, 1.0, PfxMilli, "V"}};
-    vcVoltageRangesNum = 1;
 }
 
 void MessageDispatcher_AlderFamily::fillAlderSampling() {
     samplingRatesArray = alder::samplingRates();
     realSamplingRatesArray = alder::realSamplingRates();
-    samplingRatesNum = static_cast<uint32_t>(samplingRatesArray.size());
     filterRatiosArray = {{2.0, UnitPfxNone, " "}};
-    filterRatiosNum = 1;
     upsamplingRatiosArray = {{1.0, UnitPfxNone, " "}};
-    upsamplingRatiosNum = 1;
     voltageStimulusLpfs = {"No filter"};
-    voltageStimulusLpfsNum = 1;
 }
 
 void MessageDispatcher_AlderFamily::fillAlderProtocolLimits() {

@@ -19,7 +19,6 @@ void MessageDispatcher_DravikAlder::fillChannelsAndRanges() {
     // A placeholder the GUI may show; with no current-clamp range counted, every index is refused.
     ccCurrentRangesArray = {{1.0, 1.0, 1.0, UnitPfxNone, "A"}};
     ccCurrentRangesNum = 0;
-    ccVoltageRangesNum = 0;
 
     fillAlderSampling();
 }
@@ -38,7 +37,6 @@ void MessageDispatcher_DravikAlder::fillSwitches() {
     resetChipSwitch = {0, 0x4000};
     resetDigitalOffsetSwitch = {0, 0x8000};
 
-    ledsNum = 1;
     ledsSwitches = {{1, 0x0002}};
     ledsColors = {0x00FF00};
 

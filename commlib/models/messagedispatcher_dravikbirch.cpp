@@ -18,13 +18,11 @@ void MessageDispatcher_DravikBirch::fillChannelsAndRanges() {
     fillAlderVoltageClampRanges();
     ccCurrentRangesArray = {{-2500.0, 2500.0, 3750.0 / 32768.0, PfxPico, "A"},
                             {-100.0, 100.0, 150.0 / 32768.0, PfxNano, "A"}};
-    ccCurrentRangesNum = 2;
+    ccCurrentRangesNum = static_cast<uint32_t>(ccCurrentRangesArray.size());
     ccVoltageRangesArray = {{-700.0, 700.0, 700.0 / 32768.0, PfxMilli, "V"}};
-    ccVoltageRangesNum = 1;
 
     fillAlderSampling();
     currentStimulusLpfs = {"10 kHz"};
-    currentStimulusLpfsNum = 1;
 }
 
 void MessageDispatcher_DravikBirch::fillSwitches() {
@@ -53,7 +51,6 @@ void MessageDispatcher_DravikBirch::fillSwitches() {
     resetDigitalOffsetSwitch = {1, 0x0800};
     slaveSwitch = {1, 0x4000};
 
-    ledsNum = 1;
     ledsSwitches = {{1, 0x1000}};
     ledsColors = {0x00FF00};
 }

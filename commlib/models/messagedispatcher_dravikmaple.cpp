@@ -60,7 +60,6 @@ void MessageDispatcher_DravikMaple::fillSwitches() {
     vcVoltageRangesSwitches.assign({}, {}, {""});
     ccVoltageRangesSwitches.assign({}, {}, {""});
     currentStimulusLpfs = {"10 kHz"};
-    currentStimulusLpfsNum = 1;
     voltageStimulusLpfSwitches.assign({1, 1}, {0x4000, 0x8000}, {"11", "10"});
     currentStimulusLpfSwitches.assign({1, 1}, {0x0040, 0x0080}, {"01"});
     constantSwitches.assign({0, 0, 0, 1, 2, 2, 2, 2, 2, 2, 0, 0, 0},
@@ -73,7 +72,6 @@ void MessageDispatcher_DravikMaple::fillSwitches() {
     resetChipSwitch = {1, 0x0400};
     resetDigitalOffsetSwitch = {1, 0x0800};
 
-    ledsNum = 1;
     ledsColors = {0x00FF00};
     ledsSwitches = {{1, 0x1000}};
     // No rate switches: samplingRateSwitches stays empty, so the base rate command alone serves.

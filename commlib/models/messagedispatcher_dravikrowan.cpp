@@ -60,7 +60,6 @@ void MessageDispatcher_DravikRowan::fillSwitches() {
     resetDigitalOffsetSwitch = {0, 0x8000};
 
     // The LED is wired to the bit the name table calls free.
-    ledsNum = 1;
     ledsColors = {0x00FF00};
     ledsSwitches = {{1, 0x8000}};
 }

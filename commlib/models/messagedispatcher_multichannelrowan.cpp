@@ -26,7 +26,6 @@ MessageDispatcher_MultiChannelRowan::MessageDispatcher_MultiChannelRowan(std::st
         timeProtocolStep = 1.0 / 10240.0;
     }
 
-    ledsNum = 2;
     ledsColors = {0x00FF00, 0x00FF00};
     ledsSwitches = {{1, 0x8000}, {2, 0x8000}};
 

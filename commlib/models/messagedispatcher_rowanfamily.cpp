@@ -10,7 +10,7 @@ ErrorCodes_t MessageDispatcher_RowanFamily::setSamplingRate(uint16_t samplingRat
     if (samplingRateSwitches.num == 0) {
         return MessageDispatcher::setSamplingRate(samplingRateIdx);
     }
-    if (samplingRateIdx >= samplingRatesNum) {
+    if (samplingRateIdx >= samplingRatesArray.size()) {
         return ErrorValueOutOfRange;
     }
     // The filter switches must be in place before the device runs at the new rate.

@@ -10,14 +10,11 @@ void MessageDispatcher_RowanFamily::fillChipRanges(const rowan::BoardScale_t& sc
                             {-3.0, 3.0, 6.0 / 65536.0, PfxNano, "A"},
                             {-30.0, 30.0, 60.0 / 65536.0, PfxNano, "A"},
                             {-300.0, 300.0, 600.0 / 65536.0, PfxNano, "A"}};
-    vcCurrentRangesNum = static_cast<uint32_t>(vcCurrentRangesArray.size());
     ccCurrentRangesArray = {{-2500.0, 2500.0, scale.ccCurrentSteps[0], PfxPico, "A"},
                             {-100.0, 100.0, scale.ccCurrentSteps[1], PfxNano, "A"}};
     ccCurrentRangesNum = static_cast<uint32_t>(ccCurrentRangesArray.size());
     vcVoltageRangesArray = {{-500.0, 500.0, scale.vcVoltageStep, PfxMilli, "V"}};
-    vcVoltageRangesNum = static_cast<uint32_t>(vcVoltageRangesArray.size());
     ccVoltageRangesArray = {{-700.0, 700.0, 1400.0 / 65536.0, PfxMilli, "V"}};
-    ccVoltageRangesNum = static_cast<uint32_t>(ccVoltageRangesArray.size());
 }
 
 void MessageDispatcher_RowanFamily::fillChipSampling() {
@@ -26,13 +23,9 @@ void MessageDispatcher_RowanFamily::fillChipSampling() {
     realSamplingRatesArray = {{1.220703125, PfxKilo, "Hz"}, {4.8828125, PfxKilo, "Hz"}, {9.765625, PfxKilo, "Hz"},
                               {19.53125, PfxKilo, "Hz"},    {50.0, PfxKilo, "Hz"},      {100.0, PfxKilo, "Hz"},
                               {200.0, PfxKilo, "Hz"}};
-    samplingRatesNum = static_cast<uint32_t>(samplingRatesArray.size());
     filterRatiosArray = {{2.0, UnitPfxNone, " "}};
-    filterRatiosNum = 1;
     upsamplingRatiosArray = {{1.0, UnitPfxNone, " "}};
-    upsamplingRatiosNum = 1;
     voltageStimulusLpfs = {"1 kHz", "100 Hz"};
-    voltageStimulusLpfsNum = 2;
 }
 
 void MessageDispatcher_RowanFamily::fillChipProtocolLimits(const rowan::BoardScale_t& scale) {
@@ -88,7 +81,6 @@ void MessageDispatcher_RowanFamily::fillRowanBoardWiring() {
     samplingRateSwitches.assign({2, 2, 2, 2}, {0x0001, 0x0002, 0x0004, 0x0008},
                                 {"0000", "0000", "0000", "0000", "0101", "0011", "0111"});
     currentStimulusLpfs = {"1 kHz", "100 Hz"};
-    currentStimulusLpfsNum = 2;
     voltageStimulusLpfSwitches.assign({0, 0}, {0x0200, 0x0400}, {"11", "10"});
     currentStimulusLpfSwitches.assign({0, 0}, {0x0800, 0x1000}, {"11", "10"});
 

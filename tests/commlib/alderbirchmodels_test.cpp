@@ -107,6 +107,29 @@ TEST(AlderModel, CompensationSwitchesFollowTheEnableCode) {
     EXPECT_EQ(alder.switchWord(0) & Switches, 0x00E7);
 }
 
+// The board has no current clamp: its placeholder current-clamp range is shown but
+// never selectable, while the tables it does have count their entries.
+TEST(AlderModel, PlaceholderCurrentClampRangeIsShownButRefused) {
+    Bench<MessageDispatcher_DravikAlder> bench;
+    ASSERT_EQ(bench.connected, Success);
+    auto& alder = bench.model;
+    std::vector<RangedMeasurement_t> ranges;
+    ASSERT_EQ(alder.getCCCurrentRanges(ranges), Success);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].unit, "A");
+    bench.amp.clearMessages();
+    EXPECT_EQ(alder.setCCCurrentRange(0), ErrorValueOutOfRange);
+    EXPECT_TRUE(bench.sent(MsgSwitchCtrl).empty());
+
+    EXPECT_EQ(alder.setVCCurrentRange(3), Success);
+    EXPECT_EQ(alder.setVCCurrentRange(4), ErrorValueOutOfRange);
+    EXPECT_EQ(alder.setVCVoltageRange(0), Success);
+    EXPECT_EQ(alder.setCCVoltageRange(0), ErrorValueOutOfRange);
+    unsigned short leds = 0;
+    EXPECT_EQ(alder.getLedsNumber(leds), Success);
+    EXPECT_EQ(leds, 1);
+}
+
 TEST(AlderModel, OldestFirmwareProgramsOneTriggerOnly) {
     const Measurement delay{1.0, 4, "s"};
     {

@@ -60,19 +60,18 @@ public:
     Inspected() : ModelTables<Model>("INVARIANT1") {}
 
     void expectCounts() const {
-        EXPECT_EQ(this->filterRatiosNum, this->filterRatiosArray.size());
-        EXPECT_EQ(this->upsamplingRatiosNum, this->upsamplingRatiosArray.size());
         for (const std::vector<std::string>& names : this->switchesNames) {
             EXPECT_EQ(names.size(), 16u);
         }
         EXPECT_EQ(this->channelSourcesRegisters.size(),
                   static_cast<size_t>(this->voltageSourceSlotsNum + this->currentSourceSlotsNum));
         EXPECT_EQ(this->totalChannelsNum, this->voltageChannelsNum + this->currentChannelsNum);
-        if (this->vcVoltageRangesNum > 0) {
-            EXPECT_EQ(this->voltageProtocolMin.size(), this->vcVoltageRangesNum);
-            EXPECT_EQ(this->voltageProtocolMax.size(), this->vcVoltageRangesNum);
-            EXPECT_EQ(this->voltageProtocolStep.size(), this->vcVoltageRangesNum);
-            EXPECT_EQ(this->voltageProtocolResolution.size(), this->vcVoltageRangesNum);
+        const size_t vcVoltageRanges = this->vcVoltageRangesArray.size();
+        if (vcVoltageRanges > 0) {
+            EXPECT_EQ(this->voltageProtocolMin.size(), vcVoltageRanges);
+            EXPECT_EQ(this->voltageProtocolMax.size(), vcVoltageRanges);
+            EXPECT_EQ(this->voltageProtocolStep.size(), vcVoltageRanges);
+            EXPECT_EQ(this->voltageProtocolResolution.size(), vcVoltageRanges);
         }
         if (this->ccCurrentRangesNum > 0) {
             EXPECT_EQ(this->currentProtocolMin.size(), this->ccCurrentRangesNum);
@@ -89,7 +88,7 @@ public:
             if (g.num == 0) {
                 return;
             }
-            EXPECT_EQ(g.bits.size(), this->samplingRatesNum);
+            EXPECT_EQ(g.bits.size(), this->samplingRatesArray.size());
             for (const std::vector<bool>& bits : g.bits) {
                 EXPECT_EQ(bits.size(), g.num);
             }
@@ -115,10 +114,10 @@ public:
     }
 
     void expectFirstEntriesInForce() const {
-        expectInForce(this->vcCurrentRange, this->vcCurrentRangesArray, this->vcCurrentRangesNum);
+        expectInForce(this->vcCurrentRange, this->vcCurrentRangesArray, this->vcCurrentRangesArray.size());
         expectInForce(this->ccCurrentRange, this->ccCurrentRangesArray, this->ccCurrentRangesNum);
-        expectInForce(this->vcVoltageRange, this->vcVoltageRangesArray, this->vcVoltageRangesNum);
-        expectInForce(this->ccVoltageRange, this->ccVoltageRangesArray, this->ccVoltageRangesNum);
+        expectInForce(this->vcVoltageRange, this->vcVoltageRangesArray, this->vcVoltageRangesArray.size());
+        expectInForce(this->ccVoltageRange, this->ccVoltageRangesArray, this->ccVoltageRangesArray.size());
         if (!this->realSamplingRatesArray.empty() && !isDemoDevice<Model>) {
             EXPECT_EQ(this->samplingRate.value, this->realSamplingRatesArray[0].value);
         }
@@ -138,7 +137,7 @@ private:
     }
     // A kind the model lacks (count 0, perhaps with a placeholder entry) has no range in force.
     static void expectInForce(const RangedMeasurement_t& inForce, const std::vector<RangedMeasurement_t>& table,
-                              uint32_t count) {
+                              size_t count) {
         if (count == 0 || table.empty()) {
             EXPECT_EQ(inForce.prefix, UnitPfxNone);
             return;

@@ -23,7 +23,7 @@ struct BrokenTables : ModelTables<CompensationModel> {
         compensationOptionSwitches[CompPipette] = {1, 0x0400};
         assignCompensationSwitches({2}, {0x0001}, {CompPipette}, "1"); // word 2 + channel 1 is past the image
         compensationControls[ValueMembraneCapacitance].steps = 7;  // not what the range holds
-        vcCurrentRangesNum = 1;                                     // no string, no range
+        vcCurrentRangesArray.push_back({-1.0, 1.0, 1.0, dvkCommLib::UnitPfxNone, "A"}); // a range, no string
     }
 };
 } // namespace

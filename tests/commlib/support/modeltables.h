@@ -26,18 +26,18 @@ public:
         if (this->switchesNames.size() != this->switchWordsNum) {
             problems.push_back("switch names: one list per word expected");
         }
-        optionGroup(problems, "VC current ranges", this->vcCurrentRangesSwitches, this->vcCurrentRangesNum,
+        optionGroup(problems, "VC current ranges", this->vcCurrentRangesSwitches, this->vcCurrentRangesArray.size(),
                     this->vcCurrentRangesArray.size());
         optionGroup(problems, "CC current ranges", this->ccCurrentRangesSwitches, this->ccCurrentRangesNum,
                     this->ccCurrentRangesArray.size());
-        optionGroup(problems, "VC voltage ranges", this->vcVoltageRangesSwitches, this->vcVoltageRangesNum,
+        optionGroup(problems, "VC voltage ranges", this->vcVoltageRangesSwitches, this->vcVoltageRangesArray.size(),
                     this->vcVoltageRangesArray.size());
-        optionGroup(problems, "CC voltage ranges", this->ccVoltageRangesSwitches, this->ccVoltageRangesNum,
+        optionGroup(problems, "CC voltage ranges", this->ccVoltageRangesSwitches, this->ccVoltageRangesArray.size(),
                     this->ccVoltageRangesArray.size());
         optionGroup(problems, "voltage stimulus filters", this->voltageStimulusLpfSwitches,
-                    this->voltageStimulusLpfsNum, this->voltageStimulusLpfs.size());
+                    this->voltageStimulusLpfs.size(), this->voltageStimulusLpfs.size());
         optionGroup(problems, "current stimulus filters", this->currentStimulusLpfSwitches,
-                    this->currentStimulusLpfsNum, this->currentStimulusLpfs.size());
+                    this->currentStimulusLpfs.size(), this->currentStimulusLpfs.size());
         if (this->constantSwitches.num > 0) {
             optionGroup(problems, "constant switches", this->constantSwitches, 1, 1);
         }
@@ -59,15 +59,14 @@ public:
         if (this->stimulusEnableImplemented) {
             single(problems, "stimulus enable", this->stimulusEnableSwitch, this->currentChannelsNum);
         }
-        if (this->ledsSwitches.size() != this->ledsNum || this->ledsColors.size() != this->ledsNum) {
+        if (this->ledsSwitches.size() != this->ledsColors.size()) {
             problems.push_back("LEDs: one switch and one colour per LED expected");
         }
         for (const dvkCommLib::SingleSwitch_t& led : this->ledsSwitches) {
             single(problems, "LED", led, 1);
         }
-        if (this->samplingRatesArray.size() != this->samplingRatesNum ||
-            this->realSamplingRatesArray.size() != this->samplingRatesNum) {
-            problems.push_back("sampling rates: nominal and real tables must match the count");
+        if (this->realSamplingRatesArray.size() != this->samplingRatesArray.size()) {
+            problems.push_back("sampling rates: one real rate per nominal rate expected");
         }
         return problems;
     }

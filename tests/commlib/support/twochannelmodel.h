@@ -50,18 +50,12 @@ public:
         ccCurrentRangesArray = {{-2500.0, 2500.0, 5000.0 / 65536.0, p, "A"}, {-100.0, 100.0, 200.0 / 65536.0, n, "A"}};
         vcVoltageRangesArray = {{-500.0, 500.0, 1000.0 / 65536.0, m, "V"}};
         ccVoltageRangesArray = {{-700.0, 700.0, 1400.0 / 65536.0, m, "V"}};
-        vcCurrentRangesNum = 3;
         ccCurrentRangesNum = 2;
-        vcVoltageRangesNum = 1;
-        ccVoltageRangesNum = 1;
 
         samplingRatesArray = {{1.25, k, "Hz"}, {5.0, k, "Hz"}, {10.0, k, "Hz"}, {20.0, k, "Hz"}};
         realSamplingRatesArray = {{1.220703125, k, "Hz"}, {4.8828125, k, "Hz"}, {9.765625, k, "Hz"}, {19.53125, k, "Hz"}};
-        samplingRatesNum = 4;
         filterRatiosArray = {{2.0, UnitPfxNone, " "}};
-        filterRatiosNum = 1;
         upsamplingRatiosArray = {{1.0, UnitPfxNone, " "}};
-        upsamplingRatiosNum = 1;
 
         voltageProtocolMin = {-0.5};
         voltageProtocolMax = {0.5};
@@ -79,10 +73,7 @@ public:
         protocolSinImplemented = true;
 
         voltageStimulusLpfs = {"1 kHz", "100 Hz"};
-        voltageStimulusLpfsNum = 2;
         currentStimulusLpfs = {"1 kHz", "100 Hz"};
-        currentStimulusLpfsNum = 2;
-        ledsNum = 2;
         ledsColors = {0x00FF00, 0xFF0000};
         slaveModality = true;
 
