@@ -122,6 +122,7 @@ void DeviceDataConsumer::run() {
         const int code = hook->getDataChunk(chunk, at.item, at.repetition, at.sweep);
         if (code == HookOverrun) {
             qWarning("Protocol %u: the data consumer fell a whole ring behind the device and stopped", protocolId);
+            ringOverrun();
             requestStop();
             continue;
         }

@@ -71,6 +71,8 @@ protected:
     virtual void sweepChanged(int /*sweep*/) {}
     // The run is over, whatever ended it (not called when it ended before any hook).
     virtual void endConsuming() {}
+    // The samples to read were overwritten before they were read; the run ends.
+    virtual void ringOverrun() {}
 
     // From the run: ends it at the next round.
     void requestStop();
