@@ -104,6 +104,45 @@ WalkStep_t DeviceDataConsumer::advance(WalkPosition& at) {
     return advanceWalk(at, protocolItems, sweepsNum);
 }
 
+bool DeviceDataConsumer::takeChunk(int code, const QVector<double>& chunk, WalkPosition& at) {
+    if (code == HookOverrun) {
+        qWarning("Protocol %u: the data consumer fell a whole ring behind the device and stopped", protocolId);
+        ringOverrun();
+        requestStop();
+        return false;
+    }
+    chunkRead(chunk, at);
+    if (itemVisible(at)) {
+        consumeChunk(chunk, at);
+    }
+    bool goesOn = true;
+    // The samples read before a newer protocol's first descriptor are still this
+    // tuple's: they are used like those before an end marker, whenever they arrived.
+    if (code == HookProtocolEnded || code == HookNewerProtocol) {
+        requestStop();
+        goesOn = false;
+    } else if (code == HookNextTuple) {
+        itemEnded(at);
+        switch (advance(at)) {
+        case WalkNextItem:
+            itemChanged(at);
+            break;
+        case WalkNextSweep:
+            sweepChanged(at.sweep);
+            itemChanged(at);
+            break;
+        case WalkDone:
+            walkDone();
+            requestStop();
+            goesOn = false;
+            break;
+        }
+    }
+    // Codes 0 and 3: the same tuple again.
+    roundDone();
+    return goesOn;
+}
+
 void DeviceDataConsumer::run() {
     if (!obtainHook()) {
         finish();
@@ -119,36 +158,9 @@ void DeviceDataConsumer::run() {
                 break;
             }
         }
+        roundStarted();
         const int code = hook->getDataChunk(chunk, at.item, at.repetition, at.sweep);
-        if (code == HookOverrun) {
-            qWarning("Protocol %u: the data consumer fell a whole ring behind the device and stopped", protocolId);
-            ringOverrun();
-            requestStop();
-            continue;
-        }
-        chunkRead(chunk, at);
-        if (itemVisible(at)) {
-            consumeChunk(chunk, at);
-        }
-        // The samples read before a newer protocol's first descriptor are still this
-        // tuple's: they are used like those before an end marker, whenever they arrived.
-        if (code == HookProtocolEnded || code == HookNewerProtocol) {
-            requestStop();
-        } else if (code == HookNextTuple) {
-            switch (advance(at)) {
-            case WalkNextItem:
-                itemChanged(at);
-                break;
-            case WalkNextSweep:
-                sweepChanged(at.sweep);
-                itemChanged(at);
-                break;
-            case WalkDone:
-                requestStop();
-                break;
-            }
-        }
-        // Codes 0 and 3: the same tuple again.
+        takeChunk(code, chunk, at);
     }
     endConsuming();
     finish();

@@ -61,18 +61,31 @@ protected:
     // --- steps of the run, on the consumer's thread ---
     // The hook is there; the first chunk has not been asked for.
     virtual void startConsuming() {}
+    // The start of every round, before the chunk is asked for.
+    virtual void roundStarted() {}
     // Every chunk the walk reads, shown or not, before the shown ones are consumed.
     virtual void chunkRead(const QVector<double>& /*chunk*/, const WalkPosition& /*at*/) {}
     // The samples (whole frames, possibly none) of a shown item at `at`.
     virtual void consumeChunk(const QVector<double>& chunk, const WalkPosition& at) = 0;
+    // The tuple `at` is complete (its last chunk was read); the walk has not moved yet.
+    virtual void itemEnded(const WalkPosition& /*at*/) {}
     // The walk moved on within the sweep.
     virtual void itemChanged(const WalkPosition& /*at*/) {}
     // The walk began sweep `sweep`.
     virtual void sweepChanged(int /*sweep*/) {}
+    // The walk finished the last sweep; the run ends at the next round.
+    virtual void walkDone() {}
+    // After every chunk call, once the walk has taken its step.
+    virtual void roundDone() {}
     // The run is over, whatever ended it (not called when it ended before any hook).
     virtual void endConsuming() {}
     // The samples to read were overwritten before they were read; the run ends.
     virtual void ringOverrun() {}
+
+    // One round's chunk, as the hook answered it with `code`: the steps above, then the walk
+    // moves `at` on. False when the run ends with this round. The run calls it for every
+    // chunk; tests drive it without a thread.
+    bool takeChunk(int code, const QVector<double>& chunk, WalkPosition& at);
 
     // From the run: ends it at the next round.
     void requestStop();

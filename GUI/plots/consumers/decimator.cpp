@@ -1,0 +1,6 @@
+#include "decimator.h"
+
+void Decimator::reset(int factor) {
+    c = factor < 1 ? 1 : factor;
+    counter = 0;
+}
