@@ -1,8 +1,8 @@
 #ifndef ITEMFILEFIXTURE_H
 #define ITEMFILEFIXTURE_H
 
-// Shared by the stimulus and control item tests: the "Dravik Demo" device, items made by type
-// id, access to an item's panel, and protocol files holding one item section at depth 3.
+// Shared by the item tests: the "Dravik Demo" device, items made by type id, access to an
+// item's panel, and protocol files holding one item section at depth 3.
 #include <QByteArray>
 #include <QCheckBox>
 #include <QDialog>
@@ -21,7 +21,10 @@
 
 #include "commlib.h"
 #include "krylmanager.h"
+#include "protocoldropanalysiskinds.h"
 #include "protocoldropcontrolitem.h"
+#include "protocoldropivgraphitem.h"
+#include "protocoldroprepeatkinds.h"
 #include "protocoldropitemdoubleparam.h"
 #include "protocoldropstepkinds.h"
 #include "protocoldropxrampitem.h"
@@ -61,11 +64,28 @@ inline std::unique_ptr<ProtocolDropItem> makeItem(dvkCommLib::CommLib* lib, int 
     case 1115: return std::make_unique<ProtocolDropIRampItem>(lib, nullptr, holding, type);
     case 1116: return std::make_unique<ProtocolDropVSinItem>(lib, nullptr, holding, type);
     case 1117: return std::make_unique<ProtocolDropISinItem>(lib, nullptr, holding, type);
+    case 1119: return std::make_unique<ProtocolDropVRepSeqScaledItem>(lib, nullptr, holding, type);
+    case 1120: return std::make_unique<ProtocolDropIRepSeqScaledItem>(lib, nullptr, holding, type);
+    case 1121: return std::make_unique<ProtocolDropVRepSeqItem>(lib, nullptr, holding, type);
+    case 1122: return std::make_unique<ProtocolDropIRepSeqItem>(lib, nullptr, holding, type);
+    case 1123: return std::make_unique<ProtocolDropVRepSeqWithStepsItem>(lib, nullptr, holding, type);
+    case 1124: return std::make_unique<ProtocolDropIRepSeqWithStepsItem>(lib, nullptr, holding, type);
+    case 1125: return std::make_unique<ProtocolDropVInfRepSeqItem>(lib, nullptr, holding, type);
+    case 1126: return std::make_unique<ProtocolDropIInfRepSeqItem>(lib, nullptr, holding, type);
     case 1128: return std::make_unique<ProtocolDropVoltageControlItem>(lib, nullptr, holding, type);
     case 1129: return std::make_unique<ProtocolDropCurrentControlItem>(lib, nullptr, holding, type);
     case 1130: return std::make_unique<ProtocolDropTimeControlItem>(lib, nullptr, holding, type);
     case 1131: return std::make_unique<ProtocolDropFrequencyControlItem>(lib, nullptr, holding, type);
     case 1132: return std::make_unique<ProtocolDropNaturalNumControlItem>(lib, nullptr, holding, type);
+    case 1134: return std::make_unique<ProtocolDropNoiseReportItem>(lib, nullptr, holding, type);
+    case 1135: return std::make_unique<ProtocolDropHistogramItem>(lib, nullptr, holding, type);
+    case 1136: return std::make_unique<ProtocolDropSpectrumItem>(lib, nullptr, holding, type);
+    case 1137: return std::make_unique<ProtocolDropResistanceEstimationItem>(lib, nullptr, holding, type);
+    case 1138: return std::make_unique<ProtocolDropMembraneTestItem>(lib, nullptr, holding, type);
+    case 1139: return std::make_unique<ProtocolDropIvGraphItem>(lib, nullptr, holding, type);
+    case 1140: return std::make_unique<ProtocolDropVoltageTrackingItem>(lib, nullptr, holding, type);
+    case 1141: return std::make_unique<ProtocolDropApThresholdItem>(lib, nullptr, holding, type);
+    case 1142: return std::make_unique<ProtocolDropApStatisticsItem>(lib, nullptr, holding, type);
     default: return nullptr;
     }
 }
