@@ -1,10 +1,13 @@
 #ifndef STARTEDPROTOCOL_H
 #define STARTEDPROTOCOL_H
 
+#include <QVector>
+
 #include "measurement.h"
 #include "protocolitem.h"
 #include "protocoltype.h"
 
+class AnalysisCursor;
 class ProtocolSections;
 
 // What a consumer reads of a started protocol. The protocol object provides it; a consumer
@@ -26,6 +29,12 @@ public:
     virtual bool isNullProtocol() const = 0;
     // Whether the start asks for the consumer of this type (1 recording, 3 to 11 analyses).
     virtual bool consumerRequested(int consumerType) const = 0;
+    // The analysis cursors built at the start: the protocol's own objects, shared by every
+    // caller; a consumer works on copies of them.
+    virtual QVector<AnalysisCursor*> getAnalysisCursors() const { return {}; }
+    // For each cursor role of the analysis of this type, in order, the index into
+    // getAnalysisCursors(); -1 where none is chosen.
+    virtual QVector<int> getAnalysisCursorsMapping(int /*consumerType*/) const { return {}; }
 };
 
 #endif
