@@ -1,0 +1,195 @@
+#include "abfdatawriterconsumer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+constexpr int SampleBufferSize = 4096;
+}
+
+AbfDataWriterConsumer::AbfDataWriterConsumer(DeviceDataProducer* producer, unsigned int currents, unsigned int voltages)
+    : DataWriterConsumer(producer, currents, voltages), sampleBuffer(SampleBufferSize) {
+    fileExtension = QStringLiteral(".abf");
+    formatId = 0;
+    layout.currentChannels = int(currents);
+    layout.voltageChannels = int(voltages);
+    blockCapacity = recordBlockCapacity(channelsNum);
+}
+
+AbfDataWriterConsumer::~AbfDataWriterConsumer() {
+    onStopConsuming();
+    endFile(decisions.endOfConsumption(framesWritten.load() > 0, true));
+}
+
+// --- GUI thread: files ---
+
+bool AbfDataWriterConsumer::openFile() {
+    auto file = std::make_unique<ABF>();
+    const bool opened = openUnderFreeName([&file](const QString& path, bool& nameTaken) {
+        // New files only: a file that appeared since the name was found is never overwritten.
+        const int answer = file->Open(path, QIODevice::WriteOnly | QIODevice::NewOnly);
+        if (answer == ABF::Done) {
+            return true;
+        }
+        // Taken meanwhile: by a file, or by a link the existence test could not follow.
+        const QFileInfo now(path);
+        nameTaken = answer == ABF::NotOpen && (now.exists() || now.isSymLink());
+        if (answer == ABF::WriteFailed) {
+            QFile::remove(path); // ours, made just now
+        }
+        return false;
+    });
+    if (!opened) {
+        return false;
+    }
+    writer = std::move(file);
+    framesWritten.store(0);
+    sweeps.startFile();
+    synchRefused.store(false);
+    refusalReported = false;
+    return true;
+}
+
+void AbfDataWriterConsumer::manageConsumptionEnd() {
+    const RunFailure_t failure = takeRunFailure();
+    endFile(decisions.endOfConsumption(framesWritten.load() > 0, failure != RunOk));
+    reportFailure(failure);
+}
+
+void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end) {
+    switch (end) {
+    case FileEndNothing:
+    case FileEndKeepOpen:
+        return;
+    case FileEndDelete:
+        writer->Close();
+        QFile::remove(fileName);
+        break;
+    case FileEndFinalise: {
+        closePendingTag();
+        SynchEntry_t last;
+        if (fileEpisodic && sweeps.closeSweep(last)) {
+            storeSynchEntry(last);
+        }
+        if (synchRefused.load()) {
+            reportRefusal();
+        }
+        if (writer->finalize(std::max(1, sweeps.entries())) != ABF::Done) {
+            warn(QStringLiteral("The recording file %1 could not be completed.").arg(QDir::toNativeSeparators(fileName)));
+        }
+        break;
+    }
+    }
+    framesWritten.store(0);
+    writer.reset();
+}
+
+void AbfDataWriterConsumer::reportRefusal() {
+    if (!refusalReported) {
+        refusalReported = true;
+        warn(QStringLiteral("The recording file %1 cannot hold every tag and sweep: those beyond its limits "
+                            "(4096 of each, times below 2^31) were left out.")
+                 .arg(QDir::toNativeSeparators(fileName)));
+    }
+}
+
+// --- GUI thread: tags ---
+
+qint64 AbfDataWriterConsumer::tagTimeOfFrames(qint64 frames) const {
+    // A gap-free file counts its tag times in samples, an episodic one in frames.
+    return fileEpisodic ? frames : frames * channelsNum;
+}
+
+qint64 AbfDataWriterConsumer::currentTagTime() const {
+    return tagTimeOfFrames(framesWritten.load());
+}
+
+void AbfDataWriterConsumer::writeTag(const RecordingTag_t& tag) {
+    if (!writer->addTag(tag.time, tag.text)) {
+        reportRefusal();
+    }
+}
+
+// --- the run ---
+
+void AbfDataWriterConsumer::startConsuming() {
+    runWriting = true;
+    sinceRefresh.start();
+    if (!runStartsFile) {
+        return; // a continued gap-free file keeps its ranges and interval
+    }
+    AbfSetup setup;
+    setup.episodic = fileEpisodic;
+    setup.samplingIntervalUs = float(1000000.0 / fileSettings.samplingRate);
+    setup.currentChannels = currentChannels;
+    setup.voltageChannels = voltageChannels;
+    setup.currentRange = fileSettings.currentRange;
+    setup.voltageRange = fileSettings.voltageRange;
+    layout.currentRangeMax = fileSettings.currentRange.max;
+    layout.voltageRangeMax = fileSettings.voltageRange.max;
+    if (writer->initSections(setup) != ABF::Done) {
+        runWriting = false;
+        failRun(RunWriteFailed);
+    }
+}
+
+void AbfDataWriterConsumer::consumeChunk(const QVector<double>& chunk, const WalkPosition& /*at*/) {
+    const int frames = chunk.size() / channelsNum;
+    if (!runWriting || frames == 0) {
+        return;
+    }
+    sweeps.samplesArrive(framesWritten.load(std::memory_order_relaxed));
+    writeFrames(chunk.constData(), frames);
+    if (runWriting && sinceRefresh.elapsed() >= RefreshIntervalMs) {
+        sinceRefresh.restart();
+        if (writer->refreshHeaders() != ABF::Done) {
+            runWriting = false;
+            failRun(RunWriteFailed);
+        }
+    }
+}
+
+void AbfDataWriterConsumer::writeFrames(const double* values, int frames) {
+    const int framesPerBlock = blockCapacity / channelsNum;
+    while (frames > 0) {
+        const int n = std::min(frames, framesPerBlock);
+        framesToCodes(values, n, layout, sampleBuffer.data());
+        if (writer->WriteRawData(sampleBuffer.data(), 2, n * channelsNum) != ABF::Done) {
+            runWriting = false;
+            failRun(RunWriteFailed);
+            return;
+        }
+        framesWritten.fetch_add(n, std::memory_order_relaxed);
+        sweeps.written(qint64(n) * channelsNum);
+        values += n * channelsNum;
+        frames -= n;
+    }
+}
+
+void AbfDataWriterConsumer::sweepChanged(int /*sweep*/) {
+    SynchEntry_t entry;
+    if (fileEpisodic && sweeps.closeSweep(entry)) {
+        storeSynchEntry(entry);
+    }
+}
+
+void AbfDataWriterConsumer::storeSynchEntry(const SynchEntry_t& entry) {
+    if (!writer->setSynchEntry(entry.index, entry.start, entry.length)) {
+        synchRefused.store(true);
+    }
+}
+
+void AbfDataWriterConsumer::ringOverrun() {
+    failRun(RunOverrun);
+}
+
+void AbfDataWriterConsumer::endConsuming() {
+    // Every protocol end leaves a file that opens as it stands.
+    if (runWriting && writer->refreshHeaders() != ABF::Done) {
+        failRun(RunWriteFailed);
+    }
+    runWriting = false;
+}

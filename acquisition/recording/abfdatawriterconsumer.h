@@ -1,0 +1,64 @@
+#ifndef ABFDATAWRITERCONSUMER_H
+#define ABFDATAWRITERCONSUMER_H
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "abf.h"
+#include "datawriterconsumer.h"
+#include "samplecodes.h"
+#include "sweepbook.h"
+
+// The ABF 2 recorder: 16-bit samples, a synch array for episodic files, and the tags. The run
+// converts and appends the samples; the GUI thread opens, tags, finalises and deletes files,
+// always with no run going, except tags, which the writer takes from any thread.
+class AbfDataWriterConsumer : public DataWriterConsumer {
+    Q_OBJECT
+
+public:
+    AbfDataWriterConsumer(DeviceDataProducer* producer, unsigned int currentChannels, unsigned int voltageChannels);
+    // Stops the run and ends the file, a gap-free file kept open for a continuation included.
+    ~AbfDataWriterConsumer() override;
+
+    // Longest time between header refreshes of a file receiving samples.
+    static constexpr int RefreshIntervalMs = 1000;
+
+protected:
+    bool openFile() override;
+    void manageConsumptionEnd() override;
+    bool hasOpenFile() const override { return writer != nullptr; }
+    qint64 tagTimeOfFrames(qint64 frames) const override;
+    qint64 currentTagTime() const override;
+    void writeTag(const RecordingTag_t& tag) override;
+
+    // Steps of the run.
+    void startConsuming() override;
+    void consumeChunk(const QVector<double>& chunk, const WalkPosition& at) override;
+    void sweepChanged(int sweep) override;
+    void ringOverrun() override;
+    void endConsuming() override;
+
+private:
+    void writeFrames(const double* values, int frames);
+    void storeSynchEntry(const SynchEntry_t& entry);
+    void endFile(RecordingFileEnd_t end);
+    // A tag or sweep the file cannot hold: said once per file.
+    void reportRefusal();
+
+    std::vector<int16_t> sampleBuffer;
+    std::unique_ptr<ABF> writer;
+    // Read by tag marks while the run raises it.
+    std::atomic<qint64> framesWritten{0};
+    SweepBook sweeps;
+    RecordedChannels layout;
+    int blockCapacity = 0;
+    QElapsedTimer sinceRefresh;
+    bool runWriting = false;
+    std::atomic<bool> synchRefused{false};
+    bool refusalReported = false;
+};
+
+#endif

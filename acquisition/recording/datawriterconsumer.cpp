@@ -1,0 +1,243 @@
+#include "datawriterconsumer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "protocolitemtypes.h"
+#include "protocolssettingsdialog.h"
+#include "recordsettings.h"
+#include "startedprotocol.h"
+
+namespace {
+
+bool sameRange(const dvkCommLib::RangedMeasurement_t& a, const dvkCommLib::RangedMeasurement_t& b) {
+    return a.min == b.min && a.max == b.max && a.step == b.step && a.prefix == b.prefix && a.unit == b.unit;
+}
+
+} // namespace
+
+bool DataWriterConsumer::RecordSettings_t::operator==(const RecordSettings_t& other) const {
+    return samplingRate == other.samplingRate && sameRange(currentRange, other.currentRange)
+           && sameRange(voltageRange, other.voltageRange);
+}
+
+DataWriterConsumer::DataWriterConsumer(DeviceDataProducer* producer, unsigned int currents, unsigned int voltages)
+    : DeviceDataConsumer(producer), currentChannels(currents), voltageChannels(voltages),
+      channelsNum(int(currents + voltages)), clock(&QDateTime::currentDateTime),
+      warningSink([](const QString& text) { QMessageBox::warning(nullptr, QStringLiteral("Warning"), text); }) {
+    protocolType = ProtocolTypeEpisodic;
+    connect(this, &QThread::started, this, &DataWriterConsumer::onRunStarted);
+    connect(this, &QThread::finished, this, &DataWriterConsumer::onRunFinished);
+}
+
+void DataWriterConsumer::setProtocolsSettingsDialog(ProtocolsSettingsDialog* dialog) {
+    settingsDialog = dialog;
+}
+
+void DataWriterConsumer::setClock(Clock newClock) {
+    clock = std::move(newClock);
+}
+
+void DataWriterConsumer::setWarningSink(WarningSink sink) {
+    warningSink = std::move(sink);
+}
+
+void DataWriterConsumer::warn(const QString& text) const {
+    warningSink(text);
+}
+
+// --- protocol starts and stops ---
+
+void DataWriterConsumer::onProtocolStarted(unsigned int protId, StartedProtocol* protocol) {
+    startInProgress = true;
+    RecordingStartFacts_t facts;
+    facts.episodic = protocol->getType() == ProtocolTypeEpisodic;
+    facts.recordRequested = protocol->consumerRequested(ProtocolConsumerRecording);
+    facts.nullProtocol = protocol->isNullProtocol();
+    facts.formatSelected = settingsDialog != nullptr && settingsDialog->getRecordFileFormat() == formatId;
+    // Copied now: the run works with the values of its start, whatever the controls do later.
+    const RecordSettings_t settings = latestSettings();
+    facts.fileSettingsKept = settings == fileSettings;
+
+    if (decisions.beginStart(facts) && recordingFlag) {
+        recordingFlag = false;
+        emit recording(false);
+    }
+    onStopConsuming();
+    if (!decisions.accepts(facts)) {
+        startInProgress = false;
+        return;
+    }
+    runStartsFile = decisions.needsNewFile();
+    if (runStartsFile) {
+        fileSettings = settings;
+        fileEpisodic = facts.episodic;
+        if (!openFile()) {
+            warn(QStringLiteral("Couldn't open the recording file"));
+            startInProgress = false;
+            return;
+        }
+        decisions.fileOpened();
+        tags.startFile();
+    }
+    protocolType = protocol->getType();
+    decisions.accepted(facts.episodic);
+    runFailure.store(RunOk);
+    getProtocolInfo(protocol);
+    onConsumeProtocol(protId);
+    startInProgress = false;
+}
+
+void DataWriterConsumer::onStopConsuming() {
+    if (isConsuming()) {
+        decisions.runStopping();
+    }
+    stopRun();
+    manageConsumptionEnd();
+    dropHook();
+}
+
+void DataWriterConsumer::onSamplingRateChanged(dvkCommLib::Measurement rate) {
+    samplingRate = rate.getNoPrefixValue();
+}
+
+void DataWriterConsumer::onCurrentRangeChanged(dvkCommLib::RangedMeasurement_t range) {
+    currentRange = range;
+}
+
+void DataWriterConsumer::onVoltageRangeChanged(dvkCommLib::RangedMeasurement_t range) {
+    voltageRange = range;
+}
+
+void DataWriterConsumer::onRunStarted() {
+    if (protocolType != ProtocolTypeGapFree || !recordingFlag) {
+        recordingFlag = true;
+        emit recording(true);
+    }
+    emit enableTags(true);
+}
+
+void DataWriterConsumer::onRunFinished() {
+    // The file of an ended episodic run, or of a failed one, is ended here on the GUI thread,
+    // where tags are written too; unless a newer run has begun, whose start ended it already.
+    if (!isConsuming() && (protocolType == ProtocolTypeEpisodic || runFailure.load() != RunOk)) {
+        manageConsumptionEnd();
+    }
+    if (startInProgress ? decisions.needsNewFile() : decisions.isLastEpisodic()) {
+        recordingFlag = false;
+        emit recording(false);
+    }
+    emit enableTags(false);
+}
+
+void DataWriterConsumer::failRun(RunFailure_t failure) {
+    int expected = RunOk;
+    runFailure.compare_exchange_strong(expected, failure);
+    requestStop();
+}
+
+DataWriterConsumer::RunFailure_t DataWriterConsumer::takeRunFailure() {
+    return RunFailure_t(runFailure.exchange(RunOk));
+}
+
+void DataWriterConsumer::reportFailure(RunFailure_t failure) {
+    if (failure == RunOk) {
+        return;
+    }
+    if (recordingFlag) {
+        recordingFlag = false;
+        emit recording(false);
+    }
+    const QString file = QDir::toNativeSeparators(fileName);
+    warn(failure == RunOverrun
+             ? QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. "
+                              "%1 keeps what was recorded before.").arg(file)
+             : QStringLiteral("Recording stopped: %1 could not be written. What was written is kept.").arg(file));
+}
+
+// --- file names ---
+
+QString DataWriterConsumer::usableRecordName() const {
+    const QString name = settingsDialog != nullptr ? settingsDialog->getRecordName() : QString();
+    // A name from an edited settings store is held to the dialog's rule.
+    return !name.isEmpty() && recordsettings::isValidRecordName(name) ? name : QString::fromLatin1(recordsettings::DefaultName);
+}
+
+QString DataWriterConsumer::firstFreeName(int& counter, QString& announcement) const {
+    const QString folder = settingsDialog != nullptr ? settingsDialog->getRecordPath() : QString();
+    const bool addDate = settingsDialog != nullptr && settingsDialog->getAddDate();
+    const QString stem = usableRecordName() + (addDate ? clock().toString(QStringLiteral("_yyyy_MM_dd")) : QString());
+    const QDir dir(folder);
+    for (;; ++counter) {
+        announcement = stem + QStringLiteral("_%1").arg(counter, 3, 10, QLatin1Char('0'));
+        const QString path = dir.filePath(announcement + fileExtension);
+        if (!QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+}
+
+QString DataWriterConsumer::getValidRecordName() {
+    int counter = 0;
+    QString announcement;
+    const QString path = firstFreeName(counter, announcement);
+    emit newRecordFile(announcement);
+    return path;
+}
+
+bool DataWriterConsumer::openUnderFreeName(const std::function<bool(const QString&, bool&)>& open) {
+    const QString folder = settingsDialog != nullptr ? settingsDialog->getRecordPath() : QString();
+    if (!folder.isEmpty() && !QDir(folder).exists()) {
+        QDir().mkdir(folder);
+    }
+    for (int counter = 0;; ++counter) {
+        QString announcement;
+        const QString path = firstFreeName(counter, announcement);
+        bool nameTaken = false;
+        if (open(path, nameTaken)) {
+            fileName = path;
+            emit newRecordFile(announcement);
+            return true;
+        }
+        if (!nameTaken) {
+            return false;
+        }
+    }
+}
+
+// --- tags ---
+
+void DataWriterConsumer::onMarkTagTime() {
+    if (hasOpenFile()) {
+        RecordingTag_t closed;
+        if (tags.mark(currentTagTime(), closed)) {
+            writeTag(closed);
+        }
+    }
+}
+
+void DataWriterConsumer::onMarkTagTime(int time) {
+    if (hasOpenFile()) {
+        RecordingTag_t closed;
+        if (tags.mark(tagTimeOfFrames(time), closed)) {
+            writeTag(closed);
+        }
+    }
+}
+
+void DataWriterConsumer::onSaveTagString(QString tagString) {
+    if (hasOpenFile()) {
+        RecordingTag_t tag;
+        if (tags.save(tagString, currentTagTime(), tag)) {
+            writeTag(tag);
+        }
+    }
+}
+
+void DataWriterConsumer::closePendingTag() {
+    RecordingTag_t closed;
+    if (tags.close(closed)) {
+        writeTag(closed);
+    }
+}

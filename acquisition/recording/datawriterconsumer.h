@@ -1,0 +1,127 @@
+#ifndef DATAWRITERCONSUMER_H
+#define DATAWRITERCONSUMER_H
+
+#include <QDateTime>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+#include "devicedataconsumer.h"
+#include "recordingdecisions.h"
+#include "tagbook.h"
+
+class ProtocolsSettingsDialog;
+
+// The format-independent part of the recorder: at every protocol start it decides whether the
+// protocol is recorded and whether into a new file or the open gap-free one, names new files,
+// keeps the tags and announces the recording state. Slots, tags and file ends run on the GUI
+// thread; the concrete recorder's run writes the samples on its own thread.
+class DataWriterConsumer : public DeviceDataConsumer {
+    Q_OBJECT
+
+public:
+    using Clock = std::function<QDateTime()>;
+    using WarningSink = std::function<void(const QString& text)>;
+
+    DataWriterConsumer(DeviceDataProducer* producer, unsigned int currentChannels, unsigned int voltageChannels);
+
+    // The dialog whose getters name and select new files (not owned).
+    void setProtocolsSettingsDialog(ProtocolsSettingsDialog* dialog);
+    // The full path of the first free file name, announced with newRecordFile().
+    QString getValidRecordName();
+    // The clock that dates file names (the local time by default).
+    void setClock(Clock clock);
+    // Where warnings go (a modal box titled "Warning" by default).
+    void setWarningSink(WarningSink sink);
+    // Full path of the open, or last, file.
+    QString getFileName() const { return fileName; }
+
+public slots:
+    void onProtocolStarted(unsigned int protId, StartedProtocol* protocol) override;
+    void onStopConsuming() override;
+    void onSamplingRateChanged(dvkCommLib::Measurement samplingRate) override;
+    void onCurrentRangeChanged(dvkCommLib::RangedMeasurement_t range) override;
+    void onVoltageRangeChanged(dvkCommLib::RangedMeasurement_t range) override;
+    // Marks a tag at the present frame, or at `time` frames.
+    virtual void onMarkTagTime();
+    virtual void onMarkTagTime(int time);
+    // The text of the marked tag; "__INVALIDTAG__" (the dialog was cancelled) keeps it pending.
+    virtual void onSaveTagString(QString tagString);
+
+signals:
+    // The new file's name without folder and extension.
+    void newRecordFile(QString filename);
+    void recording(bool flag);
+    void enableTags(bool flag);
+
+protected:
+    // What the file's samples are scaled and timed with, fixed when a file is created.
+    struct RecordSettings_t {
+        double samplingRate = 1.0;
+        dvkCommLib::RangedMeasurement_t currentRange;
+        dvkCommLib::RangedMeasurement_t voltageRange;
+        bool operator==(const RecordSettings_t& other) const;
+    };
+    // Why a run ended before its protocol did.
+    enum RunFailure_t : int { RunOk = 0, RunWriteFailed = 1, RunOverrun = 2 };
+
+    // Creates and opens a new file (GUI thread, no run going); false when it cannot.
+    virtual bool openFile() = 0;
+    // Ends, keeps or deletes the file once a run is over (GUI thread).
+    virtual void manageConsumptionEnd() = 0;
+    // Tags: whether a file is open, the present tag time, a tag time from frames, a tag's write.
+    virtual bool hasOpenFile() const = 0;
+    virtual qint64 tagTimeOfFrames(qint64 frames) const = 0;
+    virtual qint64 currentTagTime() const = 0;
+    virtual void writeTag(const RecordingTag_t& tag) = 0;
+
+    // Opens `file` (any file type, as the `open` callable answers) under the first free name,
+    // taking the next counter when the name was taken meanwhile. True once it is open; then
+    // the name is kept and announced.
+    bool openUnderFreeName(const std::function<bool(const QString& path, bool& nameTaken)>& open);
+    // The pending mark of the ending file as an empty tag.
+    void closePendingTag();
+    // From the run: ends it for `failure`.
+    void failRun(RunFailure_t failure);
+    RunFailure_t takeRunFailure();
+    // After a failed run: the recording is no longer shown, and the user is told.
+    void reportFailure(RunFailure_t failure);
+    void warn(const QString& text) const;
+
+    const unsigned int currentChannels;
+    const unsigned int voltageChannels;
+    const int channelsNum;
+    ProtocolsSettingsDialog* settingsDialog = nullptr;
+    QString fileName;
+    QString fileExtension;
+    int formatId = 1;
+    bool recordingFlag = false;
+    bool startInProgress = false;
+    RecordingDecisions decisions;
+    TagBook tags;
+
+    // The latest values from the controls, as the next file would take them.
+    RecordSettings_t latestSettings() const { return RecordSettings_t{samplingRate, currentRange, voltageRange}; }
+    // Those of the open file, set on the GUI thread before the run that creates the file.
+    RecordSettings_t fileSettings;
+    // Whether the run starts its file, and whether that file is episodic; set before the run
+    // that creates it starts.
+    bool runStartsFile = true;
+    bool fileEpisodic = false;
+
+private slots:
+    void onRunStarted();
+    void onRunFinished();
+
+private:
+    // The first free path from `counter` on (which is moved to it), with its announcement.
+    QString firstFreeName(int& counter, QString& announcement) const;
+    QString usableRecordName() const;
+
+    Clock clock;
+    WarningSink warningSink;
+    std::atomic<int> runFailure{RunOk};
+};
+
+#endif

@@ -1,0 +1,218 @@
+#ifndef RECORDERTESTSUPPORT_H
+#define RECORDERTESTSUPPORT_H
+
+// A recorder on a scripted producer, with its settings in a temporary folder, its warnings and
+// signals collected, and protocols that ask for recording or not.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "abfdatawriterconsumer.h"
+#include "fakeprotocol.h"
+#include "protocolssettingsdialog.h"
+#include "recordsettings.h"
+#include "scriptedsource.h"
+
+namespace rectest {
+
+// A protocol as a start hands it over: its kind, whether it asks for recording, whether it
+// is the null protocol.
+class StartedTestProtocol : public FakeProtocol {
+public:
+    StartedTestProtocol(ProtocolItems items, int sweeps, ProtocolType_t type, bool record, bool null = false)
+        : FakeProtocol(std::move(items), sweeps, type), record(record), null(null) {}
+    bool consumerRequested(int type) const override { return record && type == 1; }
+    bool isNullProtocol() const override { return null; }
+
+private:
+    bool record;
+    bool null;
+};
+
+// One visible item without end, as a gap-free protocol runs.
+inline StartedTestProtocol gapFree(bool record) {
+    return StartedTestProtocol({step(0, 0)}, 1, ProtocolTypeGapFree, record);
+}
+// `sweeps` sweeps of one item (or of an invisible item followed by a visible one).
+inline StartedTestProtocol episodic(bool record, int sweeps, bool invisibleFirst = false) {
+    if (invisibleFirst) {
+        return StartedTestProtocol({step(1, 1, false), step(2, 1, true)}, sweeps, ProtocolTypeEpisodic, record);
+    }
+    return StartedTestProtocol({step(1, 1, true)}, sweeps, ProtocolTypeEpisodic, record);
+}
+
+inline dvkCommLib::RangedMeasurement_t currentRange() {
+    return {-200.0, 200.0, 200.0 / 32768.0, 1, "A"}; // pA
+}
+inline dvkCommLib::RangedMeasurement_t voltageRange() {
+    return {-500.0, 500.0, 500.0 / 32768.0, 4, "V"}; // mV
+}
+
+// The value that records as `code` in a range of maximum `max` (half an LSB away from zero,
+// so the truncation lands on it whatever the rounding).
+inline double valueOfCode(int code, double max) {
+    return (code + (code >= 0 ? 0.5 : -0.5)) * max / 32768.0;
+}
+
+// A distinct code for each frame and channel of a recording (file order: currents first).
+inline int16_t codeAt(qint64 frame, int channel) {
+    return int16_t(((frame * 37 + channel * 1013) % 60000) - 30000);
+}
+
+// Producer frames [first, first + frames): voltage channels first, then currents.
+inline std::vector<double> producerFrames(qint64 first, qint64 frames, int currents, int voltages) {
+    std::vector<double> v;
+    v.reserve(std::size_t(frames * (currents + voltages)));
+    for (qint64 f = first; f < first + frames; ++f) {
+        for (int j = 0; j < voltages; ++j) {
+            v.push_back(valueOfCode(codeAt(f, currents + j), voltageRange().max));
+        }
+        for (int i = 0; i < currents; ++i) {
+            v.push_back(valueOfCode(codeAt(f, i), currentRange().max));
+        }
+    }
+    return v;
+}
+
+// Data messages of frames [first, first + frames), at most 4096 values each.
+inline std::vector<ScriptMessage> dataMessages(qint64 first, qint64 frames, int currents = 1, int voltages = 1) {
+    std::vector<ScriptMessage> out;
+    const int channels = currents + voltages;
+    const qint64 perMessage = 4096 / channels;
+    for (qint64 f = first; f < first + frames; f += perMessage) {
+        out.push_back(data(producerFrames(f, std::min(perMessage, first + frames - f), currents, voltages)));
+    }
+    return out;
+}
+
+inline void append(std::vector<ScriptMessage>& to, const std::vector<ScriptMessage>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// The recorder, with the sweeps its run entered counted for the tests to wait on.
+class ObservedRecorder : public AbfDataWriterConsumer {
+public:
+    using AbfDataWriterConsumer::AbfDataWriterConsumer;
+    std::atomic<int> sweepsEntered{0};
+
+protected:
+    void sweepChanged(int sweep) override {
+        AbfDataWriterConsumer::sweepChanged(sweep);
+        ++sweepsEntered;
+    }
+};
+
+inline bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+class RecorderFixture : public ::testing::Test {
+protected:
+    explicit RecorderFixture(unsigned currents = 1, unsigned voltages = 1, uint32_t chunkSlots = 1 << 12,
+                             uint32_t sampleSlots = 1 << 20)
+        : producer(chunkSlots, sampleSlots, currents, voltages) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.filePath(QStringLiteral("rec")); // no final "/", not yet made
+        QSettings settings;
+        settings.setValue(recordsettings::PathKey, folder);
+        settings.setValue(recordsettings::NameKey, QStringLiteral("file"));
+        settings.setValue(recordsettings::AddDateKey, false);
+        dialog = std::make_unique<ProtocolsSettingsDialog>();
+        makeRecorder();
+        producer.producer.start();
+    }
+    void TearDown() override {
+        recorder.reset();
+        producer.producer.onStopProducing();
+        producer.producer.wait();
+        QSettings().remove(QStringLiteral("Protocol/Settings"));
+    }
+
+    void makeRecorder() {
+        recorder = std::make_unique<ObservedRecorder>(&producer.producer, producer.producer.getCurrentChannels(),
+                                                           producer.producer.getVoltageChannels());
+        recorder->setProtocolsSettingsDialog(dialog.get());
+        recorder->setWarningSink([this](const QString& text) { warnings.push_back(text); });
+        recorder->onSamplingRateChanged(dvkCommLib::Measurement{20.0, 6, "Hz"}); // 20 kHz
+        recorder->onCurrentRangeChanged(currentRange());
+        recorder->onVoltageRangeChanged(voltageRange());
+        announced = std::make_unique<QSignalSpy>(recorder.get(), &DataWriterConsumer::newRecordFile);
+        recordingSpy = std::make_unique<QSignalSpy>(recorder.get(), &DataWriterConsumer::recording);
+        tagsSpy = std::make_unique<QSignalSpy>(recorder.get(), &DataWriterConsumer::enableTags);
+    }
+
+    // Starts `protocol` under `id`, feeds `script` and waits until the run has ended by itself
+    // and its end was handled.
+    void record(uint16_t id, StartedTestProtocol protocol, const std::vector<ScriptMessage>& script) {
+        protocols.push_back(std::make_unique<StartedTestProtocol>(std::move(protocol)));
+        const int ends = endsSeen();
+        recorder->onProtocolStarted(id, protocols.back().get());
+        producer.source.push(script);
+        ASSERT_TRUE(producer.source.waitDrained());
+        ASSERT_TRUE(waitUntil([&] { return endsSeen() > ends; })) << "the run never ended";
+    }
+    // Starts a protocol that the recorder does not take (nothing to wait for).
+    void startOnly(uint16_t id, StartedTestProtocol protocol) {
+        protocols.push_back(std::make_unique<StartedTestProtocol>(std::move(protocol)));
+        recorder->onProtocolStarted(id, protocols.back().get());
+        QCoreApplication::processEvents();
+    }
+    int endsSeen() const {
+        int n = 0;
+        for (const QList<QVariant>& args : *tagsSpy) {
+            n += args.at(0).toBool() ? 0 : 1;
+        }
+        return n;
+    }
+    int recordingCount(bool flag) const {
+        int n = 0;
+        for (const QList<QVariant>& args : *recordingSpy) {
+            n += args.at(0).toBool() == flag ? 1 : 0;
+        }
+        return n;
+    }
+    QStringList announcements() const {
+        QStringList names;
+        for (const QList<QVariant>& args : *announced) {
+            names << args.at(0).toString();
+        }
+        return names;
+    }
+    QString file(const QString& stem) const { return QDir(folder).filePath(stem + QStringLiteral(".abf")); }
+    QStringList files() const { return QDir(folder).entryList({QStringLiteral("*.abf")}, QDir::Files, QDir::Name); }
+
+    QTemporaryDir dir;
+    QString folder;
+    ScriptedProducer producer;
+    std::unique_ptr<ProtocolsSettingsDialog> dialog;
+    std::unique_ptr<ObservedRecorder> recorder;
+    std::vector<std::unique_ptr<StartedTestProtocol>> protocols;
+    std::vector<QString> warnings;
+    std::unique_ptr<QSignalSpy> announced;
+    std::unique_ptr<QSignalSpy> recordingSpy;
+    std::unique_ptr<QSignalSpy> tagsSpy;
+};
+
+} // namespace rectest
+
+#endif
