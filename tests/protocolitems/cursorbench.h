@@ -62,11 +62,14 @@ public:
     std::unique_ptr<ProtocolSections> line;
 };
 
-// Time point i + 1 takes the entry of cursor numbers[i] (0: none), as the user picks it.
+// Time point i + 1 takes the entry of cursor numbers[i] (0: none), as the user picks it;
+// numbers beyond the item's time points are left over.
 inline void chooseCursors(ProtocolDropAnalysisItem* item, std::initializer_list<int> numbers) {
     int index = 0;
     for (int number : numbers) {
-        item->getTimePoint(index++)->getTimePointWidget()->setCurrentIndex(number);
+        if (index < item->getTimePointsNum()) {
+            item->getTimePoint(index++)->getTimePointWidget()->setCurrentIndex(number);
+        }
     }
 }
 
