@@ -2,25 +2,22 @@
 
 #include <QAtomicPointer>
 #include <QMetaObject>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
 
 #include <cstdio>
+#include <mutex>
 
 #include "criticalerrorbox.h"
 #include "debugconsole.h"
 #include "logline.h"
 
 namespace {
-// Function-local statics: messages can arrive during static initialisation and destruction.
-QMutex& logLock() {
-    static QMutex lock;
-    return lock;
-}
+// Constant-initialised and never torn down: messages can arrive during static initialisation
+// and destruction. A standard mutex, so that thread checkers see the lock.
+std::mutex logLock;
 
 QAtomicPointer<QThread> guiThread;
-DebugConsole* console = nullptr; // guarded by logLock()
+DebugConsole* console = nullptr; // guarded by logLock
 } // namespace
 
 void setLogGuiThread(QThread* thread) {
@@ -28,12 +25,12 @@ void setLogGuiThread(QThread* thread) {
 }
 
 void setLogConsole(DebugConsole* newConsole) {
-    QMutexLocker locker(&logLock());
+    std::lock_guard<std::mutex> locker(logLock);
     console = newConsole;
 }
 
 DebugConsole* logConsole() {
-    QMutexLocker locker(&logLock());
+    std::lock_guard<std::mutex> locker(logLock);
     return console;
 }
 
@@ -45,7 +42,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         showCriticalErrorBox(message);
     }
 
-    QMutexLocker locker(&logLock());
+    std::lock_guard<std::mutex> locker(logLock);
     const QByteArray line = logLine(type, message);
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fflush(stdout);
