@@ -1,20 +1,27 @@
 #ifndef DVKCOMMLIB_ALDERARITHMETIC_H
 #define DVKCOMMLIB_ALDERARITHMETIC_H
 
-// The Alder board's compensation arithmetic: six register codes per channel, the
-// value check and the compensation switch code. Quantities in the controls' units
-// (pF, MOhm, %, us).
-
-#include <array>
-#include <cstdint>
+// The Alder board's compensation arithmetic: six register codes per channel, all
+// counting up, the value check and the compensation switch code. Quantities in the
+// controls' units (pF, MOhm, %, us).
 
 #include "boardregisterarithmetic.h"
 
 namespace dvkCommLib {
 namespace alder {
 
-constexpr uint16_t RegistersNum = 6;
-using Codes_t = std::array<uint16_t, RegistersNum>;
+// The correction register (3) is ten bits wide; initialisation records it at 255.
+constexpr RegisterBank_t<6> Registers{{15, 255, 255, 1023, 255, 255}, {15, 255, 255, 255, 255, 255}, {}};
+using Codes_t = decltype(Registers)::Codes_t;
+
+struct Values_t : CompensationValues_t {
+    double lag = 0.0; // L
+};
+
+// The enable flags the registers follow.
+struct Flags_t : CompensationFlags_t {
+    bool resistance = false;
+};
 
 // The scales of the registers (and of the controls built on them).
 constexpr RegisterScale_t PipetteScale{0.0, 11.25, 0.75};
@@ -24,30 +31,8 @@ constexpr RegisterScale_t LagScale{0.6, 996.69375, 3.90625};
 constexpr RegisterScale_t PredictionScale = LagScale; // Cm x Rs x Q / 100
 // Correction percent per code: register 3 spans 0 to 1023 over 0 to 100 %.
 constexpr double CorrectionPercentStep = 0.09775171065493646;
-// Largest code of each register.
-constexpr Codes_t RegisterSpans{15, 255, 255, 1023, 255, 255};
-// What initializeCompensations records as last written.
-constexpr Codes_t InitialCodes{15, 255, 255, 255, 255, 255};
-
 // The correction divisor K of each voltage-clamp current range.
 constexpr std::array<double, 4> CorrectionDivisors{2250.0, 225.0, 22.5, 2.25};
-
-struct Values_t {
-    double pipette = 0.0;    // Cp
-    double membrane = 0.0;   // Cm
-    double access = 0.0;     // Rs
-    double correction = 0.0; // P
-    double lag = 0.0;        // L
-    double prediction = 0.0; // Q
-};
-
-// The channel's voltage-clamp master flag and the enable flags the registers follow.
-struct Flags_t {
-    bool voltageOn = false;
-    bool pipette = false;
-    bool membrane = false;
-    bool resistance = false;
-};
 
 // The six codes; a register whose flags are off carries 0.
 Codes_t registerCodes(const Values_t& v, const Flags_t& f, double correctionDivisor);

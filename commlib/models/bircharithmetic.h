@@ -5,16 +5,30 @@
 // register codes per channel, six of them counting down from 255, and the value
 // check. Quantities in the controls' units (pF, MOhm, %, us).
 
-#include <array>
-#include <cstdint>
-
 #include "boardregisterarithmetic.h"
 
 namespace dvkCommLib {
 namespace birch {
 
-constexpr uint16_t RegistersNum = 7;
-using Codes_t = std::array<uint16_t, RegistersNum>;
+// Register 0 counts up, the others down from their span.
+constexpr RegisterBank_t<7> Registers{{15, 255, 255, 255, 255, 255, 255},
+                                      {15, 0, 0, 0, 0, 0, 0},
+                                      {false, true, true, true, true, true, true}};
+using Codes_t = decltype(Registers)::Codes_t;
+
+struct Values_t : CompensationValues_t {
+    double ccPipette = 0.0; // Ccc
+    double bridge = 0.0;    // Rb
+};
+
+// The master flags and the enable flags the registers follow.
+struct Flags_t : CompensationFlags_t {
+    bool currentOn = false;
+    bool correction = false;
+    bool prediction = false;
+    bool ccPipette = false;
+    bool bridge = false;
+};
 
 constexpr RegisterScale_t PipetteScale{0.0, 11.25, 0.75};
 constexpr RegisterScale_t MembraneScale{0.0, 255.0, 1.0};
@@ -23,32 +37,6 @@ constexpr RegisterScale_t CorrectionScale{0.0, 25.3125, 25.3125 / 255.0};  // Rs
 constexpr RegisterScale_t PredictionTauScale{0.0, 765.0, 3.0};             // Cm x Rs x Q / 100 / 2
 constexpr RegisterScale_t CCPipetteScale{0.0, 31.875, 0.125};
 constexpr RegisterScale_t BridgeScale{0.0, 40.0, 40.0 / 255.0};
-// Largest code of each register: register 0 counts up, the others down from it.
-constexpr Codes_t RegisterSpans{15, 255, 255, 255, 255, 255, 255};
-// What initializeCompensations records as last written.
-constexpr Codes_t InitialCodes{15, 0, 0, 0, 0, 0, 0};
-
-struct Values_t {
-    double pipette = 0.0;    // Cp
-    double membrane = 0.0;   // Cm
-    double access = 0.0;     // Rs
-    double correction = 0.0; // P
-    double prediction = 0.0; // Q
-    double ccPipette = 0.0;  // Ccc
-    double bridge = 0.0;     // Rb
-};
-
-// The channel's master flags and the enable flags the registers follow.
-struct Flags_t {
-    bool voltageOn = false;
-    bool currentOn = false;
-    bool pipette = false;
-    bool membrane = false;
-    bool correction = false;
-    bool prediction = false;
-    bool ccPipette = false;
-    bool bridge = false;
-};
 
 // The seven codes; a register whose flags are off carries its off code (0 for
 // register 0, 255 for the others).

@@ -40,4 +40,11 @@ CompensableMaxima_t compensableMaxima(const CompensableLimits_t& limits, double 
     return m;
 }
 
+CompensableMaxima_t compensableMaxima(const CompensationValues_t& v, double membraneMax, double timeConstantMax,
+                                      double correctionProductMax, double predictionProductMax) {
+    const CompensableLimits_t limits{membraneMax,     100.0, 100.0, 150.0, timeConstantMax, correctionProductMax,
+                                     predictionProductMax};
+    return compensableMaxima(limits, v.membrane, v.access, v.correction, v.prediction);
+}
+
 } // namespace dvkCommLib

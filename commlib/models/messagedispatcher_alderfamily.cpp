@@ -39,6 +39,14 @@ void MessageDispatcher_AlderFamily::updateWrittenCompesantionValues(const std::v
     writtenCodes.record(txDataMessage, compensationsChannel);
 }
 
+void MessageDispatcher_AlderFamily::readCompensationValues(CompensationValues_t& v) const {
+    v.pipette = compensationValue(ValuePipetteCapacitance);
+    v.membrane = compensationValue(ValueMembraneCapacitance);
+    v.access = compensationValue(ValueAccessResistance);
+    v.correction = compensationValue(ValueResistanceCorrectionPercentage);
+    v.prediction = compensationValue(ValueResistancePredictionPercentage);
+}
+
 void MessageDispatcher_AlderFamily::fillAlderVoltageClampRanges() {
     vcCurrentRangesArray = alder::vcCurrentRanges();
     vcVoltageRangesArray = {{-500.0, 500.0, 1.0, PfxMilli, "V"}};

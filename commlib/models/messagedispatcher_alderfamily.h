@@ -42,6 +42,8 @@ protected:
     virtual std::vector<uint16_t> initialRegisterCodes() const = 0;
     // The selected channel's codes, one per register (the compensation state is ready).
     virtual std::vector<uint16_t> selectedChannelCodes() const = 0;
+    // The selected channel's values that every board of the family compensates.
+    void readCompensationValues(dvkCommLib::CompensationValues_t& v) const;
 
     // --- the Alder tables (aldertables.h) ---
     // The four voltage-clamp current ranges and the one voltage-clamp voltage range.

@@ -66,7 +66,7 @@ void MessageDispatcher_DravikAlder::fillCompensations() {
     compensationsAvailable[CompPipette] = true;
     compensationsAvailable[CompMembrane] = true;
     compensationsAvailable[CompResistanceCompensation] = true;
-    compensationRegistersNum = alder::RegistersNum;
+    compensationRegistersNum = alder::Registers.RegistersNum;
 
     // Correction and prediction are settings of the resistance compensation here.
     fillAlderCompensationControls(alder::PipetteScale);
@@ -91,7 +91,7 @@ ErrorCodes_t MessageDispatcher_DravikAlder::setVCCurrentRange(uint16_t currentRa
 }
 
 std::vector<uint16_t> MessageDispatcher_DravikAlder::initialRegisterCodes() const {
-    return {alder::InitialCodes.begin(), alder::InitialCodes.end()};
+    return {alder::Registers.initialCodes.begin(), alder::Registers.initialCodes.end()};
 }
 
 // Voltage clamp only: both channels always read source 0, whatever was asked for.
@@ -105,12 +105,8 @@ void MessageDispatcher_DravikAlder::selectVoltageOffsetResolution() {
 
 alder::Values_t MessageDispatcher_DravikAlder::selectedChannelValues() const {
     alder::Values_t v;
-    v.pipette = compensationValue(ValuePipetteCapacitance);
-    v.membrane = compensationValue(ValueMembraneCapacitance);
-    v.access = compensationValue(ValueAccessResistance);
-    v.correction = compensationValue(ValueResistanceCorrectionPercentage);
+    readCompensationValues(v);
     v.lag = compensationValue(ValueResistanceCorrectionLag);
-    v.prediction = compensationValue(ValueResistancePredictionPercentage);
     return v;
 }
 

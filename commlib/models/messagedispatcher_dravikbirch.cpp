@@ -77,7 +77,7 @@ void MessageDispatcher_DravikBirch::fillCompensations() {
                              CompCCPipette, CompBridgeBalance}) {
         compensationsAvailable[c] = true;
     }
-    compensationRegistersNum = birch::RegistersNum;
+    compensationRegistersNum = birch::Registers.RegistersNum;
 
     fillAlderCompensationControls(birch::PipetteScale);
     const RegisterScale_t& ccp = birch::CCPipetteScale;
@@ -104,7 +104,7 @@ void MessageDispatcher_DravikBirch::fillCompensations() {
 }
 
 std::vector<uint16_t> MessageDispatcher_DravikBirch::initialRegisterCodes() const {
-    return {birch::InitialCodes.begin(), birch::InitialCodes.end()};
+    return {birch::Registers.initialCodes.begin(), birch::Registers.initialCodes.end()};
 }
 
 void MessageDispatcher_DravikBirch::selectChannelsResolutions() {
@@ -117,11 +117,7 @@ void MessageDispatcher_DravikBirch::selectVoltageOffsetResolution() {
 
 birch::Values_t MessageDispatcher_DravikBirch::selectedChannelValues() const {
     birch::Values_t v;
-    v.pipette = compensationValue(ValuePipetteCapacitance);
-    v.membrane = compensationValue(ValueMembraneCapacitance);
-    v.access = compensationValue(ValueAccessResistance);
-    v.correction = compensationValue(ValueResistanceCorrectionPercentage);
-    v.prediction = compensationValue(ValueResistancePredictionPercentage);
+    readCompensationValues(v);
     v.ccPipette = compensationValue(ValueCCPipetteCapacitance);
     v.bridge = compensationValue(ValueBridgeBalanceResistance);
     return v;
