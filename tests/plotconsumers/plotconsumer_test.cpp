@@ -34,27 +34,30 @@ std::string text(const char* name, std::initializer_list<double> values) {
 
 // Logs every signal of a plot consumer; direct connections, so the run's own ones are
 // logged on its thread as they come.
-void logSignals(PlotConsumer* consumer, SignalLog& log) {
+void logSignals(PlotConsumer* consumer, SignalLog& log, QObject* context = nullptr) {
     const auto direct = Qt::DirectConnection;
-    QObject::connect(consumer, &PlotConsumer::plotting, consumer,
+    if (!context) {
+        context = consumer;
+    }
+    QObject::connect(consumer, &PlotConsumer::plotting, context,
                      [&log](bool on, ProtocolType_t type) { log.add(text("plotting", {double(on), double(type)})); }, direct);
-    QObject::connect(consumer, &PlotConsumer::nullProtocol, consumer, [&log]() { log.add("nullProtocol()"); }, direct);
-    QObject::connect(consumer, &PlotConsumer::sweep, consumer,
+    QObject::connect(consumer, &PlotConsumer::nullProtocol, context, [&log]() { log.add("nullProtocol()"); }, direct);
+    QObject::connect(consumer, &PlotConsumer::sweep, context,
                      [&log](int s, int n) { log.add(text("sweep", {double(s), double(n)})); }, direct);
-    QObject::connect(consumer, &PlotConsumer::stimulusApplied, consumer,
+    QObject::connect(consumer, &PlotConsumer::stimulusApplied, context,
                      [&log](double v, dvkCommLib::RangedMeasurement_t r) { log.add(text("stimulusApplied", {v, double(r.prefix)})); },
                      direct);
-    QObject::connect(consumer, &PlotConsumer::holdApplied, consumer,
+    QObject::connect(consumer, &PlotConsumer::holdApplied, context,
                      [&log](double v, dvkCommLib::RangedMeasurement_t r) { log.add(text("holdApplied", {v, double(r.prefix)})); },
                      direct);
-    QObject::connect(consumer, &PlotConsumer::setProtocolTimeMarks, consumer,
+    QObject::connect(consumer, &PlotConsumer::setProtocolTimeMarks, context,
                      [&log](bool endless, double d) { log.add(text("setProtocolTimeMarks", {double(endless), d})); }, direct);
-    QObject::connect(consumer, &PlotConsumer::durationUpdated, consumer,
+    QObject::connect(consumer, &PlotConsumer::durationUpdated, context,
                      [&log](double d) { log.add(text("durationUpdated", {d})); }, direct);
-    QObject::connect(consumer, &PlotConsumer::currentRangeUpdated, consumer,
+    QObject::connect(consumer, &PlotConsumer::currentRangeUpdated, context,
                      [&log](dvkCommLib::RangedMeasurement_t r) { log.add(text("currentRangeUpdated", {double(r.prefix)})); }, direct);
     if (auto* episodic = qobject_cast<EpisodicPlotConsumer*>(consumer)) {
-        QObject::connect(episodic, &EpisodicPlotConsumer::plotDataUpdated, episodic,
+        QObject::connect(episodic, &EpisodicPlotConsumer::plotDataUpdated, context,
                          [&log](bool a, bool b, bool c) { log.add(text("plotDataUpdated", {double(a), double(b), double(c)})); },
                          direct);
     }
@@ -314,38 +317,46 @@ TEST(PlotConsumer, SweepLongerThanTheDisplayStopsAtAScreenOfPoints) {
 }
 
 // Every item repeats without end: the protocol's duration is 0, and its curves still need
-// their slots.
+// their slots, on a fresh consumer and after a run of more sweeps.
 TEST(PlotConsumer, EndlessEpisodicProtocolDrawsIntoSizedLists) {
     Rig rig(1, 1);
-    PlotProtocol first({step(1)}, ProtocolTypeEpisodic, 2);
-    first.durationMs = 5.0;
-    std::vector<ScriptMessage> script{header(45)};
-    append(script, frames(1, 3, 2));
-    script.push_back(tail(45));
-    rig.startWith(rig.episodic, first, 45, script);
-    ASSERT_TRUE(rig.episodicLog.waitFor(EpisodicEnded));
-
-    SignalLog endlessLog;
-    logSignals(&rig.episodic, endlessLog);
     PlotProtocol endless({step(0, 0)}, ProtocolTypeEpisodic);
     endless.endless = true;
-    script = {header(46)};
-    append(script, frames(1, 3, 2));
-    script.push_back(header(46, 0, 1));
-    append(script, frames(4, 3, 2));
-    script.push_back(tail(46));
-    rig.startWith(rig.episodic, endless, 46, script);
-    ASSERT_TRUE(endlessLog.waitFor(EpisodicEnded));
-    EXPECT_TRUE(linesStarting(endlessLog.take(), "setProtocolTimeMarks").empty());
-    rig.episodic.lockCurves();
-    ASSERT_EQ(rig.episodic.getCurrentCurves()->size(), 1);
-    ASSERT_EQ(rig.episodic.getVoltageCurves()->size(), 1);
-    const Curve* curve = (*rig.episodic.getVoltageCurves())[0];
-    ASSERT_NE(curve, nullptr);
-    // Both passes of the endless run go into the one sweep, on the display duration of the
-    // run before (5 ms at 8 kHz: c = 1).
-    EXPECT_EQ(curve->dataSize(), 6u);
-    rig.episodic.unlockCurves();
+    PlotProtocol twoSweeps({step(1)}, ProtocolTypeEpisodic, 2);
+    twoSweeps.durationMs = 5.0;
+    struct Run {
+        PlotProtocol* protocol;
+        size_t points; // of the one sweep of an endless run
+    };
+    // 2 s at 8 kHz (c = 2) at first; then the 5 ms of the run before (c = 1).
+    const Run runs[] = {{&endless, 3}, {&twoSweeps, 0}, {&endless, 6}};
+    uint16_t id = 45;
+    for (const Run& r : runs) {
+        SCOPED_TRACE(id);
+        SignalLog log;
+        QObject context; // the log's connections end with it
+        logSignals(&rig.episodic, log, &context);
+        std::vector<ScriptMessage> script{header(id)};
+        append(script, frames(1, 3, 2));
+        script.push_back(header(id, 0, 1));
+        append(script, frames(4, 3, 2));
+        script.push_back(tail(id));
+        rig.startWith(rig.episodic, *r.protocol, id, script);
+        ASSERT_TRUE(log.waitFor(EpisodicEnded));
+        id++;
+        if (r.protocol != &endless) {
+            continue;
+        }
+        EXPECT_TRUE(linesStarting(log.take(), "setProtocolTimeMarks").empty());
+        rig.episodic.lockCurves();
+        ASSERT_EQ(rig.episodic.getCurrentCurves()->size(), 1);
+        ASSERT_EQ(rig.episodic.getVoltageCurves()->size(), 1);
+        const Curve* curve = (*rig.episodic.getVoltageCurves())[0];
+        ASSERT_NE(curve, nullptr);
+        // Both passes of the endless run go into its one sweep.
+        EXPECT_EQ(curve->dataSize(), r.points);
+        rig.episodic.unlockCurves();
+    }
 }
 
 // The GUI thread changes the trigger, the duration and the ranges, and reads the episodic

@@ -110,13 +110,14 @@ protected:
     static constexpr qint64 NoticeIntervalMs = 100;
     QElapsedTimer noticeTimer;
 
-private:
+    // The steps of the shared run, given to the concrete consumers above.
     void startConsuming() final;
     void chunkRead(const QVector<double>& chunk, const WalkPosition& at) final;
     void consumeChunk(const QVector<double>& chunk, const WalkPosition& at) final;
     void itemChanged(const WalkPosition& at) final;
     void endConsuming() final;
 
+private:
     void reportStimulus(const QVector<double>& chunk);
 
     bool stimulusReported = false;
