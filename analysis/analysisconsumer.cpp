@@ -70,14 +70,18 @@ bool AnalysisConsumer::cursorsMapped() const {
     });
 }
 
-void AnalysisConsumer::startRun(unsigned int protId, const AnalysisRunFacts& facts) {
-    onStopConsuming();
-    setRunFacts(facts);
+void AnalysisConsumer::consumeIfMapped(unsigned int protId) {
     if (!cursorsMapped()) {
         qWarning("Protocol %u: an analysis cursor is missing, the analysis does not run", protId);
         return;
     }
     onConsumeProtocol(protId);
+}
+
+void AnalysisConsumer::startRun(unsigned int protId, const AnalysisRunFacts& facts) {
+    onStopConsuming();
+    setRunFacts(facts);
+    consumeIfMapped(protId);
 }
 
 void AnalysisConsumer::onProtocolStarted(unsigned int protId, StartedProtocol* protocol) {
@@ -86,11 +90,7 @@ void AnalysisConsumer::onProtocolStarted(unsigned int protId, StartedProtocol* p
         return;
     }
     getProtocolInfo(protocol);
-    if (!cursorsMapped()) {
-        qWarning("Protocol %u: an analysis cursor is missing, the analysis does not run", protId);
-        return;
-    }
-    onConsumeProtocol(protId);
+    consumeIfMapped(protId);
 }
 
 void AnalysisConsumer::onChannelSelected(unsigned int channelIdx) {

@@ -43,6 +43,8 @@ class AnalysisConsumer : public DeviceDataConsumer {
 public:
     // A window that outgrows the producer's sample ring is dropped.
     static constexpr int DefaultWindowCap = 1 << 26;
+    // Frames after which the analyses with an early result hand a window over.
+    static constexpr int EarlyResultFrames = 32000;
 
     AnalysisConsumer(DeviceDataProducer* producer, unsigned int currentChannels, unsigned int voltageChannels);
     ~AnalysisConsumer() override;
@@ -115,7 +117,7 @@ protected:
     QVector<int> cursorMapping;
     QVector<double> window;
     int cursorsPerCycle = 2;
-    int earlyResultFrames = 0; // 0: none
+    int earlyResultFrames = 0; // 0: none; EarlyResultFrames for the analyses that have one
     double currentScale = 1.0;
     double voltageScale = 1.0;
 
@@ -149,6 +151,8 @@ private:
     void cursorReached(int role);
     void appendValues(int from, int to);
     bool cursorsMapped() const;
+    // Starts the run unless a cursor role lacks its cursor.
+    void consumeIfMapped(unsigned int protId);
     void deleteCursors();
 
     const QVector<double>* chunkInUse = nullptr;

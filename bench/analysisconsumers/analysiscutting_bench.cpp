@@ -30,7 +30,7 @@ class CuttingProbe : public AnalysisConsumer {
 public:
     CuttingProbe() : AnalysisConsumer(nullptr, Currents, Voltages) {
         consumerType = 3;
-        earlyResultFrames = 32000;
+        earlyResultFrames = EarlyResultFrames;
     }
     ~CuttingProbe() override { onStopConsuming(); }
     using AnalysisConsumer::beginPasses;

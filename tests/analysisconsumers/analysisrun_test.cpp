@@ -235,6 +235,20 @@ TEST_F(AnalysisRunTest, AProtocolThatDoesNotAskStopsTheRunAndStartsNothing) {
     EXPECT_EQ(probe.takeWindows().size(), 1u);
 }
 
+TEST_F(AnalysisRunTest, ARunStartsFromFactsGivenDirectly) {
+    const Cursors cursors{gapFree(0, 3), gapFree(1, 2)};
+    AnalysisRunFacts facts;
+    facts.items = {step(1), step(2)};
+    for (const auto& c : cursors) {
+        facts.cursors.append(c.get());
+    }
+    facts.cursorMapping = {0, 1};
+    probe.startRun(90, facts);
+    run.source.push({header(90, 0), frames(0, 10), header(90, 1), frames(10, 20), tail(90)});
+    ASSERT_TRUE(processUntil([&] { return analyzing.size() == 2; }));
+    EXPECT_EQ(probe.firstWindows(), Windows{framesOf(3, 12, 2)});
+}
+
 TEST_F(AnalysisRunTest, ACursorRoleWithoutACursorStartsNothing) {
     AnalysisProtocol protocol({step(1)}, 1, {gapFree(0, 0)}, {0, 1});
     probe.onProtocolStarted(75, &protocol);
