@@ -85,6 +85,7 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end) {
     }
     framesWritten.store(0);
     writer.reset();
+    recordingEnded();
 }
 
 void AbfDataWriterConsumer::reportRefusal() {

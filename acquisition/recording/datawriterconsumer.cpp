@@ -60,9 +60,8 @@ void DataWriterConsumer::onProtocolStarted(unsigned int protId, StartedProtocol*
     const RecordSettings_t settings = latestSettings();
     facts.fileSettingsKept = settings == fileSettings;
 
-    if (decisions.beginStart(facts) && recordingFlag) {
-        recordingFlag = false;
-        emit recording(false);
+    if (decisions.beginStart(facts)) {
+        recordingEnded();
     }
     onStopConsuming();
     if (!decisions.accepts(facts)) {
@@ -111,7 +110,8 @@ void DataWriterConsumer::onVoltageRangeChanged(dvkCommLib::RangedMeasurement_t r
 }
 
 void DataWriterConsumer::onRunStarted() {
-    if (protocolType != ProtocolTypeGapFree || !recordingFlag) {
+    // A run stopped at once may have left no file by the time this arrives.
+    if (hasOpenFile() && (protocolType != ProtocolTypeGapFree || !recordingFlag)) {
         recordingFlag = true;
         emit recording(true);
     }
@@ -125,10 +125,16 @@ void DataWriterConsumer::onRunFinished() {
         manageConsumptionEnd();
     }
     if (startInProgress ? decisions.needsNewFile() : decisions.isLastEpisodic()) {
+        recordingEnded();
+    }
+    emit enableTags(false);
+}
+
+void DataWriterConsumer::recordingEnded() {
+    if (recordingFlag) {
         recordingFlag = false;
         emit recording(false);
     }
-    emit enableTags(false);
 }
 
 void DataWriterConsumer::failRun(RunFailure_t failure) {
@@ -145,10 +151,7 @@ void DataWriterConsumer::reportFailure(RunFailure_t failure) {
     if (failure == RunOk) {
         return;
     }
-    if (recordingFlag) {
-        recordingFlag = false;
-        emit recording(false);
-    }
+    recordingEnded();
     const QString file = QDir::toNativeSeparators(fileName);
     warn(failure == RunOverrun
              ? QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. "

@@ -87,6 +87,8 @@ protected:
     RunFailure_t takeRunFailure();
     // After a failed run: the recording is no longer shown, and the user is told.
     void reportFailure(RunFailure_t failure);
+    // The file was ended or deleted: no recording is shown any more.
+    void recordingEnded();
     void warn(const QString& text) const;
 
     const unsigned int currentChannels;

@@ -23,6 +23,11 @@
 #include "recordsettings.h"
 #include "scriptedsource.h"
 
+// Failed comparisons of texts print the text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace rectest {
 
 // A protocol as a start hands it over: its kind, whether it asks for recording, whether it
@@ -128,29 +133,43 @@ class RecorderFixture : public ::testing::Test {
 protected:
     explicit RecorderFixture(unsigned currents = 1, unsigned voltages = 1, uint32_t chunkSlots = 1 << 12,
                              uint32_t sampleSlots = 1 << 20)
-        : producer(chunkSlots, sampleSlots, currents, voltages) {}
+        : currents(currents), voltages(voltages), chunkSlots(chunkSlots), sampleSlots(sampleSlots) {}
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        folder = dir.filePath(QStringLiteral("rec")); // no final "/", not yet made
+        begin(QStringLiteral("rec"));
+    }
+    void TearDown() override {
+        end();
+        QSettings().remove(QStringLiteral("Protocol/Settings"));
+    }
+
+    // A fresh producer and recorder writing into the folder `sub` (no final "/", not yet made).
+    void begin(const QString& sub) {
+        folder = dir.filePath(sub);
         QSettings settings;
         settings.setValue(recordsettings::PathKey, folder);
         settings.setValue(recordsettings::NameKey, QStringLiteral("file"));
         settings.setValue(recordsettings::AddDateKey, false);
         dialog = std::make_unique<ProtocolsSettingsDialog>();
+        producerHolder = std::make_unique<ScriptedProducer>(chunkSlots, sampleSlots, currents, voltages);
         makeRecorder();
-        producer.producer.start();
+        producer().producer.start();
+        warnings.clear();
+        protocols.clear();
     }
-    void TearDown() override {
+    void end() {
         recorder.reset();
-        producer.producer.onStopProducing();
-        producer.producer.wait();
-        QSettings().remove(QStringLiteral("Protocol/Settings"));
+        if (producerHolder) {
+            producer().producer.onStopProducing();
+            producer().producer.wait();
+        }
     }
+    ScriptedProducer& producer() { return *producerHolder; }
 
     void makeRecorder() {
-        recorder = std::make_unique<ObservedRecorder>(&producer.producer, producer.producer.getCurrentChannels(),
-                                                           producer.producer.getVoltageChannels());
+        recorder = std::make_unique<ObservedRecorder>(&producer().producer, producer().producer.getCurrentChannels(),
+                                                     producer().producer.getVoltageChannels());
         recorder->setProtocolsSettingsDialog(dialog.get());
         recorder->setWarningSink([this](const QString& text) { warnings.push_back(text); });
         recorder->onSamplingRateChanged(dvkCommLib::Measurement{20.0, 6, "Hz"}); // 20 kHz
@@ -167,8 +186,8 @@ protected:
         protocols.push_back(std::make_unique<StartedTestProtocol>(std::move(protocol)));
         const int ends = endsSeen();
         recorder->onProtocolStarted(id, protocols.back().get());
-        producer.source.push(script);
-        ASSERT_TRUE(producer.source.waitDrained());
+        producer().source.push(script);
+        ASSERT_TRUE(producer().source.waitDrained());
         ASSERT_TRUE(waitUntil([&] { return endsSeen() > ends; })) << "the run never ended";
     }
     // Starts a protocol that the recorder does not take (nothing to wait for).
@@ -201,9 +220,13 @@ protected:
     QString file(const QString& stem) const { return QDir(folder).filePath(stem + QStringLiteral(".abf")); }
     QStringList files() const { return QDir(folder).entryList({QStringLiteral("*.abf")}, QDir::Files, QDir::Name); }
 
+    unsigned currents;
+    unsigned voltages;
+    uint32_t chunkSlots;
+    uint32_t sampleSlots;
     QTemporaryDir dir;
     QString folder;
-    ScriptedProducer producer;
+    std::unique_ptr<ScriptedProducer> producerHolder;
     std::unique_ptr<ProtocolsSettingsDialog> dialog;
     std::unique_ptr<ObservedRecorder> recorder;
     std::vector<std::unique_ptr<StartedTestProtocol>> protocols;
