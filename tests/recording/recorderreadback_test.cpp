@@ -1,0 +1,180 @@
+// Files the recorder wrote, read back by two independent ABF readers (python3-stfio and
+// python3-neo, each in a subprocess): codes, names, units, interval, sweeps and tags.
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "abftestsupport.h"
+#include "recordertestsupport.h"
+
+using abftest::FileBytes;
+using namespace rectest;
+
+namespace {
+
+struct WantTag {
+    qint64 time;
+    QString text;
+};
+
+// What a file reads back as: its sweeps' frames (stored one after the other) and its tags.
+struct WantFile {
+    bool episodic;
+    std::vector<qint64> sweepFrames;
+    std::vector<WantTag> tags;
+};
+
+QJsonObject readBack(const char* reader, const QString& path) {
+    const QString output = path + QStringLiteral(".%1.json").arg(QString::fromLatin1(reader));
+    QProcess python;
+    python.start(QStringLiteral(ABF_ORACLE_PYTHON), {QStringLiteral(ABF_ORACLE_SCRIPT), QString::fromLatin1(reader), path, output});
+    const bool finished = python.waitForFinished(180000);
+    EXPECT_TRUE(finished && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
+        << reader << " failed on " << path.toStdString() << ":\n" << python.readAllStandardError().toStdString();
+    QFile json(output);
+    EXPECT_TRUE(json.open(QIODevice::ReadOnly)) << reader << " left no result";
+    return QJsonDocument::fromJson(json.readAll()).object();
+}
+
+// A copy under another name; for neo, one whose creator reads "Clampex" (same length).
+QString copyOf(const QString& path, const QString& suffix, bool clampex) {
+    // Beside the recording folder, which holds the recorder's files only.
+    const QFileInfo info(path);
+    const QString copy = info.absolutePath() + QStringLiteral("/../") + info.fileName() + suffix;
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(path, copy));
+    if (clampex) {
+        const qint64 creator = FileBytes(path).start(abf::StringsSection) + 44;
+        QFile f(copy);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(creator);
+        EXPECT_EQ(f.read(8), QByteArray("Morvane", 8));
+        f.seek(creator);
+        f.write("Clampex", 7);
+    }
+    return copy;
+}
+
+void expectReadBack(const QString& path, const WantFile& want, const char* reader) {
+    SCOPED_TRACE(reader);
+    const bool neo = QByteArray(reader) == "neo";
+    const QJsonObject got = readBack(reader, neo ? copyOf(path, QStringLiteral(".neo.abf"), true) : path);
+    const QJsonArray channels = got[QStringLiteral("channels")].toArray();
+    ASSERT_EQ(channels.size(), 2);
+    EXPECT_EQ(channels[0].toObject()[QStringLiteral("name")].toString(), neo ? QStringLiteral("I1") : QStringLiteral("I 1"));
+    EXPECT_EQ(channels[1].toObject()[QStringLiteral("name")].toString(), neo ? QStringLiteral("V1") : QStringLiteral("V 1"));
+    EXPECT_EQ(channels[0].toObject()[QStringLiteral("units")].toString().trimmed(), QStringLiteral("pA"));
+    EXPECT_EQ(channels[1].toObject()[QStringLiteral("units")].toString().trimmed(), QStringLiteral("mV"));
+    EXPECT_NEAR(got[QStringLiteral("interval_us")].toDouble(), 50.0, 1e-6);
+
+    // stfio cuts gap-free data into pieces; joined, they are the one sweep.
+    std::vector<std::vector<double>> sweeps[2];
+    for (const QJsonValue& sweep : got[QStringLiteral("sweeps")].toArray()) {
+        const QJsonArray values = sweep.toObject()[QStringLiteral("values")].toArray();
+        for (int k = 0; k < 2; ++k) {
+            if (want.episodic || sweeps[k].empty()) {
+                sweeps[k].emplace_back();
+            }
+            for (const QJsonValue& v : values[k].toArray()) {
+                sweeps[k].back().push_back(v.toDouble());
+            }
+        }
+    }
+    ASSERT_EQ(sweeps[0].size(), want.sweepFrames.size());
+    const double max[2] = {currentRange().max, voltageRange().max};
+    qint64 frame = 0;
+    for (std::size_t s = 0; s < want.sweepFrames.size(); ++s) {
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_EQ(qint64(sweeps[k][s].size()), want.sweepFrames[s]) << "sweep " << s;
+            for (qint64 i = 0; i < want.sweepFrames[s]; ++i) {
+                const double code = sweeps[k][s][std::size_t(i)] * 32768.0 / max[k];
+                ASSERT_NEAR(code, codeAt(frame + i, k), 1e-3) << "sweep " << s << " channel " << k << " frame " << i;
+            }
+        }
+        frame += want.sweepFrames[s];
+    }
+    if (neo && want.episodic) {
+        const QJsonArray all = got[QStringLiteral("sweeps")].toArray();
+        qint64 start = 0;
+        for (std::size_t s = 0; s < want.sweepFrames.size(); ++s) {
+            EXPECT_NEAR(all[int(s)].toObject()[QStringLiteral("start_s")].toDouble(), start * 50e-6, 1e-9) << s;
+            start += want.sweepFrames[s];
+        }
+    }
+    const QJsonArray tags = got[QStringLiteral("tags")].toArray();
+    ASSERT_EQ(tags.size(), int(want.tags.size()));
+    for (int t = 0; t < tags.size(); ++t) {
+        EXPECT_EQ(qint64(tags[t].toObject()[QStringLiteral("time")].toDouble()), want.tags[std::size_t(t)].time) << t;
+        EXPECT_EQ(tags[t].toObject()[QStringLiteral("comment")].toString(), want.tags[std::size_t(t)].text) << t;
+    }
+}
+
+void expectBothReadBack(const QString& path, const WantFile& want) {
+    expectReadBack(path, want, "stfio");
+    expectReadBack(path, want, "neo");
+}
+
+std::vector<ScriptMessage> gapFreeScript(uint16_t id, qint64 first, qint64 frames) {
+    std::vector<ScriptMessage> s = {header(id)};
+    append(s, dataMessages(first, frames));
+    s.push_back(tail(id));
+    return s;
+}
+
+class RecorderReadBack : public RecorderFixture {};
+
+// Three gap-free runs in one file, tagged between them, and a copy taken while it is open.
+TEST_F(RecorderReadBack, GapFreeFileWithTagsAndItsOpenCopy) {
+    const QString seventy = QString(70, QLatin1Char('t'));
+    record(1, gapFree(true), gapFreeScript(1, 0, 5000));
+    // Open, between protocols: its headers are those of the last protocol end.
+    const QString open = copyOf(file(QStringLiteral("file_000")), QStringLiteral(".open.abf"), false);
+    expectBothReadBack(open, {false, {5000}, {}});
+
+    recorder->onMarkTagTime();
+    recorder->onSaveTagString(QStringLiteral("seal formed"));
+    recorder->onMarkTagTime();
+    recorder->onSaveTagString(QStringLiteral("__INVALIDTAG__"));
+    record(2, gapFree(false), gapFreeScript(2, 5000, 3000));
+    recorder->onMarkTagTime(); // closes the cancelled one as Empty tag 1
+    recorder->onSaveTagString(seventy);
+    recorder->onMarkTagTime(6000);
+    record(3, gapFree(false), gapFreeScript(3, 8000, 4000));
+    startOnly(4, episodic(false, 1)); // ends the file; the pending mark becomes Empty tag 2
+    ASSERT_EQ(files(), QStringList{QStringLiteral("file_000.abf")});
+    EXPECT_TRUE(warnings.empty());
+
+    // Gap-free tag times count samples (frames × 2 channels).
+    expectBothReadBack(file(QStringLiteral("file_000")),
+                       {false,
+                        {12000},
+                        {{10000, QStringLiteral("seal formed")},
+                         {10000, QStringLiteral("Empty tag 1")},
+                         {16000, seventy.left(56)},
+                         {12000, QStringLiteral("Empty tag 2")}}});
+}
+
+TEST_F(RecorderReadBack, EpisodicFileOfThreeSweepsWithATag) {
+    std::vector<ScriptMessage> s;
+    for (uint16_t sweep = 0; sweep < 3; ++sweep) {
+        s.push_back(header(1, 0, 0, sweep));
+        append(s, dataMessages(sweep * 4000, 4000));
+    }
+    s.push_back(tail(1));
+    protocols.push_back(std::make_unique<StartedTestProtocol>(episodic(true, 3)));
+    recorder->onProtocolStarted(1, protocols.back().get());
+    recorder->onMarkTagTime(5000); // episodic tag times count frames
+    recorder->onSaveTagString(QStringLiteral("second sweep"));
+    producer().source.push(s);
+    ASSERT_TRUE(waitUntil([&] { return endsSeen() == 1; }));
+    EXPECT_EQ(recordingCount(false), 1);
+    expectBothReadBack(file(QStringLiteral("file_000")), {true, {4000, 4000, 4000}, {{5000, QStringLiteral("second sweep")}}});
+}
+
+} // namespace
