@@ -264,6 +264,9 @@ void CompensationsDockWidget::showClampMode() {
     for (const PresetRow_t& preset : presetTable) {
         applyPreset(preset);
     }
+    // The library limits the values only while the voltage-clamp compensations are on, so the
+    // maxima it gave while they were off (at construction) are stale once they are on.
+    updateCompensableMax();
 }
 
 void CompensationsDockWidget::applyPreset(const PresetRow_t& preset) {

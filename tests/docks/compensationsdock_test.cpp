@@ -26,11 +26,6 @@
 using dvkCommLib::CompensationControl_t;
 using dvkCommLib::Measurement;
 
-// Failures show texts, not bytes.
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // The groups the Rowan boards build, in table order: no "Access Resistance".
@@ -46,9 +41,9 @@ CompensationsGroupBox* box(QWidget& dock, int index) {
 }
 
 // The first direct label of a widget: a group's title, a knob's label.
-QString labelOf(QWidget* widget) {
+std::string labelOf(QWidget* widget) {
     const QList<QLabel*> labels = widget->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    return labels.isEmpty() ? QString() : labels.front()->text();
+    return labels.isEmpty() ? std::string() : labels.front()->text().toStdString();
 }
 
 CompensationKnob* knob(QWidget& dock, int boxIndex, int knobIndex = 0) {
@@ -56,8 +51,9 @@ CompensationKnob* knob(QWidget& dock, int boxIndex, int knobIndex = 0) {
     return knobIndex < knobs.size() ? knobs[knobIndex] : nullptr;
 }
 
-QString readout(CompensationKnob* k) {
-    return k->findChild<CompensationDisplay*>()->text();
+// Texts are compared as standard strings, so that failures print them.
+std::string readout(CompensationKnob* k) {
+    return k->findChild<CompensationDisplay*>()->text().toStdString();
 }
 
 bool dialShown(CompensationKnob* k) {
@@ -80,11 +76,11 @@ double stored(const QString& key) {
 struct TagLog {
     explicit TagLog(CompensationsDockWidget& dock) {
         QObject::connect(&dock, &CompensationsDockWidget::markTagTime,
-                         [this](int n) { entries.push_back("time " + QString::number(n)); });
+                         [this](int n) { entries.push_back("time " + std::to_string(n)); });
         QObject::connect(&dock, &CompensationsDockWidget::saveTagString,
-                         [this](const QString& text) { entries.push_back(text); });
+                         [this](const QString& text) { entries.push_back(text.toStdString()); });
     }
-    QStringList entries;
+    std::vector<std::string> entries;
 };
 
 class CompensationsDock : public ::testing::Test {
@@ -141,7 +137,7 @@ TEST_F(CompensationsDock, DravikDemoOnAnEmptyStoreShowsTheVoltageClampGroupsAtTh
     EXPECT_EQ(dock.windowTitle(), "Compensations");
 
     ASSERT_EQ(boxes(dock).size(), RowanBoxes);
-    const QStringList titles = {"Pipette", "Membrane", "R. Correction", "R. Prediction", "Leak Comp.", "Pipette",
+    const std::vector<std::string> titles = {"Pipette", "Membrane", "R. Correction", "R. Prediction", "Leak Comp.", "Pipette",
                                 "Bridge Balance"};
     for (int i = 0; i < RowanBoxes; i++) {
         EXPECT_EQ(labelOf(box(dock, i)), titles[i]) << i;
@@ -153,7 +149,7 @@ TEST_F(CompensationsDock, DravikDemoOnAnEmptyStoreShowsTheVoltageClampGroupsAtTh
     struct KnobCase {
         int box;
         int index;
-        QString label;
+        std::string label;
         double value;
         const char* key;
     };
@@ -229,13 +225,13 @@ TEST_F(CompensationsDock, ClampModesShowTheirGroupsAndPresetTheCurrentClampKnobs
         QStringList out;
         for (CompensationsGroupBox* b : boxes(dock)) {
             out << QString("%1 %2 %3 %4 %5")
-                       .arg(labelOf(b))
+                       .arg(QString::fromStdString(labelOf(b)))
                        .arg(b->isVisible())
                        .arg(b->isEnabled())
                        .arg(shows(buttonOf(b), dock))
                        .arg(buttonOf(b)->isActivated());
             for (CompensationKnob* k : b->findChildren<CompensationKnob*>()) {
-                out << QString("  %1 %2 %3").arg(k->value()).arg(dialShown(k)).arg(readout(k));
+                out << QString("  %1 %2 %3").arg(k->value()).arg(dialShown(k)).arg(QString::fromStdString(readout(k)));
             }
         }
         out << QString("offset %1").arg(offset->isEnabled());
@@ -279,7 +275,7 @@ TEST_F(CompensationsDock, ClampModesShowTheirGroupsAndPresetTheCurrentClampKnobs
     dock.onSetClampingModality(0);
     const QStringList back = look();
     EXPECT_EQ(back.mid(0, 11).join("|").toStdString(), voltageClampLook.mid(0, 11).join("|").toStdString());
-    EXPECT_EQ(back.last(), "offset 1");
+    EXPECT_EQ(back.last().toStdString(), "offset 1");
     for (int i : {BoxCCPipette, BoxBridge}) {
         EXPECT_FALSE(box(dock, i)->isVisible()) << i;
     }
@@ -326,6 +322,21 @@ TEST_F(CompensationsDock, CompensableMaximaFollowTheLibrary) {
     EXPECT_NE(readout(knob(dock, BoxMembrane)), "Err");
 }
 
+// The library works the maxima out only while the voltage-clamp compensations are on, which
+// they are not yet while the stored values are sent.
+TEST_F(CompensationsDock, StoredValuesBeyondTheCompensableMaximumReadErrAfterConstruction) {
+    // 35.46875 pF x 45 MOhm is still encodable, but above 1593.75 / 45 = 35.42 pF.
+    QSettings().setValue("Compensations/vcCmembrane0", 35.46875);
+    QSettings().setValue("Compensations/vcRaccess0", 45.0);
+    DemoLib demo("Dravik Demo");
+    CompensationsDockWidget dock(&demo.lib);
+    CompensationControl_t membrane;
+    ASSERT_EQ(demo.lib.getMembraneCapacitanceControl(membrane), dvkCommLib::Success);
+    EXPECT_NEAR(membrane.maxCompensable, 1593.75 / 45.0, 1e-9);
+    EXPECT_DOUBLE_EQ(knob(dock, BoxMembrane)->value(), 35.46875);
+    EXPECT_EQ(readout(knob(dock, BoxMembrane)), "Err");
+}
+
 TEST_F(CompensationsDock, TagsOfTheModeInForceOnOneChannel) {
     DemoLib demo("Dravik Demo");
     CompensationsDockWidget dock(&demo.lib);
@@ -334,22 +345,22 @@ TEST_F(CompensationsDock, TagsOfTheModeInForceOnOneChannel) {
     box(dock, BoxPipette)->activate(true);
 
     dock.onRecording(false);
-    EXPECT_TRUE(log.entries.isEmpty());
+    EXPECT_TRUE(log.entries.empty());
     dock.onRecording(true);
-    EXPECT_EQ(log.entries, (QStringList{"time 0", "Cp\n 2.5 pF", "time 1", "Cm\n off", "time 2", "Rs\n off", "time 3",
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"time 0", "Cp\n 2.5 pF", "time 1", "Cm\n off", "time 2", "Rs\n off", "time 3",
                                         "Rcor\n off", "time 4", "Rpre\n off", "time 5", "Gleak\n off"}));
 
     log.entries.clear();
     dock.onSetClampingModality(2);
     box(dock, BoxBridge)->activate(true);
     dock.onRecording(true);
-    EXPECT_EQ(log.entries, (QStringList{"time 0", "Cp\n off", "time 1", "BB\n 0 MOhm"}));
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"time 0", "Cp\n off", "time 1", "BB\n 0 MOhm"}));
 
     // Zero-current clamp has no compensations in force.
     log.entries.clear();
     dock.onSetClampingModality(1);
     dock.onRecording(true);
-    EXPECT_TRUE(log.entries.isEmpty());
+    EXPECT_TRUE(log.entries.empty());
 }
 
 // --- four channels ---
@@ -363,7 +374,7 @@ TEST_F(CompensationsDock, Dravik4DemoTagsListEveryChannel) {
     box(dock, BoxPipette)->activate(true);
     TagLog log(dock);
     dock.onRecording(true);
-    ASSERT_GE(log.entries.size(), 4);
+    ASSERT_GE(log.entries.size(), 4u);
     EXPECT_EQ(log.entries[0], "time 0");
     EXPECT_EQ(log.entries[1], "Cp\n c1 2.5 pF c2 off c3 off c4 off");
     EXPECT_EQ(log.entries[3], "Cm\n c1 off c2 off c3 off c4 off");
@@ -610,7 +621,7 @@ TEST_F(CompensationsDock, WithoutADeviceOnlyTheOffsetGroupIsBuilt) {
     dock.updateCompensableMax();
     dock.offsetCompensated(0, 1.0);
     dock.onRecording(true);
-    EXPECT_TRUE(log.entries.isEmpty());
+    EXPECT_TRUE(log.entries.empty());
     EXPECT_FALSE(dock.isPipetteCompensated(0));
     EXPECT_FALSE(dock.isBridgeBalanceCompensated(0));
     EXPECT_TRUE(QSettings().allKeys().isEmpty());
