@@ -1,6 +1,7 @@
 #ifndef APSTATISTICSRESULT_H
 #define APSTATISTICSRESULT_H
 
+#include <QMetaType>
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -17,5 +18,7 @@ struct ApStatisticsResult_t {
     int passIndex = -1;  // window of the run: -1 after a reset, 0 for the first
     QString voltageUnit;
 };
+
+Q_DECLARE_METATYPE(ApStatisticsResult_t)
 
 #endif

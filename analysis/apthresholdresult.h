@@ -1,6 +1,7 @@
 #ifndef APTHRESHOLDRESULT_H
 #define APTHRESHOLDRESULT_H
 
+#include <QMetaType>
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -16,5 +17,7 @@ struct ApThresholdResult_t {
     QPointF maximum;         // the first of equal highest voltages
     double currentAtMaximum = 0.0; // the selected current channel in the frame of the maximum
 };
+
+Q_DECLARE_METATYPE(ApThresholdResult_t)
 
 #endif
