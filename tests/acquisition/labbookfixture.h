@@ -58,6 +58,8 @@ protected:
         QFile file(folder + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+        // Flushed first: bytes written at close would stamp the file with the present time.
+        ASSERT_TRUE(file.flush());
         ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
     }
     QStringList labbookNames() const {
