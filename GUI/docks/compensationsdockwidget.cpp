@@ -74,7 +74,13 @@ CompensationsDockWidget::CompensationsDockWidget(dvkCommLib::CommLib* lib) :
     onSetClampingModality(0);
 }
 
-CompensationsDockWidget::~CompensationsDockWidget() = default;
+CompensationsDockWidget::~CompensationsDockWidget() {
+    // A combo box announces an index of -1 as it is destroyed with the dock's children; that
+    // must neither reach a half-destroyed dock nor the device.
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        combo->disconnect(this);
+    }
+}
 
 void CompensationsDockWidget::buildGroup(Group_t group, std::array<QBoxLayout*, PlacesNum>& places,
                                          QSettings& settings) {
@@ -98,9 +104,8 @@ void CompensationsDockWidget::buildGroup(Group_t group, std::array<QBoxLayout*, 
             combo->addItem(QString::fromStdString(option));
         }
         box->addOption(combo);
-        const OptionSelector select = row.selectOption;
         connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                [this, select](int index) { (lib->*select)(static_cast<unsigned short>(index)); });
+                [this, group](int index) { onOptionSelected(group, index); });
     }
 
     for (int i = 0; i < row.knobCount; i++) {
@@ -156,6 +161,12 @@ void CompensationsDockWidget::applyValue(Knob_t knob, int channel, double value)
 void CompensationsDockWidget::onValueChanged(Knob_t knob, double value) {
     if (selectedChannel < storedValues[knob].size()) {
         applyValue(knob, selectedChannel, value);
+    }
+}
+
+void CompensationsDockWidget::onOptionSelected(Group_t group, int index) {
+    if (index >= 0) {
+        (lib->*groupTable[group].selectOption)(static_cast<unsigned short>(index));
     }
 }
 

@@ -68,6 +68,7 @@ private:
     // channel selected.
     void applyValue(Knob_t knob, int channel, double value);
     void onValueChanged(Knob_t knob, double value);
+    void onOptionSelected(Group_t group, int index);
     void onActivateCompensation(Group_t group, bool on);
     // Every built knob with its control, group by group (slots shared by groups come twice).
     void forEachGroupKnob(const std::function<void(CompensationKnob*, const dvkCommLib::CompensationControl_t&)>& f);
