@@ -1,0 +1,24 @@
+#ifndef IVPOINTSERIES_H
+#define IVPOINTSERIES_H
+
+#include "ivgraphresult.h"
+
+#include <qwt_series_data.h>
+
+#include <vector>
+
+// The points of an I/V series as a curve's data, kept in the analysis's own vector.
+class IvPointSeries : public QwtSeriesData<QPointF> {
+public:
+    explicit IvPointSeries(std::vector<IvGraphPoint_t> points);
+
+    size_t size() const override;
+    QPointF sample(size_t i) const override;
+    // Of the points with finite coordinates: a window without frames gives a NaN point.
+    QRectF boundingRect() const override;
+
+private:
+    std::vector<IvGraphPoint_t> points;
+};
+
+#endif
