@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "compensationknob.h"
 #include "compensationsgroupbox.h"
@@ -18,6 +19,13 @@ namespace {
 
 QString keyOf(Knob_t knob, int channel) {
     return QString(knobTable[knob].key).arg(channel);
+}
+
+// The value kept for the channel; a damaged entry (not a finite number) counts as none.
+double storedValue(const QSettings& settings, Knob_t knob, int channel, double fallback) {
+    bool ok = false;
+    const double value = settings.value(keyOf(knob, channel), fallback).toDouble(&ok);
+    return ok && std::isfinite(value) ? value : fallback;
 }
 
 // A knob has one position fewer between its ends than the control has values.
@@ -122,12 +130,11 @@ void CompensationsDockWidget::buildKnob(CompensationsGroupBox* box, Knob_t knob,
     auto* widget = new CompensationKnob(QString::fromStdString(compensationControlLabel(control)), control.min,
                                         control.max, control.decimals);
     widget->setTotalSteps(knobSteps(control));
-    widget->setValue(settings.value(keyOf(knob, 0), control.value).toDouble());
+    widget->setValue(storedValue(settings, knob, 0, control.value));
     QVector<Measurement>& values = storedValues[knob];
     values.clear();
     for (int ch = 0; ch < static_cast<int>(channels); ch++) {
-        values.append(Measurement{settings.value(keyOf(knob, ch), control.value).toDouble(), control.prefix,
-                                  control.unit});
+        values.append(Measurement{storedValue(settings, knob, ch, control.value), control.prefix, control.unit});
     }
     box->addKnob(widget);
     // A later group holding the same slot takes it over.

@@ -210,6 +210,16 @@ TEST_F(CompensationsDock, StoredValuesAreRestoredAlignedToTheKnobStep) {
     EXPECT_DOUBLE_EQ(stored("Compensations/vcCmembrane0"), 358.75);
 }
 
+TEST_F(CompensationsDock, DamagedStoredValuesGiveWayToTheControlValue) {
+    for (const char* damaged : {"abc", "nan", "inf", ""}) {
+        QSettings().setValue("Compensations/vcCmembrane0", QString(damaged));
+        DemoLib demo("Dravik Demo");
+        CompensationsDockWidget dock(&demo.lib);
+        EXPECT_DOUBLE_EQ(knob(dock, BoxMembrane)->value(), 5.0) << damaged;
+        EXPECT_DOUBLE_EQ(stored("Compensations/vcCmembrane0"), 5.0) << damaged;
+    }
+}
+
 TEST_F(CompensationsDock, ClampModesShowTheirGroupsAndPresetTheCurrentClampKnobs) {
     DemoLib demo("Dravik Demo");
     CompensationsDockWidget dock(&demo.lib);
