@@ -14,8 +14,6 @@ AbfDataWriterConsumer::AbfDataWriterConsumer(DeviceDataProducer* producer, unsig
     : DataWriterConsumer(producer, currents, voltages), sampleBuffer(SampleBufferSize) {
     fileExtension = QStringLiteral(".abf");
     formatId = 0;
-    layout.currentChannels = int(currents);
-    layout.voltageChannels = int(voltages);
     blockCapacity = recordBlockCapacity(channelsNum);
 }
 
@@ -129,8 +127,8 @@ void AbfDataWriterConsumer::startConsuming() {
     setup.voltageChannels = voltageChannels;
     setup.currentRange = fileSettings.currentRange;
     setup.voltageRange = fileSettings.voltageRange;
-    layout.currentRangeMax = fileSettings.currentRange.max;
-    layout.voltageRangeMax = fileSettings.voltageRange.max;
+    layout = RecordedChannels(int(currentChannels), int(voltageChannels), fileSettings.currentRange.max,
+                              fileSettings.voltageRange.max);
     if (writer->initSections(setup) != ABF::Done) {
         runWriting = false;
         failRun(RunWriteFailed);

@@ -2,6 +2,7 @@
 #define SAMPLECODES_H
 
 #include <cstdint>
+#include <vector>
 
 // Samples of the producer's frames as the 16-bit codes of a recording. A producer frame holds
 // the voltage channels first, then the current channels; a recorded frame holds the current
@@ -11,25 +12,33 @@
 int recordBlockCapacity(int channels);
 
 // trunc(clamp(value / rangeMax × 32768)) within −32768 … 32767; a value that is not a number
-// gives 0.
+// gives 0. Written without branches, so that a block converts in vector instructions.
 inline int16_t sampleCode(double value, double rangeMax) {
-    const double x = value / rangeMax * 32768.0;
-    if (x >= 32767.0) {
-        return 32767;
-    }
-    if (x <= -32768.0) {
-        return -32768;
-    }
-    return x == x ? int16_t(x) : int16_t(0); // the cast rounds toward zero
+    double x = value / rangeMax * 32768.0;
+    x = x == x ? x : 0.0;
+    x = x < -32768.0 ? -32768.0 : x;
+    x = x > 32767.0 ? 32767.0 : x;
+    return int16_t(int32_t(x)); // the conversion rounds toward zero
 }
 
-struct RecordedChannels {
-    int currentChannels = 0;
-    int voltageChannels = 0;
-    double currentRangeMax = 1.0;
-    double voltageRangeMax = 1.0;
+// The channels of a recording and their ranges, with the tables of one block worked out once.
+class RecordedChannels {
+public:
+    RecordedChannels() = default;
+    RecordedChannels(int currentChannels, int voltageChannels, double currentRangeMax, double voltageRangeMax);
 
-    int channels() const { return currentChannels + voltageChannels; }
+    int channels() const { return currents + voltages; }
+    int blockCapacity() const { return int(blockMax.size()); }
+
+private:
+    friend void framesToCodes(const double* in, int frames, const RecordedChannels& layout, int16_t* out);
+
+    int currents = 0;
+    int voltages = 0;
+    // The range maximum of each value of a block, in producer order.
+    std::vector<double> blockMax;
+    // For each value of a recorded block, its place in the producer's block.
+    std::vector<uint16_t> producerPlace;
 };
 
 // Converts `frames` producer frames from `in` into `out` (frames × channels codes, file order).
