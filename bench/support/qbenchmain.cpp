@@ -1,6 +1,5 @@
-// Benchmarks of widgets need an application object; offscreen unless a display is chosen.
+// Benchmark main for programs that need an application object: offscreen unless a platform is chosen.
 #include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
@@ -8,11 +7,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }
