@@ -7,9 +7,13 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
+#include "errormanager.h"
 #include "krylmanager.h"
+#include "protocolctrlnamerule.h"
+#include "protocolitemctrlmanager.h"
 #include "protocolitemkinds.h"
 #include "steppedspinbox.h"
 
@@ -92,7 +96,31 @@ ProtocolDropControlItem::ProtocolDropControlItem(dvkCommLib::CommLib* lib, Proto
     counter++;
 
     buildValueRow();
+    checkNamesOnOk();
     onSetString();
+}
+
+// Only the panel's OK judges the name: names read from files, and accepts that do not come
+// from the user's OK, keep what they are given.
+void ProtocolDropControlItem::checkNamesOnOk() {
+    for (QPushButton* button : propertyDialog->findChildren<QPushButton*>()) {
+        if (button->text() == QLatin1String("OK")) {
+            disconnect(button, &QPushButton::clicked, this, nullptr);
+            connect(button, &QPushButton::clicked, this, &ProtocolDropControlItem::onOkClicked);
+        }
+    }
+}
+
+void ProtocolDropControlItem::onOkClicked() {
+    const QString problem = protocolCtrlNameProblem(nameEdit->text(),
+                                                    ctrlManager != nullptr ? ctrlManager->getCtrlItems() : nullptr,
+                                                    this);
+    if (!problem.isEmpty()) {
+        ErrorManager(problem, QStringLiteral("Choose a name that no other control has, that is not empty or \"0\" "
+                                             "and does not begin with \"- \""));
+        return;
+    }
+    onAcceptPropertyDialog();
 }
 
 void ProtocolDropControlItem::buildValueRow() {
@@ -223,7 +251,7 @@ void ProtocolDropControlItem::onSetString() {
     setText(QStringLiteral("%1: %2").arg(name, value));
 }
 
-// Any name is taken, empty or already used by another control: links hold the control itself.
+// The panel's OK has judged the name already (onOkClicked).
 void ProtocolDropControlItem::onAcceptPropertyDialog() {
     name = nameEdit->text();
     if (intEdit != nullptr) {

@@ -47,6 +47,10 @@ protected:
 
 private:
     void buildValueRow();
+    void checkNamesOnOk();
+    // The panel's OK: refuses, with a message, a name that protocol files could not tell
+    // apart from another control or from no link; otherwise accepts.
+    void onOkClicked();
     bool readValue(KrylManager* manager, KrylStatus_t& status);
 
     QString name;

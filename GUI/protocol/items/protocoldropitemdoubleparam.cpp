@@ -1,5 +1,6 @@
 #include "protocoldropitemdoubleparam.h"
 
+#include "protocolitemctrlmanager.h"
 #include "steppedspinbox.h"
 
 ProtocolDropItemDoubleParam::ProtocolDropItemDoubleParam(ProtocolItemCtrlManager* manager,
@@ -64,10 +65,25 @@ void ProtocolDropItemDoubleParam::showAcceptedValue() {
 // The control-link manager answers the linked values and makes the links; a parameter
 // without one shows nothing new and stays unlinked.
 void ProtocolDropItemDoubleParam::showCtrlValue(int cbxIdx) {
-    Q_UNUSED(cbxIdx)
+    if (ctrlManager != nullptr) {
+        edit->setValue(ctrlManager->getCtrlValue(kind, cbxIdx));
+    }
 }
 
 ProtocolDropControlItem* ProtocolDropItemDoubleParam::linkCtrl(int cbxIdx) {
-    Q_UNUSED(cbxIdx)
-    return nullptr;
+    if (ctrlManager == nullptr) {
+        return nullptr;
+    }
+    switch (kind) {
+    case ProtocolItemCtrlVoltage:
+        return ctrlManager->manageVoltageCtrlConnections(cbxIdx, this);
+    case ProtocolItemCtrlCurrent:
+        return ctrlManager->manageCurrentCtrlConnections(cbxIdx, this);
+    case ProtocolItemCtrlTime:
+        return ctrlManager->manageTimeCtrlConnections(cbxIdx, this);
+    case ProtocolItemCtrlFrequency:
+        return ctrlManager->manageFrequencyCtrlConnections(cbxIdx, this);
+    default:
+        return nullptr;
+    }
 }

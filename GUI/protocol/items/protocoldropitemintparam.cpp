@@ -2,6 +2,8 @@
 
 #include <QSpinBox>
 
+#include "protocolitemctrlmanager.h"
+
 ProtocolDropItemIntParam::ProtocolDropItemIntParam(ProtocolItemCtrlManager* manager, ProtocolItemCtrlTypes_t kind,
                                                    int value, QString name, QSpinBox* edit, QString unit)
     : ProtocolDropItemParam(manager, kind, name, unit), value(value), edit(edit), sign(1) {
@@ -62,10 +64,11 @@ void ProtocolDropItemIntParam::showAcceptedValue() {
 // The control-link manager answers the linked values and makes the links; a parameter
 // without one shows nothing new and stays unlinked.
 void ProtocolDropItemIntParam::showCtrlValue(int cbxIdx) {
-    Q_UNUSED(cbxIdx)
+    if (ctrlManager != nullptr) {
+        edit->setValue(ctrlManager->getNaturalNumCtrlValue(cbxIdx));
+    }
 }
 
 ProtocolDropControlItem* ProtocolDropItemIntParam::linkCtrl(int cbxIdx) {
-    Q_UNUSED(cbxIdx)
-    return nullptr;
+    return ctrlManager != nullptr ? ctrlManager->manageNaturalNumCtrlConnections(cbxIdx, this) : nullptr;
 }

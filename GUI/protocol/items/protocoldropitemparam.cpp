@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QStandardItemModel>
 
+#include "protocoldropcontrolitem.h"
+#include "protocolitemctrlmanager.h"
+
 ProtocolDropItemParam::ProtocolDropItemParam(ProtocolItemCtrlManager* manager, ProtocolItemCtrlTypes_t kind,
                                              QString name, QString unit)
     : QObject(nullptr),
@@ -75,7 +78,10 @@ void ProtocolDropItemParam::fillCtrlEntries(const QStringList& names, int linked
     }
 }
 
+// The control is released after this call: the link is dropped now, so nothing is left
+// pointing at it; the link list shows the change at its next rebuild.
 void ProtocolDropItemParam::setValueToEditWidget() {
+    linkedCtrl = nullptr;
     takeEditValue();
     emit setWidgetString();
 }
@@ -131,9 +137,34 @@ bool ProtocolDropItemParam::isEnabled() const {
 }
 
 bool ProtocolDropItemParam::fetchCtrlNames(QStringList& names, int& linkedPosition) {
-    // The control-link manager hands out the control vector of this kind; until an editor
-    // gives the parameter one, no control can be offered.
-    Q_UNUSED(names)
     linkedPosition = -1;
-    return false;
+    // Until an editor gives the parameter a manager, no control can be offered.
+    if (ctrlManager == nullptr) {
+        return false;
+    }
+    ctrlItems = ctrlManager->getCtrlItemsOfKind(kind);
+    if (ctrlItems == nullptr) {
+        return false;
+    }
+    for (int i = 0; i < ctrlItems->size(); ++i) {
+        ProtocolDropControlItem* ctrl = ctrlItems->at(i);
+        names << ctrl->getName();
+        if (ctrl == linkedCtrl) {
+            linkedPosition = i;
+        }
+    }
+    return true;
+}
+
+ProtocolDropControlItem* ProtocolDropItemParam::getLinkedCtrl() const {
+    return linkedCtrl;
+}
+
+// The linked control's name as it is now, so a renamed control keeps its links in the file.
+QString ProtocolDropItemParam::getLinkText() const {
+    if (linkedCtrl == nullptr) {
+        return QStringLiteral("0");
+    }
+    const QString name = linkedCtrl->getName();
+    return ctrlSignPositive() ? name : QStringLiteral("- ") + name;
 }

@@ -43,6 +43,11 @@ public:
     QLabel* getUnitWidget() const;
     QComboBox* getCtrlWidget() const;
     bool isEnabled() const;
+    // The control linked at the last accept, or null.
+    ProtocolDropControlItem* getLinkedCtrl() const;
+    // What a protocol file holds for the link: the control's name, "- " and the name when
+    // negated, "0" when unlinked.
+    QString getLinkText() const;
 
 signals:
     // The accepted value changed without the panel: the item rebuilds its row text.

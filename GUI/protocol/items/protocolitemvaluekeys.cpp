@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStandardItemModel>
 
 #include "krylmanager.h"
 #include "protocoldropitemdoubleparam.h"
@@ -34,6 +35,23 @@ void storeParamValue(ProtocolDropItemParam* param, double realValue, int intValu
     } else if (auto* realParam = qobject_cast<ProtocolDropItemDoubleParam*>(param)) {
         realParam->setValue(realValue);
     }
+}
+
+// Links the parameter to the entry of that text. A text no control carries, or one naming an
+// entry that cannot be chosen (a negated control for a value that cannot go below 0), leaves
+// the parameter unlinked with the value read.
+void selectLink(ProtocolDropItemParam* param, const QString& link) {
+    QComboBox* links = param->getCtrlWidget();
+    const int index = links->findText(link, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const auto* model = qobject_cast<const QStandardItemModel*>(links->model());
+    const QStandardItem* entry = index > 0 && model != nullptr ? model->item(index) : nullptr;
+    if (entry == nullptr || !entry->isEnabled()) {
+        links->setCurrentIndex(0);
+        param->onCtrlWidgetActivated(0);
+        return;
+    }
+    links->setCurrentIndex(index);
+    param->onCtrlWidgetActivated(index);
 }
 
 } // namespace
@@ -92,10 +110,7 @@ bool ProtocolItemValueKeys::readValue(KrylManager* manager, const QString& itemT
     storeParamValue(entry.param, realValue, intValue);
     entry.param->updateCtrlWidget();
     if (link != unlinkedText) {
-        // A name no control carries leaves the selection, and so the parameter, unlinked.
-        QComboBox* links = entry.param->getCtrlWidget();
-        links->setCurrentText(link);
-        entry.param->onCtrlWidgetActivated(links->currentIndex());
+        selectLink(entry.param, link);
     }
     return true;
 }
@@ -120,9 +135,7 @@ void ProtocolItemValueKeys::write(KrylManager* manager) const {
         } else if (auto* realParam = qobject_cast<ProtocolDropItemDoubleParam*>(entry.param)) {
             manager->addDoubleValue(entry.key, KeyDepth, realParam->getValue());
         }
-        const QComboBox* links = entry.param->getCtrlWidget();
-        manager->addStringValue(entry.key + ctrlSuffix, KeyDepth,
-                                links->currentIndex() != 0 ? links->currentText() : unlinkedText);
+        manager->addStringValue(entry.key + ctrlSuffix, KeyDepth, entry.param->getLinkText());
     }
     for (const BoolKey& entry : bools) {
         if (entry.box->isEnabled()) {

@@ -11,8 +11,9 @@ class ProtocolDropItemParam;
 class QCheckBox;
 
 // The depth-4 keys of one item section: value keys, each followed by its link key (the value
-// key followed by "ctrl", holding the link list's text or "0"), and boolean keys backed by a
-// flag and its check box. Stimulus and loop items read and write their values through it.
+// key followed by "ctrl", holding the linked control's name, "- " and the name when negated,
+// or "0"), and boolean keys backed by a flag and its check box. Stimulus and loop items read
+// and write their values through it.
 class ProtocolItemValueKeys {
 public:
     // A real or an integer parameter, in the order the keys are written.
