@@ -6,8 +6,10 @@ namespace {
 constexpr int BlockSamples = 4096;
 constexpr int MaxChannels = 16;
 
-// The hot loop, in the widest vectors the processor offers.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+// The hot loop, in the widest vectors the processor offers. Not in sanitizer builds: their
+// runtimes are not up yet when the loader picks the variant.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) \
+    && !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void codeValues(const double* in, const double* max, int n, int16_t* codes) {
