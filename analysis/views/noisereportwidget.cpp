@@ -75,17 +75,17 @@ void NoiseReportWidget::onResult(NoiseReportResult_t res) {
     }
     // A result shorter than the table (another channel count) fills what it has.
     const int voltages = std::min({voltageChannels, static_cast<int>(res.voltageMeans.size()),
-                                   static_cast<int>(res.voltageStandardDeviations.size())});
+                                   static_cast<int>(res.voltageStds.size())});
     for (int k = 0; k < voltages; ++k) {
         voltageAverages[k] = res.voltageMeans[k];
-        voltageRmsValues[k] = res.voltageStandardDeviations[k];
+        voltageRmsValues[k] = res.voltageStds[k];
         showRow(k, voltageAverages[k], voltageRmsValues[k]);
     }
     const int currents = std::min({currentChannels, static_cast<int>(res.currentMeans.size()),
-                                   static_cast<int>(res.currentStandardDeviations.size())});
+                                   static_cast<int>(res.currentStds.size())});
     for (int k = 0; k < currents; ++k) {
         currentAverages[k] = res.currentMeans[k];
-        currentRmsValues[k] = res.currentStandardDeviations[k];
+        currentRmsValues[k] = res.currentStds[k];
         showRow(voltageChannels + k, currentAverages[k], currentRmsValues[k]);
     }
     showOnFirstResult();

@@ -17,8 +17,8 @@ namespace {
 const CurveType_t spectrumCurveType = 3;
 
 // "pA" becomes "pA²/Hz".
-QString densityUnit(const std::string& unit) {
-    return QString::fromStdString(unit) + QChar(0x00B2) + QStringLiteral("/Hz");
+QString densityUnit(const QString& unit) {
+    return unit + QChar(0x00B2) + QStringLiteral("/Hz");
 }
 
 } // namespace

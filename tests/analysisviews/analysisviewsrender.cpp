@@ -54,9 +54,9 @@ int main(int argc, char** argv) {
     NoiseReportResult_t noiseResult;
     for (int k = 0; k < 4; ++k) {
         noiseResult.voltageMeans.push_back({12.3 + k, 4, "V"});
-        noiseResult.voltageStandardDeviations.push_back({0.21 * (k + 1), 4, "V"});
+        noiseResult.voltageStds.push_back({0.21 * (k + 1), 4, "V"});
         noiseResult.currentMeans.push_back({k == 2 ? std::nan("") : -35.5 * (k + 1), 1, "A"});
-        noiseResult.currentStandardDeviations.push_back({1.8 + k, 1, "A"});
+        noiseResult.currentStds.push_back({1.8 + k, 1, "A"});
     }
     noise.onResult(noiseResult);
     save(noise, QSize(320, 360), folder + "/noise_report.png");

@@ -31,11 +31,11 @@ NoiseReportResult_t makeResult(int nV, int nI) {
     NoiseReportResult_t r;
     for (int k = 0; k < nV; ++k) {
         r.voltageMeans.push_back({0.0123 * (k + 1), 5, "V"});
-        r.voltageStandardDeviations.push_back({0.5 + k, 4, "V"});
+        r.voltageStds.push_back({0.5 + k, 4, "V"});
     }
     for (int k = 0; k < nI; ++k) {
         r.currentMeans.push_back({1500.0 + k, 1, "A"});
-        r.currentStandardDeviations.push_back({2.0, 1, "A"});
+        r.currentStds.push_back({2.0, 1, "A"});
     }
     return r;
 }
