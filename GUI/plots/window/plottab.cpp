@@ -1,0 +1,281 @@
+#include "plottab.h"
+
+#include "commlib.h"
+#include "curve.h"
+#include "episodiccurveguard.h"
+#include "episodicplotconsumer.h"
+#include "gapfreeplotconsumer.h"
+#include "protocolsubplot.h"
+#include "startedprotocol.h"
+#include "windowzooms.h"
+
+#include <qwt_plot_directpainter.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The consumers' queued signals carry these; Qt must know them to copy the arguments.
+void registerQueuedTypes() {
+    qRegisterMetaType<double*>("double*");
+    qRegisterMetaType<QVector<double*>*>("QVector<double*>*");
+    qRegisterMetaType<dvkCommLib::RangedMeasurement_t>("dvkCommLib::RangedMeasurement_t");
+    qRegisterMetaType<ProtocolDataPlot::TriggerType_t>("ProtocolDataPlot::TriggerType_t");
+}
+
+} // namespace
+
+PlotTabDevice PlotTabDevice::read(dvkCommLib::CommLib* device) {
+    PlotTabDevice d;
+    unsigned int currents = 0;
+    unsigned int voltages = 0;
+    device->getChannelsNumber(currents, voltages);
+    d.currentChannels = static_cast<int>(currents);
+    d.voltageChannels = static_cast<int>(voltages);
+    device->getVCCurrentRange(d.currentRange);
+    device->getVCVoltageRange(d.voltageRange);
+    return d;
+}
+
+PlotTab::PlotTab(dvkCommLib::CommLib* device, GapFreePlotConsumer* gapFreeConsumer,
+                 EpisodicPlotConsumer* episodicConsumer) :
+    PlotTab(PlotTabDevice::read(device), gapFreeConsumer, episodicConsumer) {}
+
+PlotTab::PlotTab(const PlotTabDevice& device, GapFreePlotConsumer* gapFreeConsumer,
+                 EpisodicPlotConsumer* episodicConsumer) :
+    gapFreeConsumer(gapFreeConsumer), episodicConsumer(episodicConsumer) {
+    registerQueuedTypes();
+    currentChannels = device.currentChannels;
+    voltageChannels = device.voltageChannels;
+    channels = currentChannels + voltageChannels;
+    curveGuard = new EpisodicCurveGuard(episodicConsumer, this);
+
+    QHBoxLayout* controlBar = createControlBar();
+    createGapFreeLayout();
+    createEpisodicLayout();
+    // The plots start in the device's voltage-clamp ranges.
+    for (ProtocolDataPlot* plot : gapFreeCurrent.plots + episodicCurrent.plots) {
+        plot->initializeRange(device.currentRange);
+    }
+    for (ProtocolDataPlot* plot : gapFreeVoltage.plots + episodicVoltage.plots) {
+        plot->initializeRange(device.voltageRange);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(1);
+    layout->addWidget(gapFreeLayout);
+    layout->addWidget(episodicLayout);
+    layout->addLayout(controlBar);
+
+    connectPlotZooms();
+    connectPlotTriggerMarkers();
+
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    gapFreeLayout->show();
+    episodicLayout->hide();
+}
+
+PlotTab::~PlotTab() {
+    clearFrozenCurves();
+    for (Kind* kind : {&gapFreeCurrent, &gapFreeVoltage, &episodicCurrent, &episodicVoltage}) {
+        qDeleteAll(kind->subPlots);
+        kind->subPlots.clear();
+    }
+}
+
+ProtocolSubPlot* PlotTab::addPlot(Kind& kind, int channelIdx, int d, int channelsOfKind, const QString& name) {
+    auto* plot = new ProtocolDataPlot(channelIdx, nullptr, "", "");
+    kind.plots.append(plot);
+    plot->setTitle(channelsOfKind < 2 ? name : name + " " + QString::number(d + 1));
+    auto* subPlot = new ProtocolSubPlot();
+    kind.subPlots.append(subPlot);
+    subPlot->setPlot(plot);
+    kind.grid->addWidget(subPlot, d % 2, d / 2);
+    return subPlot;
+}
+
+QSplitter* PlotTab::createSplitter(Kind& current, Kind& voltage) {
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setChildrenCollapsible(false);
+    for (Kind* kind : {&current, &voltage}) {
+        kind->plots.clear();
+        kind->subPlots.clear();
+        auto* holder = new QWidget();
+        holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        kind->grid = new QGridLayout(holder);
+        kind->grid->setContentsMargins(0, 0, 0, 0);
+        kind->grid->setSpacing(0);
+        splitter->addWidget(holder); // currents above, voltages below
+    }
+    return splitter;
+}
+
+void PlotTab::createGapFreeLayout() {
+    gapFreeLayout = createSplitter(gapFreeCurrent, gapFreeVoltage);
+    gapFreeCurrentCurves = gapFreeConsumer->getCurrentCurves();
+    gapFreeVoltageCurves = gapFreeConsumer->getVoltageCurves();
+    for (int d = 0; d < currentChannels; d++) {
+        addPlot(gapFreeCurrent, voltageChannels + d, d, currentChannels, "Current");
+        ProtocolDataPlot* plot = gapFreeCurrent.plots.last();
+        plot->setXUnit("s");
+        if (d < gapFreeCurrentCurves->size()) {
+            (*gapFreeCurrentCurves)[d]->attach(plot);
+        }
+        connectGapFreePlot(plot, true);
+    }
+    for (int d = 0; d < voltageChannels; d++) {
+        addPlot(gapFreeVoltage, d, d, voltageChannels, "Voltage");
+        ProtocolDataPlot* plot = gapFreeVoltage.plots.last();
+        plot->setXUnit("s");
+        if (d < gapFreeVoltageCurves->size()) {
+            (*gapFreeVoltageCurves)[d]->attach(plot);
+        }
+        connectGapFreePlot(plot, false);
+    }
+    gapFreePlotsByChannel = gapFreeVoltage.plots + gapFreeCurrent.plots;
+    connect(gapFreeConsumer, &GapFreePlotConsumer::setGapFreeData, this, &PlotTab::onSetGapFreeData,
+            Qt::QueuedConnection);
+    connect(gapFreeConsumer, &PlotConsumer::setProtocolTimeMarks, this, &PlotTab::onSetProtocolTimeMarks);
+}
+
+void PlotTab::connectGapFreePlot(ProtocolDataPlot* plot, bool current) {
+    connect(gapFreeConsumer, &GapFreePlotConsumer::plotDataUpdated, plot, &QwtPlot::replot, Qt::QueuedConnection);
+    connect(gapFreeConsumer, current ? &PlotConsumer::currentRangeUpdated : &PlotConsumer::voltageRangeUpdated, plot,
+            &ProtocolDataPlot::onRangeUpdated);
+    connect(gapFreeConsumer, &PlotConsumer::durationUpdated, plot, &ProtocolDataPlot::onDurationUpdated);
+    connect(plot, &ProtocolDataPlot::triggerEnabled, this, &PlotTab::onTriggerEnabled);
+    connect(plot, &ProtocolDataPlot::updateTriggerX, this, [this](double x) { writeTriggerBox(xBox, x); });
+    connect(plot, &ProtocolDataPlot::updateTriggerY, this, [this](double y) { writeTriggerBox(yBox, y); });
+    connect(this, &PlotTab::enableTriggerPicker, plot, &ProtocolDataPlot::onEnableTriggerPicker);
+    connect(plot, &ProtocolDataPlot::disableTriggerPicker, this, &PlotTab::disableTriggerPicker);
+    connect(this, &PlotTab::disableTriggerPicker, plot, &ProtocolDataPlot::onDisableTriggerPicker);
+    connect(this, &PlotTab::triggerDisabled, plot, &ProtocolDataPlot::onDisableTriggerMarker);
+    connect(this, &PlotTab::triggerDisabled, gapFreeConsumer, &GapFreePlotConsumer::onTriggerDisabled);
+}
+
+void PlotTab::createEpisodicLayout() {
+    directPainter = new QwtPlotDirectPainter(this);
+    episodicLayout = createSplitter(episodicCurrent, episodicVoltage);
+    episodicCurrentCurves = episodicConsumer->getCurrentCurves();
+    episodicVoltageCurves = episodicConsumer->getVoltageCurves();
+    for (int d = 0; d < currentChannels; d++) {
+        addPlot(episodicCurrent, voltageChannels + d, d, currentChannels, "Current");
+        connectEpisodicPlot(episodicCurrent.plots.last(), true);
+    }
+    for (int d = 0; d < voltageChannels; d++) {
+        addPlot(episodicVoltage, d, d, voltageChannels, "Voltage");
+        connectEpisodicPlot(episodicVoltage.plots.last(), false);
+    }
+    episodicPlots = episodicCurrent.plots + episodicVoltage.plots;
+    connect(episodicConsumer, &EpisodicPlotConsumer::plotDataUpdated, this, &PlotTab::onUpdateEpisodicData,
+            Qt::QueuedConnection);
+    connect(episodicConsumer, &PlotConsumer::setProtocolTimeMarks, this, &PlotTab::onSetProtocolTimeMarks);
+}
+
+void PlotTab::connectEpisodicPlot(ProtocolDataPlot* plot, bool current) {
+    curveGuard->guardCanvas(plot->canvas());
+    connect(episodicConsumer, current ? &PlotConsumer::currentRangeUpdated : &PlotConsumer::voltageRangeUpdated, plot,
+            &ProtocolDataPlot::onRangeUpdated);
+    connect(episodicConsumer, &PlotConsumer::durationUpdated, plot, &ProtocolDataPlot::onDurationUpdated);
+    connect(episodicConsumer, &EpisodicPlotConsumer::repaintPlot, plot, QOverload<>::of(&QWidget::repaint));
+}
+
+const QVector<ProtocolSubPlot*>& PlotTab::getGapFreeSubPlots(bool current) const {
+    return current ? gapFreeCurrent.subPlots : gapFreeVoltage.subPlots;
+}
+
+const QVector<ProtocolSubPlot*>& PlotTab::getEpisodicSubPlots(bool current) const {
+    return current ? episodicCurrent.subPlots : episodicVoltage.subPlots;
+}
+
+const QVector<Curve*>& PlotTab::getFrozenCurves(bool current) const {
+    return current ? frozenCurrentCurves : frozenVoltageCurves;
+}
+
+void PlotTab::setDuration(double duration) {
+    for (ProtocolDataPlot* plot : plotMode != 0 ? episodicPlots : gapFreePlotsByChannel) {
+        plot->onDurationUpdated(duration);
+    }
+}
+
+void PlotTab::onSetClampingModality(int modeIdx) {
+    clampingModality = modeIdx;
+}
+
+void PlotTab::onPlotModeChanged(int mode) {
+    plotMode = mode;
+    const bool episodic = mode != 0;
+    gapFreeLayout->setVisible(!episodic);
+    episodicLayout->setVisible(episodic);
+    for (QPushButton* button : {triggerButton, removeTriggerButton}) {
+        button->setEnabled(!episodic);
+        button->setVisible(!episodic);
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{xLabel, yLabel, xBox, yBox}) {
+        widget->setVisible(!episodic);
+    }
+    persistenceBox->setEnabled(episodic);
+    visibilityCombo->setEnabled(false);
+    sweepShotButton->setEnabled(false);
+    for (QWidget* widget : std::initializer_list<QWidget*>{persistenceLabel, persistenceBox, visibilityLabel,
+                                                           visibilityCombo, sweepShotButton}) {
+        widget->setVisible(episodic);
+    }
+    const Kind& current = episodic ? episodicCurrent : gapFreeCurrent;
+    const Kind& voltage = episodic ? episodicVoltage : gapFreeVoltage;
+    for (ProtocolSubPlot* subPlot : current.subPlots + voltage.subPlots) {
+        subPlot->enableEstimatedRangeBtn(false);
+    }
+}
+
+void PlotTab::onProtocolStarted(unsigned int /*protId*/, StartedProtocol* protocol) {
+    protocolStarted = true;
+    modeCombo->setCurrentIndex(protocol->getType()); // switches the layouts when the type differs
+    if (plotMode != 0) {
+        rebuildVisibilityList(protocol);
+    }
+}
+
+void PlotTab::onSetGapFreeData(double* timeValues, QVector<double*>* voltageValues, QVector<double*>* currentValues,
+                               int dataSize) {
+    for (int i = 0; i < voltageChannels && i < voltageValues->size() && i < gapFreeVoltageCurves->size(); i++) {
+        (*gapFreeVoltageCurves)[i]->setRawSamples(timeValues, (*voltageValues)[i], dataSize);
+    }
+    for (int i = 0; i < currentChannels && i < currentValues->size() && i < gapFreeCurrentCurves->size(); i++) {
+        (*gapFreeCurrentCurves)[i]->setRawSamples(timeValues, (*currentValues)[i], dataSize);
+    }
+}
+
+void PlotTab::onCurrentRangeChanged(dvkCommLib::RangedMeasurement_t newCurrentRange) {
+    currentRange = newCurrentRange;
+}
+
+void PlotTab::onVoltageRangeChanged(dvkCommLib::RangedMeasurement_t newVoltageRange) {
+    voltageRange = newVoltageRange;
+}
+
+void PlotTab::onCurrentRangeEstimated(int channelIdx, double lower, double upper) {
+    const QVector<ProtocolSubPlot*>& subPlots = plotMode != 0 ? episodicCurrent.subPlots : gapFreeCurrent.subPlots;
+    if (channelIdx < 0 || channelIdx >= subPlots.size()) {
+        return;
+    }
+    subPlots[channelIdx]->setEstimatedRange(WindowZooms::inPrefixUnits(lower, currentRange.prefix),
+                                            WindowZooms::inPrefixUnits(upper, currentRange.prefix));
+}
+
+void PlotTab::onVoltageRangeEstimated(int channelIdx, double lower, double upper) {
+    const QVector<ProtocolSubPlot*>& subPlots = plotMode != 0 ? episodicVoltage.subPlots : gapFreeVoltage.subPlots;
+    if (channelIdx < 0 || channelIdx >= subPlots.size()) {
+        return;
+    }
+    subPlots[channelIdx]->setEstimatedRange(WindowZooms::inPrefixUnits(lower, voltageRange.prefix),
+                                            WindowZooms::inPrefixUnits(upper, voltageRange.prefix));
+}
