@@ -171,8 +171,8 @@ void IvGraphWidget::onUpdatePlot() {
     }
     const double factor = currentRescaleFactor(result.currentScale, currentScale);
     if (factor != 1.0) {
-        for (IvGraphPoint_t& p : result.points) {
-            p.y *= factor;
+        for (QPointF& p : result.points) {
+            p.ry() *= factor;
         }
     }
     Curve* series = curves.at(lastDataCurve());
@@ -184,8 +184,8 @@ void IvGraphWidget::onUpdatePlot() {
 void IvGraphWidget::openSeries(const IvGraphResult_t& result) {
     linearFitAction->setEnabled(true);
     boltzmannFitAction->setEnabled(true);
-    const QString voltageUnit = QString::fromStdString(result.voltageUnitText);
-    const QString currentUnit = QString::fromStdString(result.currentUnitText);
+    const QString& voltageUnit = result.voltageUnit;
+    const QString& currentUnit = result.currentUnit;
     const IvSeriesOpening plan = planSeriesOpening(newDataCombo->currentIndex(), curves.size(), recording, seriesName);
     if (plan.takeReference) {
         voltageScale = result.voltageScale;

@@ -1,16 +1,15 @@
 #ifndef IVPOINTSERIES_H
 #define IVPOINTSERIES_H
 
-#include "ivgraphresult.h"
+#include <QPointF>
+#include <QVector>
 
 #include <qwt_series_data.h>
-
-#include <vector>
 
 // The points of an I/V series as a curve's data, kept in the analysis's own vector.
 class IvPointSeries : public QwtSeriesData<QPointF> {
 public:
-    explicit IvPointSeries(std::vector<IvGraphPoint_t> points);
+    explicit IvPointSeries(QVector<QPointF> points);
 
     size_t size() const override;
     QPointF sample(size_t i) const override;
@@ -18,7 +17,7 @@ public:
     QRectF boundingRect() const override;
 
 private:
-    std::vector<IvGraphPoint_t> points;
+    QVector<QPointF> points;
 };
 
 #endif

@@ -28,8 +28,8 @@ IvGraphResult_t linearPoints(int n, double currentScale = 1e-12) {
         const double v = -80.0 + 10.0 * i;
         r.points.push_back({v, (2.0 * v + 20.0) * factor});
     }
-    r.voltageUnitText = "mV";
-    r.currentUnitText = currentScale == 1e-12 ? "pA" : "nA";
+    r.voltageUnit = "mV";
+    r.currentUnit = currentScale == 1e-12 ? "pA" : "nA";
     r.voltageScale = 1e-3;
     r.currentScale = currentScale;
     return r;
@@ -261,7 +261,7 @@ TEST(IvGraphWidget, TableRowsAreWrittenOnlyPastThoseWritten) {
     EXPECT_EQ(cell(f.view.dataTable, 3, 1), "-100");
     // A mode change empties the run's points: fewer points replace the plotted ones only.
     IvGraphResult_t fewer = linearPoints(2);
-    fewer.points[0].y = 999.0;
+    fewer.points[0].setY(999.0);
     f.update(fewer);
     EXPECT_EQ(f.curves().at(0)->dataSize(), 2u);
     EXPECT_EQ(cell(f.view.dataTable, 1, 1), "-140");
