@@ -11,6 +11,7 @@
 #include "lineardatafitter.h"
 
 #include <qwt_plot_legenditem.h>
+#include <qwt_symbol.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -212,6 +213,8 @@ void IvGraphWidget::openSeries(const IvGraphResult_t& result) {
             curve->setColor(QColor(plan.colorName));
         }
         curve->setTitle(plan.title);
+        // Thousands of points are drawn as one cached symbol image each, not painted anew.
+        const_cast<QwtSymbol*>(curve->symbol())->setCachePolicy(QwtSymbol::Cache);
     }
     dataColumns += 2;
     if (dataTable->columnCount() < dataColumns) {
