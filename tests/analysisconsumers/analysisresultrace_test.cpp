@@ -43,15 +43,15 @@ void raceRun(Driven<C>& analysis, const std::vector<std::pair<int, int>>& places
         done = true;
     });
     int k = 0;
-    while (!done) {
+    do { // at least once, however fast the worker is
         reader(k++);
-        if (k % 16 == 0) {
+        if (k % 4 == 0) {
             analysis.onChannelSelected(0);
             analysis.onSamplingRateChanged({1000.0, 5, "Hz"});
             analysis.onCurrentRangeChanged({-200.0, 200.0, 0.01, 1, "A"});
         }
         std::this_thread::yield();
-    }
+    } while (!done);
     worker.join();
 }
 
