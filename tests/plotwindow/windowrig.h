@@ -56,6 +56,13 @@ struct WindowRig {
     void makeSweeps(int sweeps, int created, int points = 3) {
         QVector<Curve*>& c = *episodic->getCurrentCurves();
         QVector<Curve*>& v = *episodic->getVoltageCurves();
+        // The earlier run's curves go, as the consumer deletes them.
+        for (Curve* curve : c + v) {
+            if (curve) {
+                curve->detach();
+                delete curve;
+            }
+        }
         c.fill(nullptr, currents * sweeps);
         v.fill(nullptr, voltages * sweeps);
         for (int s = 0; s < created; s++) {
