@@ -137,6 +137,24 @@ TEST(NoiseReportRun, HalfASecondOfDataMakesAResult) {
     }
 }
 
+TEST(NoiseReportRun, LongWindowReportsEachFreshStretchBeyondTheEarlyResultFrames) {
+    // 70,000 frames at 1 kHz in chunks of 1000: results once the buffer exceeds 32,000 frames
+    // (at 33,000 and 66,000), then the rest at the item's end.
+    DriveSetup setup;
+    NoiseRun run(setup);
+    std::vector<double> values;
+    for (int f = 0; f < 70000; f++) {
+        values.push_back(f < 33000 ? 1.0 : f < 66000 ? 2.0 : 3.0);
+        values.push_back(0.0);
+    }
+    feedTuple(run.analysis, values, 2, 1000);
+    ASSERT_EQ(run.results.size(), 3u);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(run.results[static_cast<size_t>(k)].voltageMeans[0].value, k + 1.0);
+        EXPECT_EQ(run.results[static_cast<size_t>(k)].voltageStds[0].value, 0.0);
+    }
+}
+
 TEST(NoiseReportRun, ResultInTheAppliedRangesWithEveryChannel) {
     DriveSetup setup;
     setup.voltageRange = {-1.0, 1.0, 0.001, 5, "V"};
