@@ -38,9 +38,9 @@ HistogramWidget::HistogramWidget(unsigned int channels, QWidget* parent) :
     setWindowTitle(analysisTitle);
     setMinimumSize(320, 240);
 
-    current = {new AnalysisPlot(nullptr, QString(), QString()), new HistogramCurve, new GaussianDataFitter,
+    current = {new AnalysisPlot(nullptr, QString(), QString()), new HistogramCurve, new GaussianDataFitter, nullptr,
                dvkCommLib::UnitPfxNone, false, "A", "current", "I gauss"};
-    voltage = {new AnalysisPlot(nullptr, QString(), QString()), new HistogramCurve, new GaussianDataFitter,
+    voltage = {new AnalysisPlot(nullptr, QString(), QString()), new HistogramCurve, new GaussianDataFitter, nullptr,
                dvkCommLib::UnitPfxNone, false, "V", "voltage", "V gauss"};
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setChildrenCollapsible(true);
@@ -66,12 +66,17 @@ HistogramWidget::HistogramWidget(unsigned int channels, QWidget* parent) :
     for (const char* name : fitColorNames) {
         fitColors.append(QColor(QString::fromLatin1(name)));
     }
-    connect(current.fitter, &GaussianDataFitter::fitted, this, &HistogramWidget::onCurrentFitted);
-    connect(voltage.fitter, &GaussianDataFitter::fitted, this, &HistogramWidget::onVoltageFitted);
+    currentHandoff = std::make_unique<FitHandoff<GaussianFitModel>>(
+        current.fitter, this, [this](GaussianFitModel model) { onCurrentFitted(model); });
+    voltageHandoff = std::make_unique<FitHandoff<GaussianFitModel>>(
+        voltage.fitter, this, [this](GaussianFitModel model) { onVoltageFitted(model); });
+    current.handoff = currentHandoff.get();
+    voltage.handoff = voltageHandoff.get();
 }
 
 HistogramWidget::~HistogramWidget() {
     for (Half* half : {&current, &voltage}) {
+        half->handoff->settle();
         delete half->fitter;
         half->histogram->detach();
         delete half->histogram;
@@ -126,6 +131,7 @@ void HistogramWidget::onGaussianFit() {
         return;
     }
     for (Half* half : {&current, &voltage}) {
+        half->handoff->settle();
         half->fitter->setData(half->histogram->data());
         half->fitRunning = true;
         half->fitter->fit();
@@ -142,6 +148,7 @@ void HistogramWidget::onVoltageFitted(GaussianFitModel model) {
 
 void HistogramWidget::showFit(Half& half, const GaussianFitModel& model) {
     half.fitRunning = false;
+    half.handoff->settle();
     QVector<double> x;
     QVector<double> y;
     half.fitter->evaluateLinearly(model, fitPoints, x, y);

@@ -2,6 +2,7 @@
 #define HISTOGRAMWIDGET_H
 
 #include "analysiswidget.h"
+#include "fithandoff.h"
 #include "gaussianfitmodel.h"
 #include "histogramresult.h"
 
@@ -9,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class AnalysisPlot;
 class Curve;
@@ -52,6 +54,7 @@ private:
         AnalysisPlot* plot;
         HistogramCurve* histogram;
         GaussianDataFitter* fitter;
+        FitHandoff<GaussianFitModel>* handoff;
         int prefix;
         // Started and its result not yet shown: the fitter's data must stay as they are.
         bool fitRunning;
@@ -65,6 +68,8 @@ private:
     void showFit(Half& half, const GaussianFitModel& model);
 
     ResultSource resultSource;
+    std::unique_ptr<FitHandoff<GaussianFitModel>> currentHandoff;
+    std::unique_ptr<FitHandoff<GaussianFitModel>> voltageHandoff;
     Half current;
     Half voltage;
     int fitCounter = 0;

@@ -108,12 +108,15 @@ IvGraphWidget::IvGraphWidget(unsigned int channels, QWidget* parent) :
 
     linearFitter = new LinearDataFitter;
     boltzmannFitter = new BoltzmannSigmoidDataFitter;
-    connect(linearFitter, &LinearDataFitter::fitted, this, QOverload<LinearFitModel>::of(&IvGraphWidget::onFitted));
-    connect(boltzmannFitter, &BoltzmannSigmoidDataFitter::fitted, this,
-            QOverload<BoltzmannSigmoidFitModel>::of(&IvGraphWidget::onFitted));
+    linearHandoff = std::make_unique<FitHandoff<LinearFitModel>>(linearFitter, this,
+                                                                 [this](LinearFitModel model) { onFitted(model); });
+    boltzmannHandoff = std::make_unique<FitHandoff<BoltzmannSigmoidFitModel>>(
+        boltzmannFitter, this, [this](BoltzmannSigmoidFitModel model) { onFitted(model); });
 }
 
 IvGraphWidget::~IvGraphWidget() {
+    linearHandoff->settle();
+    boltzmannHandoff->settle();
     delete linearFitter;
     delete boltzmannFitter;
     clearCurves();
@@ -242,14 +245,15 @@ void IvGraphWidget::writeTableRows(const Curve* series) {
 }
 
 void IvGraphWidget::onLinearFit() {
-    startFit(linearFitter, linearFitRunning);
+    startFit(linearFitter, *linearHandoff, linearFitRunning);
 }
 
 void IvGraphWidget::onBoltzmannSigmoidFit() {
-    startFit(boltzmannFitter, boltzmannFitRunning);
+    startFit(boltzmannFitter, *boltzmannHandoff, boltzmannFitRunning);
 }
 
-void IvGraphWidget::startFit(DataFitter* fitter, bool& fitRunning) {
+template <typename Model>
+void IvGraphWidget::startFit(DataFitter* fitter, FitHandoff<Model>& handoff, bool& fitRunning) {
     // A fitter reads its data unlocked while it runs: a click before its answer is ignored.
     if (fitRunning || curves.isEmpty()) {
         return;
@@ -258,6 +262,7 @@ void IvGraphWidget::startFit(DataFitter* fitter, bool& fitRunning) {
     if (series->dataSize() == 0) {
         return;
     }
+    handoff.settle();
     fitter->setData(series->data());
     fitRunning = true;
     fitter->fit();
@@ -278,6 +283,7 @@ void IvGraphWidget::addFitCurve(const QString& title, const QVector<double>& x, 
 
 void IvGraphWidget::onFitted(LinearFitModel model) {
     linearFitRunning = false;
+    linearHandoff->settle();
     const QString series = lastSeriesTitle();
     const QString name = series + QStringLiteral(", lin");
     QVector<double> x;
@@ -294,6 +300,7 @@ void IvGraphWidget::onFitted(LinearFitModel model) {
 
 void IvGraphWidget::onFitted(BoltzmannSigmoidFitModel model) {
     boltzmannFitRunning = false;
+    boltzmannHandoff->settle();
     const QString series = lastSeriesTitle();
     const QString name = series + QStringLiteral(", sig");
     QVector<double> x;

@@ -3,12 +3,14 @@
 
 #include "analysiswidget.h"
 #include "boltzmannsigmoidfitmodel.h"
+#include "fithandoff.h"
 #include "ivgraphresult.h"
 #include "linearfitmodel.h"
 
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class AnalysisPlot;
 class BoltzmannSigmoidDataFitter;
@@ -61,7 +63,8 @@ public slots:
 private:
     void openSeries(const IvGraphResult_t& result);
     void writeTableRows(const Curve* series);
-    void startFit(DataFitter* fitter, bool& fitRunning);
+    template <typename Model>
+    void startFit(DataFitter* fitter, FitHandoff<Model>& handoff, bool& fitRunning);
     QString lastSeriesTitle() const;
     // A fit curve in the colour of the last series.
     void addFitCurve(const QString& title, const QVector<double>& x, const QVector<double>& y);
@@ -79,6 +82,8 @@ private:
     double currentScale = 1.0;
     LinearDataFitter* linearFitter;
     BoltzmannSigmoidDataFitter* boltzmannFitter;
+    std::unique_ptr<FitHandoff<LinearFitModel>> linearHandoff;
+    std::unique_ptr<FitHandoff<BoltzmannSigmoidFitModel>> boltzmannHandoff;
     // Started and its result not yet shown: the fitter's data must stay as they are.
     bool linearFitRunning = false;
     bool boltzmannFitRunning = false;
