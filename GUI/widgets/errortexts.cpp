@@ -81,6 +81,7 @@ ErrorTexts protocolManagerTexts(ProtocolStatus::ProtocolApplicationStatus_t stat
         return {startFailed, "The protocol was not processed correctly.\nPlease try again or write to "
                                  + SupportContact::emailAddress() + " for support."};
     case ProtocolInhibited: return {"The selected protocol is inhibited", {}};
+    case ProtocolDeviceRefused: return {noneText, noneText};
     }
     return {};
 }

@@ -19,7 +19,9 @@ enum ProtocolApplicationStatus_t : int {
     ProtocolStimulusTooLow = 7,
     ProtocolItemTooShort = 8,
     ProtocolNotProcessed = 9,
-    ProtocolInhibited = 10
+    ProtocolInhibited = 10,
+    // The device refused a call of the start; its own error box has been shown already.
+    ProtocolDeviceRefused = 11
 };
 
 // Result of a protocol-list action or of loading one of the program's protocol files.

@@ -104,7 +104,8 @@ TEST(ErrorTextsTest, EveryCodeOfTheThreeTables) {
         {9, S, "The protocol was not processed correctly.\nPlease try again or write to " + support + " for support.",
          S + ":\nThe protocol was not processed correctly.\nPlease try again or write to " + support + " for support."},
         {10, "The selected protocol is inhibited", "", "The selected protocol is inhibited."},
-        {11, "", "", "."},
+        {11, "NONE", "NONE", ""},
+        {12, "", "", "."},
     };
     checkFamily("protocol manager", manager,
                 [](quint32 c) { return protocolManagerCode2error(ProtocolStatus::ProtocolApplicationStatus_t(c)); },

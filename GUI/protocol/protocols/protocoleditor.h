@@ -1,0 +1,136 @@
+#ifndef PROTOCOLEDITOR_H
+#define PROTOCOLEDITOR_H
+
+#include <QDialog>
+#include <QFont>
+#include <QString>
+#include <QVector>
+
+#include "measurement.h"
+#include "protocolitemtypes.h"
+
+class ProtocolDropControlItem;
+class ProtocolDropItem;
+class ProtocolItemCtrlManager;
+class ProtocolItemDropList;
+class AnalysisProtocolItemDropList;
+class ProtocolWidget;
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QSpinBox;
+class QVBoxLayout;
+class SteppedSpinBox;
+
+namespace dvkCommLib {
+class CommLib;
+}
+
+// The dialog in which one protocol is built; its widgets hold the protocol-wide values and
+// its three section lists the items, controls and analyses. Always the shared virtual base
+// of one voltage or current part and one gap-free or episodic part.
+class ProtocolEditor : public QDialog {
+    Q_OBJECT
+
+public:
+    // What the voltage and current parts differ in.
+    struct ClampSpec {
+        int modality;          // 0 voltage, 2 current
+        const char* unit;      // "V" or "I"
+        const char* holdLabel; // "V-Hold" or "I-Hold"
+        bool currentRangeNone; // the current-range combo begins with "None"
+        bool voltageRangeNone;
+    };
+
+    ProtocolEditor(dvkCommLib::CommLib* lib, ProtocolWidget* protocol, QString name);
+    ~ProtocolEditor() override;
+
+    ProtocolEditor(const ProtocolEditor&) = delete;
+    ProtocolEditor& operator=(const ProtocolEditor&) = delete;
+
+    // Indices into the device's range lists; -1 for "None" (the amplifier keeps its range).
+    virtual int getCurrentRangeIndex() const = 0;
+    virtual QComboBox* getCurrentRangeEdit() const = 0;
+    virtual int getVoltageRangeIndex() const = 0;
+    virtual QComboBox* getVoltageRangeEdit() const = 0;
+    // The hold box takes the stimulus range now selected.
+    virtual void setHoldingRange() = 0;
+
+    QVector<ProtocolDropItem*>* getDropItems();
+    QVector<ProtocolDropControlItem*>* getCtrlItems();
+    bool analysisRequested(ProtocolConsumerType_t type) const;
+    bool analysisValid(ProtocolConsumerType_t type) const;
+    // Every analysis placed in the list has valid cursors.
+    bool allAnalysisValid() const;
+    QVector<int> getAnalysisCursorsMapping(ProtocolConsumerType_t type) const;
+    void setTooManyTriggersWarning(bool on);
+    bool isTooManyTriggersWarningOn() const;
+
+    void setName(QString name);
+    QString getName() const;
+    void setHold(double value);
+    double getHold() const;
+    SteppedSpinBox* getHoldEdit() const;
+    bool getHoldRef() const;
+    QCheckBox* getHoldRefEdit() const;
+    void setSweepsNum(int sweeps);
+    int getSweepsNum() const;
+    QSpinBox* getSweepsNumEdit() const;
+    // -1 for "None" (the amplifier keeps its rate), else an index into the device's rates.
+    int getSamplingRateIndex() const;
+    QComboBox* getSamplingRateEdit() const;
+
+    // The section lists, for the protocol's tests and the panel.
+    ProtocolItemDropList* getItemsList() const;
+    ProtocolItemDropList* getCtrlList() const;
+    AnalysisProtocolItemDropList* getAnalysisList() const;
+
+protected:
+    // For the constructors of the parts, which a concrete editor never runs: it builds the
+    // shared base itself.
+    ProtocolEditor() = default;
+
+    // The holding, range, control and analysis parts of a voltage or current editor.
+    void buildClampPart(const ClampSpec& spec);
+    // The items column between the library and the control columns.
+    void buildItemsColumn(const QString& title);
+    // The concrete editor's items list, in the items column.
+    void setItemsList(ProtocolItemDropList* list);
+    // The stimulus range of index `index`, or a default range when the device has none.
+    dvkCommLib::RangedMeasurement_t stimulusRange(int index) const;
+    // A combo's index into the device's list: one less when it begins with "None"; -1
+    // without a combo.
+    static int rangeIndex(const QComboBox* combo, bool startsWithNone);
+
+    dvkCommLib::CommLib* lib = nullptr;
+    ProtocolWidget* protocol = nullptr;
+    QVBoxLayout* mainLayout = nullptr;
+    QHBoxLayout* columnsLayout = nullptr;
+    QVBoxLayout* itemsColumn = nullptr;
+    QGridLayout* wideControlsGrid = nullptr;
+    QFont sectionFont;
+    ProtocolItemDropList* itemsList = nullptr;
+    ProtocolItemDropList* ctrlList = nullptr;
+    AnalysisProtocolItemDropList* analysisList = nullptr;
+    ProtocolItemCtrlManager* ctrlManager = nullptr;
+    QString name;
+    QString unit;
+    int clampingModality = 0;
+    SteppedSpinBox* hold = nullptr;
+    QCheckBox* holdRef = nullptr;
+    QLabel* sweepsLabel = nullptr;
+    QSpinBox* sweeps = nullptr;
+    QComboBox* currentRange = nullptr;
+    QComboBox* voltageRange = nullptr;
+    QComboBox* samplingRate = nullptr;
+    bool tooManyTriggersWarning = false;
+
+private:
+    QVBoxLayout* addColumn(const QString& title, int position);
+    QComboBox* addComboRow(int row, const QString& label, const QStringList& entries);
+};
+
+#endif

@@ -1,0 +1,72 @@
+#include "protocoleditorparts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+
+#include "steppedspinbox.h"
+
+namespace {
+
+constexpr ProtocolEditor::ClampSpec voltageSpec{0, "V", "V-Hold", true, false};
+constexpr ProtocolEditor::ClampSpec currentSpec{2, "I", "I-Hold", false, true};
+
+} // namespace
+
+VoltageProtocolEditor::VoltageProtocolEditor() {
+    buildClampPart(voltageSpec);
+}
+
+int VoltageProtocolEditor::getCurrentRangeIndex() const {
+    return rangeIndex(currentRange, voltageSpec.currentRangeNone);
+}
+
+QComboBox* VoltageProtocolEditor::getCurrentRangeEdit() const {
+    return currentRange;
+}
+
+int VoltageProtocolEditor::getVoltageRangeIndex() const {
+    return rangeIndex(voltageRange, voltageSpec.voltageRangeNone);
+}
+
+QComboBox* VoltageProtocolEditor::getVoltageRangeEdit() const {
+    return voltageRange;
+}
+
+void VoltageProtocolEditor::setHoldingRange() {
+    hold->setRangedMeasurement(stimulusRange(getVoltageRangeIndex()), SteppedSpinBox::RangeMinMax);
+}
+
+CurrentProtocolEditor::CurrentProtocolEditor() {
+    buildClampPart(currentSpec);
+}
+
+int CurrentProtocolEditor::getCurrentRangeIndex() const {
+    return rangeIndex(currentRange, currentSpec.currentRangeNone);
+}
+
+QComboBox* CurrentProtocolEditor::getCurrentRangeEdit() const {
+    return currentRange;
+}
+
+int CurrentProtocolEditor::getVoltageRangeIndex() const {
+    return rangeIndex(voltageRange, currentSpec.voltageRangeNone);
+}
+
+QComboBox* CurrentProtocolEditor::getVoltageRangeEdit() const {
+    return voltageRange;
+}
+
+void CurrentProtocolEditor::setHoldingRange() {
+    hold->setRangedMeasurement(stimulusRange(getCurrentRangeIndex()), SteppedSpinBox::RangeMinMax);
+}
+
+GapfreeProtocolEditor::GapfreeProtocolEditor() {
+    sweepsLabel->hide();
+    sweeps->hide();
+    buildItemsColumn(QStringLiteral("Gap-free items"));
+}
+
+EpisodicProtocolEditor::EpisodicProtocolEditor() {
+    buildItemsColumn(QStringLiteral("Sweeps items"));
+}

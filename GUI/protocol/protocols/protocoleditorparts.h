@@ -1,0 +1,45 @@
+#ifndef PROTOCOLEDITORPARTS_H
+#define PROTOCOLEDITORPARTS_H
+
+#include "protocoleditor.h"
+
+// The parts a concrete editor joins: a clamp part (holding level, ranges, control and
+// analysis columns) and a delivery part (items column). They work on the ProtocolEditor that
+// the concrete editor has built and add no members.
+
+// Voltage clamp: the stimulus is the voltage range; the current range may be left alone.
+class VoltageProtocolEditor : public virtual ProtocolEditor {
+public:
+    VoltageProtocolEditor();
+
+    int getCurrentRangeIndex() const override;
+    QComboBox* getCurrentRangeEdit() const override;
+    int getVoltageRangeIndex() const override;
+    QComboBox* getVoltageRangeEdit() const override;
+    void setHoldingRange() override;
+};
+
+// Current clamp: the stimulus is the current range; the voltage range may be left alone.
+class CurrentProtocolEditor : public virtual ProtocolEditor {
+public:
+    CurrentProtocolEditor();
+
+    int getCurrentRangeIndex() const override;
+    QComboBox* getCurrentRangeEdit() const override;
+    int getVoltageRangeIndex() const override;
+    QComboBox* getVoltageRangeEdit() const override;
+    void setHoldingRange() override;
+};
+
+// One continuous run: the sweeps row is hidden, its value kept.
+class GapfreeProtocolEditor : public virtual ProtocolEditor {
+public:
+    GapfreeProtocolEditor();
+};
+
+class EpisodicProtocolEditor : public virtual ProtocolEditor {
+public:
+    EpisodicProtocolEditor();
+};
+
+#endif
