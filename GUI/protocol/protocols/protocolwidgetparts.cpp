@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QIcon>
 
-#include "analysiscursorcopy.h"
+#include "analysiscursors.h"
 #include "protocoleditor.h"
 #include "protocolduration.h"
 #include "protocoltimelookup.h"
@@ -16,6 +16,22 @@ void selectIndex(QComboBox* combo, int index) {
     }
 }
 
+// A copy in the class its type names.
+std::shared_ptr<AnalysisCursor> typedCopy(const AnalysisCursor* source) {
+    switch (source->type) {
+    case AnalysisCursorGapFree: return std::make_shared<AnalysisGapFreeCursor>(source);
+    case AnalysisCursorGapFreeAllReps: return std::make_shared<AnalysisGapFreeAllRepsCursor>(source);
+    case AnalysisCursorGapFreeInfReps: return std::make_shared<AnalysisGapFreeInfRepsCursor>(source);
+    case AnalysisCursorGapFreeInfAllReps: return std::make_shared<AnalysisGapFreeInfAllRepsCursor>(source);
+    case AnalysisCursorEpisodic: return std::make_shared<AnalysisEpisodicCursor>(source);
+    case AnalysisCursorEpisodicAllReps: return std::make_shared<AnalysisEpisodicAllRepsCursor>(source);
+    case AnalysisCursorEpisodicAllSweeps: return std::make_shared<AnalysisEpisodicAllSweepsCursor>(source);
+    case AnalysisCursorEpisodicAllRepsAllSweeps:
+        return std::make_shared<AnalysisEpisodicAllRepsAllSweepsCursor>(source);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 AnalysisCursors copyAnalysisCursorFamily(const AnalysisCursors& pushed, AnalysisCursorType_t first,
@@ -25,7 +41,7 @@ AnalysisCursors copyAnalysisCursorFamily(const AnalysisCursors& pushed, Analysis
         if (cursor == nullptr || cursor->type < first || cursor->type > last) {
             continue;
         }
-        copies.append(std::shared_ptr<AnalysisCursor>(copyAnalysisCursor(cursor.get())));
+        copies.append(typedCopy(cursor.get()));
     }
     return copies;
 }

@@ -50,7 +50,8 @@ public:
 
 };
 
-// Typed copies, in order, of the cursors whose type lies in [first, last]; new objects.
+// Copies, in order, of the cursors whose type lies in [first, last], each in the class its
+// type names; new objects.
 AnalysisCursors copyAnalysisCursorFamily(const AnalysisCursors& pushed, AnalysisCursorType_t first,
                                          AnalysisCursorType_t last);
 
