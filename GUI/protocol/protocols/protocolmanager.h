@@ -13,8 +13,8 @@
 #include "protocolitem.h"
 #include "protocolstatus.h"
 #include "protocoltype.h"
-
-class ProtocolWidget;
+// Complete, so that the signals' protocol argument is a known meta-type.
+#include "protocolwidget.h"
 
 namespace dvkCommLib {
 class CommLib;
