@@ -220,42 +220,33 @@ void Plot::onVertZoomFullRequest(bool synchOtherPlots) {
 }
 
 void Plot::onZoomOutRequest(bool synchOtherPlots) {
-    if (zoomStack.isEmpty()) {
-        autoscaleBoth();
-    } else {
-        const QRectF view = zoomStack.pop();
-        if (!xAxisBlocked) {
-            setXRange(view.x(), view.width());
-        }
-        setYRange(view.y(), view.height());
-    }
-    afterZoomBack();
+    const QwtInterval x = backToView(&ZoomStack::pop);
     if (synchOtherPlots) {
-        const QwtInterval x = axisInterval(QwtPlot::xBottom);
         emit zoomPopped(x.minValue(), x.width());
     }
 }
 
 void Plot::onZoomResetRequest(bool synchOtherPlots) {
+    const QwtInterval x = backToView(&ZoomStack::reset);
+    if (synchOtherPlots) {
+        emit zoomReset(x.minValue(), x.width());
+    }
+}
+
+QwtInterval Plot::backToView(QRectF (ZoomStack::*take)()) {
     if (zoomStack.isEmpty()) {
         autoscaleBoth();
     } else {
-        const QRectF view = zoomStack.reset();
+        const QRectF view = (zoomStack.*take)();
         if (!xAxisBlocked) {
             setXRange(view.x(), view.width());
         }
         setYRange(view.y(), view.height());
     }
-    afterZoomBack();
-    if (synchOtherPlots) {
-        const QwtInterval x = axisInterval(QwtPlot::xBottom);
-        emit zoomReset(x.minValue(), x.width());
-    }
-}
-
-void Plot::afterZoomBack() {
     replot();
-    recomputeXAxisFactor(axisInterval(QwtPlot::xBottom).width());
+    const QwtInterval x = axisInterval(QwtPlot::xBottom);
+    recomputeXAxisFactor(x.width());
+    return x;
 }
 
 void Plot::autoscaleBoth() {

@@ -87,7 +87,9 @@ private:
     void setYRange(double start, double width);
     // Autoscales both axes once; without keep-autoscale the result is then frozen.
     void autoscaleBoth();
-    void afterZoomBack();
+    // Back to the view that take() gives from the zoom stack (autoscaled when it is empty);
+    // returns the x interval shown then.
+    QwtInterval backToView(QRectF (ZoomStack::*take)());
     // A paint may not replot directly, so a tick change found while painting replots later.
     void updateTicksAndLabels(bool deferReplot);
     static void placeLabel(QwtTextLabel* label, const QRect& canvas, Qt::Corner corner);
