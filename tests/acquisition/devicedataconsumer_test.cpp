@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fakeprotocol.h"
+#include "messagecatcher.h"
 #include "scriptedsource.h"
 #include "testconsumer.h"
 
@@ -29,27 +30,6 @@ protected:
 
     ScriptedProducer run{4096, 1 << 16};
     TestConsumer consumer{&run.producer};
-};
-
-// Warnings of the run, caught while a test needs them.
-struct Warnings {
-    Warnings() { previous = qInstallMessageHandler(&Warnings::handle); }
-    ~Warnings() { qInstallMessageHandler(previous); }
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg) {
-            std::lock_guard<std::mutex> lock(mutex());
-            lines().push_back(text.toStdString());
-        }
-    }
-    static std::mutex& mutex() {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<std::string>& lines() {
-        static std::vector<std::string> l;
-        return l;
-    }
-    QtMessageHandler previous;
 };
 
 TEST_F(DeviceDataConsumerTest, WalksShownItemsAndDropsHiddenOnesAcrossSweeps) {
@@ -109,7 +89,7 @@ TEST_F(DeviceDataConsumerTest, RunEndsByItselfAtANewerProtocolAndAfterTheLastSwe
 }
 
 TEST_F(DeviceDataConsumerTest, RunFallenARingBehindStopsWithAWarningNamingTheProtocol) {
-    Warnings warnings;
+    WarningCatcher warnings;
     ScriptedProducer small(8, 1024);
     small.producer.start();
     std::vector<ScriptMessage> script{header(31)};
@@ -125,9 +105,9 @@ TEST_F(DeviceDataConsumerTest, RunFallenARingBehindStopsWithAWarningNamingThePro
     late.onStopConsuming();
     small.producer.onStopProducing();
     EXPECT_TRUE(late.takeValues().empty());
-    std::lock_guard<std::mutex> lock(Warnings::mutex());
-    ASSERT_EQ(Warnings::lines().size(), 1u);
-    EXPECT_NE(Warnings::lines()[0].find("Protocol 31"), std::string::npos) << Warnings::lines()[0];
+    const std::vector<std::string> lines = warnings.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Protocol 31"), std::string::npos) << lines[0];
 }
 
 TEST_F(DeviceDataConsumerTest, StopWhileWaitingForAHookThatNeverComes) {

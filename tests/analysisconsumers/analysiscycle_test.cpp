@@ -6,46 +6,16 @@
 #include <QtGlobal>
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "../acquisition/fakeprotocol.h"
+#include "messagecatcher.h"
 #include "passfeeder.h"
 
 namespace {
 
 using Windows = std::vector<std::vector<double>>;
-
-// Warnings issued while a test holds one of these.
-class WarningCatcher {
-public:
-    WarningCatcher() { previous = qInstallMessageHandler(&WarningCatcher::handle); }
-    ~WarningCatcher() { qInstallMessageHandler(previous); }
-    static std::vector<std::string> take() {
-        std::lock_guard<std::mutex> lock(mutex());
-        std::vector<std::string> out;
-        out.swap(lines());
-        return out;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg) {
-            std::lock_guard<std::mutex> lock(mutex());
-            lines().push_back(text.toStdString());
-        }
-    }
-    static std::mutex& mutex() {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<std::string>& lines() {
-        static std::vector<std::string> l;
-        return l;
-    }
-    QtMessageHandler previous;
-};
 
 TEST(AnalysisCycleTest, GapFreeWindowIsCutFrameForFrameWhereverTheChunkBordersFall) {
     // One item of 100 frames, A at frame 20, B at frame 70. Chunks of 10 start on both cursor

@@ -9,12 +9,12 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "../acquisition/fakeprotocol.h"
 #include "../acquisition/scriptedsource.h"
+#include "messagecatcher.h"
 #include "passfeeder.h"
 
 namespace {
@@ -166,20 +166,12 @@ TEST_F(AnalysisRunTest, OlderLeftoverIsSteppedOverOnceAndAnOverrunEndsTheRunWith
         small.source.push(script);
         ASSERT_TRUE(small.source.waitDrained());
         ProbeAnalysis late(&small.producer);
-        std::vector<std::string> warnings;
-        static std::vector<std::string>* sink = nullptr;
-        sink = &warnings;
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
-                                                                    const QString& text) {
-            if (type == QtWarningMsg) {
-                sink->push_back(text.toStdString());
-            }
-        });
+        WarningCatcher catcher;
         AnalysisProtocol protocol({step(1)}, 1, {gapFree(0, 0), gapFree(0, 5)});
         late.onProtocolStarted(31, &protocol);
         const bool ended = processUntil([&] { return !late.isConsuming(); });
         late.onStopConsuming();
-        qInstallMessageHandler(previous);
+        const std::vector<std::string> warnings = catcher.take();
         small.producer.onStopProducing();
         ASSERT_TRUE(ended);
         EXPECT_TRUE(late.takeWindows().empty());

@@ -5,11 +5,11 @@
 #include <QtGlobal>
 
 #include <cmath>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "consumerrun.h"
+#include "messagecatcher.h"
 #include "ivgraphconsumer.h"
 #include "voltagetrackingconsumer.h"
 
@@ -159,40 +159,10 @@ TEST(IvGraphPasses, AnUnknownModeMakesNoPointsUntilAKnownOne) {
     EXPECT_EQ(iv.getResult().points, QVector<QPointF>{pointOf({10, 14}, IvMinimum)});
 }
 
-// Debug lines issued while a test holds one of these, from any thread.
-class DebugLines {
-public:
-    DebugLines() { previous = qInstallMessageHandler(&DebugLines::handle); }
-    ~DebugLines() { qInstallMessageHandler(previous); }
-    static std::vector<std::string> take() {
-        std::lock_guard<std::mutex> lock(mutex());
-        std::vector<std::string> out;
-        out.swap(lines());
-        return out;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtDebugMsg) {
-            std::lock_guard<std::mutex> lock(mutex());
-            lines().push_back(text.toStdString());
-        }
-    }
-    static std::mutex& mutex() {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<std::string>& lines() {
-        static std::vector<std::string> l;
-        return l;
-    }
-    QtMessageHandler previous;
-};
-
 using VoltageTrackingRun = ScriptedRun;
 
 TEST_F(VoltageTrackingRun, EachWindowSendsThePidChangeAndLogsSixLinesAndAnEmptyOne) {
-    DebugLines log;
+    DebugCatcher log;
     VoltageTrackingConsumer tracking(&run.producer, 1, 1);
     tracking.onSamplingRateChanged({FixtureRate, dvkCommLib::UnitPfxNone, "Hz"});
     tracking.onTrackedVoltageChanged(60.0);
@@ -215,7 +185,7 @@ TEST_F(VoltageTrackingRun, EachWindowSendsThePidChangeAndLogsSixLinesAndAnEmptyO
     EXPECT_NEAR(changes[1], u2 - u1, 1e-12 * std::fabs(u2 - u1));
     tracking.onStopConsuming();
 
-    std::vector<std::string> lines = DebugLines::take();
+    std::vector<std::string> lines = log.take();
     ASSERT_EQ(lines.size(), 14u);
     const std::vector<std::string> first(lines.begin(), lines.begin() + 7);
     EXPECT_EQ(first, (std::vector<std::string>{"newVoltageMv 55", "newErrorMv 5", "errorIntegralMvs 0.05",
