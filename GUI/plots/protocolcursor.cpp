@@ -268,6 +268,16 @@ void ProtocolCursor::onAcceptPropertyDialog() {
 
 void ProtocolCursor::onRejectPropertyDialog() {
     section = sectionAtOpening;
+    showStoredChoices();
+    // The choices put back may have raised the delay maximum after the delay was clamped to
+    // a lower one: set the delay again now that its range is final.
+    delayBox->setValue(locationDelay);
+    if (propertyDialog->isVisible()) {
+        propertyDialog->reject();
+    }
+}
+
+void ProtocolCursor::showStoredChoices() {
     locationCombo->setCurrentIndex(locationType);
     delayBox->setValue(locationDelay);
     repetitionCombo->setCurrentIndex(repetitionType);
@@ -276,12 +286,6 @@ void ProtocolCursor::onRejectPropertyDialog() {
     sweepBox->setValue(sweepNumber);
     triggerCombo->setCurrentIndex(triggerType);
     triggerBox->setValue(triggerNumber);
-    // The choices put back may have raised the delay maximum after the delay was clamped to
-    // a lower one: set the delay again now that its range is final.
-    delayBox->setValue(locationDelay);
-    if (propertyDialog->isVisible()) {
-        propertyDialog->reject();
-    }
 }
 
 double ProtocolCursor::markerX() const {

@@ -116,6 +116,8 @@ private:
     void onTriggerTypeChanged(int index);
     void onNavigate(int cursorIdx);
     void onDelete();
+    // Puts the stored location, repetition, sweep and trigger choices into the dialog's fields.
+    void showStoredChoices();
 
     // The instance (item, rep, sweep) on the bound time line, or null.
     ProtocolSection* instance(int rep, int sweep) const;

@@ -117,15 +117,7 @@ bool ProtocolCursor::importKryl(KrylManager* kryl, KrylStatus_t& status) {
     sweepNumber = sweep;
     triggerType = trigger;
     triggerNumber = triggerIdx;
-
-    locationCombo->setCurrentIndex(locationType);
-    delayBox->setValue(locationDelay);
-    repetitionCombo->setCurrentIndex(repetitionType);
-    repetitionBox->setValue(repetitionNumber);
-    sweepCombo->setCurrentIndex(sweepType);
-    sweepBox->setValue(sweepNumber);
-    triggerCombo->setCurrentIndex(triggerType);
-    triggerBox->setValue(triggerNumber);
+    showStoredChoices();
     return true;
 }
 
