@@ -641,6 +641,10 @@ protected:
     dvkCommLib::ErrorCodes_t sendSin(const ProtocolTwin_t& twin, const dvkCommLib::Measurement& v0,
                                      const dvkCommLib::Measurement& vAmp, const dvkCommLib::Measurement& freq,
                                      ProtocolItemPlace_t place);
+    // A ramp or sine item whose values passed their limits: two levels in the range's resolution
+    // and a time or frequency already in steps.
+    dvkCommLib::ErrorCodes_t sendWave(uint16_t msgTypeId, const ProtocolLevels_t& levels, double level0,
+                                      double level1, double steps, ProtocolItemPlace_t place);
     // Counts an item that passed its limits, checks where it loops to, appends its place and sends it.
     dvkCommLib::ErrorCodes_t sendProtocolItem(uint16_t msgTypeId, std::vector<uint16_t>& payload,
                                               ProtocolItemPlace_t place);

@@ -164,14 +164,10 @@ ErrorCodes_t MessageDispatcher::sendRamp(const ProtocolTwin_t& twin, const Measu
     const double vf = vFinal.getNoPrefixValue();
     const double time = t.getNoPrefixValue();
     ProtocolLevels_t levels;
-    int32_t codes[3];
-    if (!protocolLevels(twin, levels) || !rampLimitsHold(levels, v, vf, time) || place.item >= protocolItemsNum ||
-        !roundToCode(v / levels.resolution, codes[0]) || !roundToCode(vf / levels.resolution, codes[1]) ||
-        !roundToCode(time / timeProtocolStep, codes[2])) {
+    if (!protocolLevels(twin, levels) || !rampLimitsHold(levels, v, vf, time)) {
         return ErrorValueOutOfRange;
     }
-    std::vector<uint16_t> payload = codesAndZeros(codes);
-    return sendProtocolItem(twin.rampMsg, payload, place);
+    return sendWave(twin.rampMsg, levels, v, vf, time / timeProtocolStep, place);
 }
 
 ErrorCodes_t MessageDispatcher::sendSin(const ProtocolTwin_t& twin, const Measurement& v0, const Measurement& vAmp,
@@ -180,14 +176,21 @@ ErrorCodes_t MessageDispatcher::sendSin(const ProtocolTwin_t& twin, const Measur
     const double amp = vAmp.getNoPrefixValue();
     const double f = freq.getNoPrefixValue();
     ProtocolLevels_t levels;
+    if (!protocolLevels(twin, levels) || !sinLimitsHold(levels, v, amp, f)) {
+        return ErrorValueOutOfRange;
+    }
+    return sendWave(twin.sinMsg, levels, v, amp, f / frequencyProtocolResolution, place);
+}
+
+ErrorCodes_t MessageDispatcher::sendWave(uint16_t msgTypeId, const ProtocolLevels_t& levels, double level0,
+                                         double level1, double steps, ProtocolItemPlace_t place) {
     int32_t codes[3];
-    if (!protocolLevels(twin, levels) || !sinLimitsHold(levels, v, amp, f) || place.item >= protocolItemsNum ||
-        !roundToCode(v / levels.resolution, codes[0]) || !roundToCode(amp / levels.resolution, codes[1]) ||
-        !roundToCode(f / frequencyProtocolResolution, codes[2])) {
+    if (place.item >= protocolItemsNum || !roundToCode(level0 / levels.resolution, codes[0]) ||
+        !roundToCode(level1 / levels.resolution, codes[1]) || !roundToCode(steps, codes[2])) {
         return ErrorValueOutOfRange;
     }
     std::vector<uint16_t> payload = codesAndZeros(codes);
-    return sendProtocolItem(twin.sinMsg, payload, place);
+    return sendProtocolItem(msgTypeId, payload, place);
 }
 
 ErrorCodes_t MessageDispatcher::startProtocol() {
