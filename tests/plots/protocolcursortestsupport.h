@@ -3,7 +3,7 @@
 
 // Hand-built time lines and read access to a protocol cursor's dialog for its tests.
 #include "protocolcursor.h"
-#include "protocolsections.h"
+#include "../timeline/handbuiltsections.h"
 
 #include <qwt_plot_marker.h>
 
@@ -40,32 +40,6 @@ public:
         return nullptr;
     }
 };
-
-// One occurrence in a sweep; sweeps are laid out back to back from time 0, as the preview does.
-struct Occurrence {
-    int item;
-    int repetition;
-    int repetitions; // 0: infinite loop
-    int loopIndex;
-    double duration;
-};
-
-inline void appendSweep(ProtocolSections& line, int sweep, int sweeps, const std::vector<Occurrence>& occurrences) {
-    double time = 0.0;
-    for (const Occurrence& o : occurrences) {
-        auto* section = new ProtocolSection;
-        section->item = o.item;
-        section->repetition = o.repetition;
-        section->repetitions = o.repetitions;
-        section->loopIndex = o.loopIndex;
-        section->sweep = sweep;
-        section->sweeps = sweeps;
-        section->start = time;
-        section->end = time + o.duration;
-        time = section->end;
-        line.appendSection(section);
-    }
-}
 
 // The same occurrences in every sweep.
 inline std::unique_ptr<ProtocolSections> timeLine(int sweeps, const std::vector<Occurrence>& occurrences) {

@@ -1,3 +1,4 @@
+#include "handbuiltsections.h"
 #include "protocolsections.h"
 
 #include <gtest/gtest.h>
@@ -6,30 +7,6 @@
 #include <vector>
 
 namespace {
-
-struct Occurrence {
-    int item;
-    int repetition;
-    int repetitions;
-    double duration;
-};
-
-// Appends one sweep's occurrences back to back from time 0, as the preview does.
-void appendSweep(ProtocolSections& line, int sweep, int sweeps, const std::vector<Occurrence>& occurrences) {
-    double time = 0.0;
-    for (const Occurrence& o : occurrences) {
-        auto* section = new ProtocolSection;
-        section->item = o.item;
-        section->repetition = o.repetition;
-        section->repetitions = o.repetitions;
-        section->sweep = sweep;
-        section->sweeps = sweeps;
-        section->start = time;
-        section->end = time + o.duration;
-        time = section->end;
-        line.appendSection(section);
-    }
-}
 
 int indexOf(const ProtocolSections& line, const ProtocolSection* section) {
     return section == nullptr ? -1 : line.getSections().indexOf(const_cast<ProtocolSection*>(section));
