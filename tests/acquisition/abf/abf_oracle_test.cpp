@@ -1,17 +1,16 @@
 // Written files read back by two independent ABF readers (python3-neo and python3-stfio), each
 // in a subprocess: stfio ends its process on a header it dislikes.
+#include "abfreadback.h"
 #include "abftestsupport.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using abftest::FileBytes;
+using abftest::readBack;
 
 namespace {
 
@@ -40,32 +39,12 @@ struct Expected {
     }
 };
 
-QJsonObject readBack(const char* reader, const QString& file) {
-    const QString output = file + QStringLiteral(".") + QString::fromLatin1(reader) + QStringLiteral(".json");
-    QProcess python;
-    python.start(QStringLiteral(ABF_ORACLE_PYTHON),
-                 {QStringLiteral(ABF_ORACLE_SCRIPT), QString::fromLatin1(reader), file, output});
-    const bool finished = python.waitForFinished(180000);
-    EXPECT_TRUE(finished && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
-        << reader << " failed on " << file.toStdString() << ":\n"
-        << python.readAllStandardError().toStdString();
-    QFile json(output);
-    EXPECT_TRUE(json.open(QIODevice::ReadOnly)) << reader << " left no result";
-    return QJsonDocument::fromJson(json.readAll()).object();
-}
-
-// neo opens only files of a few named creators: the copy carries one of the same length.
+// A copy that neo opens.
 QString clampexCopy(const QString& file) {
     const QString copy = file + QStringLiteral(".clampex.abf");
     QFile::remove(copy);
     EXPECT_TRUE(QFile::copy(file, copy));
-    const qint64 creator = FileBytes(file).start(abf::StringsSection) + 44;
-    QFile f(copy);
-    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-    f.seek(creator);
-    EXPECT_EQ(f.read(8), QByteArray("Morvane", 8));
-    f.seek(creator);
-    f.write("Clampex", 7);
+    abftest::giveClampexCreator(file, copy);
     return copy;
 }
 
