@@ -1,6 +1,9 @@
 // The protocol object on the demo device: the trigger cut, the row colour and text, the
 // range and sampling-rate answers of both clamps, and the run snapshot.
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QListWidget>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -327,6 +330,48 @@ TEST(ProtocolWithoutDevice, BuildsWithoutCombosAndAnswersNone) {
     p.setTriggerCursors();
     ASSERT_EQ(p.getTriggerCursors().size(), 1);
     EXPECT_TRUE(p.getTriggerCursors().at(0)->terminator);
+}
+
+} // namespace
+
+namespace {
+
+// A list of protocols in their four states and an editor's protocol-wide controls, for a
+// person to look at when MORVANE_SNAPSHOT_DIR names a folder.
+TEST_F(ProtocolOnDemo, RowsAndEditorPicture) {
+    QListWidget list;
+    auto* ok = new EpisodicVoltageProtocolWidget(&demo.lib, "Steps", nullptr);
+    auto* inhibited = new GapfreeVoltageProtocolWidget(&demo.lib, "Gap free", nullptr);
+    auto* yellow = new EpisodicCurrentProtocolWidget(&demo.lib, "Too many triggers", nullptr);
+    for (ProtocolWidget* p : {static_cast<ProtocolWidget*>(ok), static_cast<ProtocolWidget*>(inhibited),
+                              static_cast<ProtocolWidget*>(yellow)}) {
+        list.addItem(p);
+    }
+    ok->setShortCutIdx(1);
+    inhibited->setInhibition(true);
+    TriggerCursors many;
+    for (int i = 0; i <= yellow->getMaxOutputTriggers(); i++) {
+        many.append(std::make_shared<TriggerCursor>(0, true, 0.01 * i, false));
+    }
+    many.append(std::make_shared<TriggerTerminator>());
+    pushValid(*yellow, {stepItem(0.0, 10.0, 1)}, many);
+
+    list.resize(240, 90);
+    list.show();
+    ProtocolEditor* editor = ok->getProtocolEditor();
+    editor->resize(900, 500);
+    editor->show();
+    QApplication::processEvents();
+    const QString folder = qEnvironmentVariable("MORVANE_SNAPSHOT_DIR");
+    for (QWidget* w : {static_cast<QWidget*>(&list), static_cast<QWidget*>(editor)}) {
+        const QImage picture = w->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        if (!folder.isEmpty()) {
+            picture.save(QDir(folder).filePath(w == &list ? "protocolrows.png" : "protocoleditorwide.png"));
+        }
+    }
+    editor->hide();
+    EXPECT_EQ(list.item(1)->background().color(), QColor(255, 191, 191));
 }
 
 } // namespace
