@@ -56,6 +56,12 @@ void ApStatisticsConsumer::cursor1Reached() {
                                apResult);
             apResult.passIndex++;
             out = apResult;
+            // The next window fills new vectors: the copy sent may be read on another thread.
+            apResult.trace = QVector<QPointF>();
+            apResult.peaks = QVector<QPointF>();
+            apResult.peakIndices = QVector<int>();
+            apResult.troughs = QVector<QPointF>();
+            apResult.troughIndices = QVector<int>();
         }
         window.resize(0);
         state = resetState;

@@ -53,6 +53,8 @@ void ApThresholdConsumer::cursor1Reached() {
             apThresholdWindow(window, channelsNum, v, i, detectionThreshold.load(), dt, apResult);
             apResult.passIndex++;
             out = apResult;
+            // The next window fills a new trace: the copy sent may be read on another thread.
+            apResult.trace = QVector<QPointF>();
         }
         window.resize(0);
         state = resetState;

@@ -16,7 +16,11 @@ IvGraphConsumer::~IvGraphConsumer() {
 
 IvGraphConsumer::Result_t IvGraphConsumer::getResult() const {
     std::lock_guard<std::mutex> lock(resultMutex);
-    return ivResult;
+    Result_t copy = ivResult;
+    // Points of their own: this thread appends to its points in place, which a shared buffer
+    // would let it do while the caller still reads them.
+    copy.points = QVector<QPointF>(ivResult.points.constBegin(), ivResult.points.constEnd());
+    return copy;
 }
 
 void IvGraphConsumer::onModeChanged(int modeIdx) {

@@ -30,13 +30,13 @@ struct Analyses {
         for (AnalysisConsumer* a : all()) {
             a->onSamplingRateChanged({FixtureRate, dvkCommLib::UnitPfxNone, "Hz"});
         }
-        QObject::connect(&iv, &IvGraphConsumer::result, &context, [this] { ivResults++; });
-        QObject::connect(&tracking, &VoltageTrackingConsumer::result, &context,
-                         [this](VoltageTrackingConsumer::Result_t c) { changes.push_back(c); });
-        QObject::connect(&threshold, &ApThresholdConsumer::result, &context,
-                         [this](ApThresholdConsumer::Result_t r) { thresholds.push_back(r); });
-        QObject::connect(&statistics, &ApStatisticsConsumer::result, &context,
-                         [this](ApStatisticsConsumer::Result_t r) { statisticsResults.push_back(r); });
+        QObject::connect(&iv, &IvGraphConsumer::result, [this] { ivResults++; });
+        QObject::connect(&tracking, &VoltageTrackingConsumer::result,
+                         [this](VoltageTrackingConsumer::Result_t c) { changes.add(c); });
+        QObject::connect(&threshold, &ApThresholdConsumer::result,
+                         [this](const ApThresholdConsumer::Result_t& r) { thresholds.add(r); });
+        QObject::connect(&statistics, &ApStatisticsConsumer::result,
+                         [this](const ApStatisticsConsumer::Result_t& r) { statisticsResults.add(r); });
     }
     ~Analyses() {
         for (AnalysisConsumer* a : all()) {
@@ -55,11 +55,10 @@ struct Analyses {
     VoltageTrackingConsumer tracking;
     ApThresholdConsumer threshold;
     ApStatisticsConsumer statistics;
-    QObject context;
-    int ivResults = 0;
-    std::vector<double> changes;
-    std::vector<ApThresholdConsumer::Result_t> thresholds;
-    std::vector<ApStatisticsConsumer::Result_t> statisticsResults;
+    std::atomic<int> ivResults{0};
+    Collected<double> changes;
+    Collected<ApThresholdConsumer::Result_t> thresholds;
+    Collected<ApStatisticsConsumer::Result_t> statisticsResults;
 };
 
 class FourChannelRun : public ::testing::Test {
@@ -89,11 +88,11 @@ TEST_F(FourChannelRun, EveryAnalysisReadsTheSelectedVoltageAndCurrentChannels) {
         // Four frames: the last four fifths start at the first frame.
         const double e = -70.0 - (35 + v);
         const double u = e + 0.2 * (e * 4 / FixtureRate) + 0.05 * (e * FixtureRate / 4);
-        EXPECT_NEAR(a.changes[0], u, 1e-12 * std::fabs(u));
+        EXPECT_NEAR(a.changes.at(0), u, 1e-12 * std::fabs(u));
         const QVector<QPointF> trace{{0.0, 20 + v}, {0.001, 30 + v}, {0.002, 40 + v}, {0.003, 50 + v}};
-        EXPECT_EQ(a.thresholds[0].trace, trace);
-        EXPECT_EQ(a.thresholds[0].currentAtMaximum, 50 + i);
-        EXPECT_EQ(a.statisticsResults[0].trace, trace);
+        EXPECT_EQ(a.thresholds.at(0).trace, trace);
+        EXPECT_EQ(a.thresholds.at(0).currentAtMaximum, 50 + i);
+        EXPECT_EQ(a.statisticsResults.at(0).trace, trace);
         id++;
     }
 }
@@ -131,9 +130,50 @@ TEST_F(FourChannelRun, ModeThresholdAndTrackedVoltageChangesDuringARun) {
     ASSERT_TRUE(done);
     EXPECT_LE(lastPoints, Passes);
     // Thresholds and the tracked voltage reset nothing: every pass gives a result.
-    EXPECT_EQ(a.thresholds.size(), Passes);
-    EXPECT_EQ(a.statisticsResults.size(), Passes);
-    EXPECT_EQ(a.changes.size(), Passes);
+    EXPECT_EQ(a.thresholds.size(), size_t{Passes});
+    EXPECT_EQ(a.statisticsResults.size(), size_t{Passes});
+    EXPECT_EQ(a.changes.size(), size_t{Passes});
+}
+
+// Results of one window of frames [2, 6) of a device with one voltage and four current
+// channels, for the channel selected.
+struct OneVoltageChannel {
+    explicit OneVoltageChannel(unsigned int selected) {
+        const Cursors cursors{gapFree(0, 2), gapFree(0, 6)};
+        int results = 0;
+        auto count = [&results](auto&&...) { results++; };
+        QObject::connect(&iv, &IvGraphConsumer::result, count);
+        QObject::connect(&tracking, &VoltageTrackingConsumer::result, count);
+        QObject::connect(&threshold, &ApThresholdConsumer::result, count);
+        QObject::connect(&statistics, &ApStatisticsConsumer::result, count);
+        drive(iv, cursors, selected);
+        drive(tracking, cursors, selected);
+        drive(threshold, cursors, selected);
+        drive(statistics, cursors, selected);
+        emitted = results;
+    }
+    template <class C>
+    static void drive(Driven<C>& analysis, const Cursors& cursors, unsigned int selected) {
+        beginPasses(analysis, {step(1)}, 1, cursors, {0, 1});
+        analysis.onChannelSelected(selected);
+        analysis.pass(HookProtocolEnded, chunkOf(0, 10, 5));
+    }
+
+    Driven<IvGraphConsumer> iv{4, 1};
+    Driven<VoltageTrackingConsumer> tracking{4, 1};
+    Driven<ApThresholdConsumer> threshold{4, 1};
+    Driven<ApStatisticsConsumer> statistics{4, 1};
+    int emitted = 0;
+};
+
+TEST(ChannelSelection, AChannelTheDeviceLacksIsNotReadFromAnotherChannel) {
+    const OneVoltageChannel first(0);
+    EXPECT_EQ(first.emitted, 4);
+    EXPECT_EQ(first.iv.getResult().points, QVector<QPointF>{QPointF(35, 36)});
+    // Voltage channel 2 would be the value of current channel 1.
+    const OneVoltageChannel beyond(2);
+    EXPECT_EQ(beyond.emitted, 1) << "the I/V graph still tells its view, without a point";
+    EXPECT_TRUE(beyond.iv.getResult().points.isEmpty());
 }
 
 } // namespace

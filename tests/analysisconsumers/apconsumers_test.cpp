@@ -6,6 +6,7 @@
 
 #include "apstatisticsconsumer.h"
 #include "apthresholdconsumer.h"
+#include "voltagetrackingconsumer.h"
 #include "consumerrun.h"
 
 namespace {
@@ -24,10 +25,10 @@ protected:
             a->onVoltageRangeChanged({-500.0, 500.0, 0.1, 4, "V"});
             a->onCurrentRangeChanged({-2.0, 2.0, 0.1, 2, "A"});
         }
-        QObject::connect(&threshold, &ApThresholdConsumer::result, &context,
-                         [this](ApThresholdConsumer::Result_t r) { thresholds.push_back(r); });
-        QObject::connect(&statistics, &ApStatisticsConsumer::result, &context,
-                         [this](ApStatisticsConsumer::Result_t r) { statisticsResults.push_back(r); });
+        QObject::connect(&threshold, &ApThresholdConsumer::result,
+                         [this](const ApThresholdConsumer::Result_t& r) { thresholds.add(r); });
+        QObject::connect(&statistics, &ApStatisticsConsumer::result,
+                         [this](const ApStatisticsConsumer::Result_t& r) { statisticsResults.add(r); });
     }
     void SetUp() override { run.producer.start(); }
     void TearDown() override {
@@ -47,11 +48,18 @@ protected:
     ScriptedProducer run{4096, 1 << 16};
     ApThresholdConsumer threshold{&run.producer, 1, 1};
     ApStatisticsConsumer statistics{&run.producer, 1, 1};
+    VoltageTrackingConsumer tracking{&run.producer, 1, 1};
     std::unique_ptr<CursorProtocol> protocol;
-    QObject context;
-    std::vector<ApThresholdConsumer::Result_t> thresholds;
-    std::vector<ApStatisticsConsumer::Result_t> statisticsResults;
+    Collected<ApThresholdConsumer::Result_t> thresholds;
+    Collected<ApStatisticsConsumer::Result_t> statisticsResults;
 };
+
+TEST_F(ApRun, ResultsAreRegisteredUnderTheNamesOfTheirSignals) {
+    for (const char* name : {"ApThresholdConsumer::Result_t", "ApStatisticsConsumer::Result_t",
+                             "VoltageTrackingConsumer::Result_t"}) {
+        EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
+    }
+}
 
 TEST_F(ApRun, PassIndicesCountFromZeroAndAgainAfterAReset) {
     start(50, 4);
@@ -66,22 +74,22 @@ TEST_F(ApRun, PassIndicesCountFromZeroAndAgainAfterAReset) {
     std::vector<int> thresholdPasses;
     std::vector<int> statisticsPasses;
     for (size_t k = 0; k < 5; k++) {
-        thresholdPasses.push_back(thresholds[k].passIndex);
-        statisticsPasses.push_back(statisticsResults[k].passIndex);
+        thresholdPasses.push_back(thresholds.at(k).passIndex);
+        statisticsPasses.push_back(statisticsResults.at(k).passIndex);
     }
     EXPECT_EQ(thresholdPasses, (std::vector<int>{0, 1, 2, 0, 1}));
     EXPECT_EQ(statisticsPasses, (std::vector<int>{0, 1, 2, 0, 1}));
 
-    const ApThresholdConsumer::Result_t& first = thresholds[1];
+    const ApThresholdConsumer::Result_t first = thresholds.at(1);
     EXPECT_EQ(first.trace, (QVector<QPointF>{{0.0, 100.0}, {0.001, 110.0}, {0.002, 120.0}, {0.003, 130.0}}));
     EXPECT_EQ(first.maximum, QPointF(0.003, 130.0));
     EXPECT_EQ(first.currentAtMaximum, 131.0);
     EXPECT_EQ(first.voltageUnit, "mV");
     EXPECT_EQ(first.currentUnit, "nA");
-    EXPECT_EQ(statisticsResults[1].trace, first.trace);
-    EXPECT_EQ(statisticsResults[1].voltageUnit, "mV");
-    EXPECT_EQ(thresholds[3].voltageUnit, " V");
-    EXPECT_EQ(statisticsResults[3].voltageUnit, " V");
+    EXPECT_EQ(statisticsResults.at(1).trace, first.trace);
+    EXPECT_EQ(statisticsResults.at(1).voltageUnit, "mV");
+    EXPECT_EQ(thresholds.at(3).voltageUnit, " V");
+    EXPECT_EQ(statisticsResults.at(3).voltageUnit, " V");
 }
 
 TEST_F(ApRun, ThresholdsAreReadAtTheNextWindowWithoutAReset) {
@@ -104,15 +112,15 @@ TEST_F(ApRun, ThresholdsAreReadAtTheNextWindowWithoutAReset) {
     statistics.onActivationThChanged(-50.0);
     run.source.push({header(51, 0, 1, 0), data(frames)});
     ASSERT_TRUE(resultsReach(2));
-    EXPECT_TRUE(thresholds[0].detected);
-    EXPECT_TRUE(statisticsResults[0].peaks.isEmpty());
-    EXPECT_FALSE(thresholds[1].detected) << "30 lies at the threshold, not above it";
-    EXPECT_EQ(thresholds[1].passIndex, 1);
-    EXPECT_EQ(statisticsResults[1].peakIndices, QVector<int>{2});
-    EXPECT_EQ(statisticsResults[1].troughIndices, QVector<int>{5});
-    EXPECT_EQ(statisticsResults[1].peaks, QVector<QPointF>{QPointF(0.002, 30.0)});
-    EXPECT_EQ(statisticsResults[1].troughs, QVector<QPointF>{QPointF(0.005, -65.0)});
-    EXPECT_EQ(statisticsResults[1].passIndex, 1);
+    EXPECT_TRUE(thresholds.at(0).detected);
+    EXPECT_TRUE(statisticsResults.at(0).peaks.isEmpty());
+    EXPECT_FALSE(thresholds.at(1).detected) << "30 lies at the threshold, not above it";
+    EXPECT_EQ(thresholds.at(1).passIndex, 1);
+    EXPECT_EQ(statisticsResults.at(1).peakIndices, QVector<int>{2});
+    EXPECT_EQ(statisticsResults.at(1).troughIndices, QVector<int>{5});
+    EXPECT_EQ(statisticsResults.at(1).peaks, QVector<QPointF>{QPointF(0.002, 30.0)});
+    EXPECT_EQ(statisticsResults.at(1).troughs, QVector<QPointF>{QPointF(0.005, -65.0)});
+    EXPECT_EQ(statisticsResults.at(1).passIndex, 1);
 }
 
 } // namespace

@@ -2,16 +2,20 @@
 #define CONSUMERRUN_H
 
 // Analyses run on a scripted producer or driven pass by pass: a protocol that asks for every
-// analysis, numbered frames as device messages, and waiting for queued signals.
+// analysis, numbered frames as device messages, waiting for queued signals and keeping what a
+// run's thread sends.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QVector>
 
 #include <functional>
+#include <mutex>
+#include <vector>
 
 #include "../acquisition/fakeprotocol.h"
 #include "../acquisition/scriptedsource.h"
+#include "drivenanalysis.h"
 #include "passfeeder.h"
 
 // A started protocol with analysis cursors that asks for every analysis, each with the same
@@ -60,25 +64,43 @@ inline QVector<double> chunkOf(long from, long to, int channels) {
     return QVector<double>(v.begin(), v.end());
 }
 
-// An analysis driven pass by pass, without a thread.
-template <class C>
-class Driven : public C {
+// What an analysis sends, kept by a direct connection on the analysis's thread: a queued
+// copy crosses Qt's event queue, whose locks a thread checker does not see.
+template <class T>
+class Collected {
 public:
-    Driven(unsigned int currents, unsigned int voltages) : C(nullptr, currents, voltages) {}
-    using C::pass;
-
-    void begin(ProtocolItems items, int sweeps, const Cursors& cursors, QVector<int> mapping) {
-        AnalysisRunFacts facts;
-        facts.items = std::move(items);
-        facts.sweepsNum = sweeps;
-        for (const auto& c : cursors) {
-            facts.cursors.append(c.get());
-        }
-        facts.cursorMapping = std::move(mapping);
-        this->setRunFacts(facts);
-        this->onSamplingRateChanged({FixtureRate, dvkCommLib::UnitPfxNone, "Hz"});
-        this->beginPasses();
+    void add(const T& item) {
+        std::lock_guard<std::mutex> lock(mutex);
+        items.push_back(item);
     }
+    size_t size() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return items.size();
+    }
+    T at(size_t k) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return items.at(k);
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<T> items;
 };
+
+// A run of an analysis driven pass by pass on `cursors`, mapped as `mapping`, at the
+// fixture rate.
+template <class C>
+void beginPasses(Driven<C>& analysis, ProtocolItems items, int sweeps, const Cursors& cursors, QVector<int> mapping) {
+    AnalysisRunFacts facts;
+    facts.items = std::move(items);
+    facts.sweepsNum = sweeps;
+    for (const auto& c : cursors) {
+        facts.cursors.append(c.get());
+    }
+    facts.cursorMapping = std::move(mapping);
+    analysis.setRunFacts(facts);
+    analysis.onSamplingRateChanged({FixtureRate, dvkCommLib::UnitPfxNone, "Hz"});
+    analysis.beginPasses();
+}
 
 #endif

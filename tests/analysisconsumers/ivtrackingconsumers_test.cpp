@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -34,9 +35,9 @@ QPointF pointOf(Span s, int mode) {
     }
 }
 
-std::shared_ptr<AnalysisCursor> everySweep(int item, int frames) {
-    return cursorAt<AnalysisEpisodicAllSweepsCursor>(AnalysisCursorEpisodicAllSweeps, 0 + item, 0, 0,
-                                                     {frames, frames});
+// A cursor `frames` frames into item `item` of both sweeps.
+std::shared_ptr<AnalysisCursor> bothSweeps(int item, int frames) {
+    return everySweep(item, frames, FixtureRate, 2);
 }
 std::shared_ptr<AnalysisCursor> everyPass(int frames) {
     return cursorAt<AnalysisGapFreeInfAllRepsCursor>(AnalysisCursorGapFreeInfAllReps, 0, 0, 0, {frames});
@@ -66,8 +67,8 @@ TEST_F(IvGraphRun, PairsAreUsedInTurnWithinItemsAcrossItemsAndSweeps) {
         {"three pairs in one item, two sweeps",
          {step(1)},
          2,
-         {everySweep(0, 2), everySweep(0, 6), everySweep(0, 10), everySweep(0, 14), everySweep(0, 20),
-          everySweep(0, 25)},
+         {bothSweeps(0, 2), bothSweeps(0, 6), bothSweeps(0, 10), bothSweeps(0, 14), bothSweeps(0, 20),
+          bothSweeps(0, 25)},
          {framesMessage(0, 12, 2), framesMessage(12, 30, 2), header(id, 0, 0, 1), framesMessage(30, 60, 2)},
          {{2, 6}, {10, 14}, {20, 25}, {32, 36}, {40, 44}, {50, 55}}},
         {"two pairs in the first item, one spanning into the second, one in it",
@@ -87,7 +88,7 @@ TEST_F(IvGraphRun, PairsAreUsedInTurnWithinItemsAcrossItemsAndSweeps) {
         iv.onModeChanged(IvMinimum); // no run yet: in force at once
         std::vector<bool> analyzing;
         QObject::connect(&iv, &AnalysisConsumer::analyzing, [&](bool on) { analyzing.push_back(on); });
-        int results = 0;
+        std::atomic<int> results{0};
         QObject::connect(&iv, &IvGraphConsumer::result, [&] { results++; });
         CursorProtocol protocol(c.items, c.sweeps, c.cursors, {0, 1, 2, 3, 4, 5});
         std::vector<ScriptMessage> script{header(protocolId)};
@@ -136,7 +137,8 @@ TEST(IvGraphPasses, AModeChangeBetweenTwoPairsOfAnItemPassesOverTheRestOfIt) {
     // Pairs at [2, 6) and [10, 14) of each sweep; the mode changes after the first pair of
     // sweep 0. The first pair's cursors lie behind: no window may be cut from them again.
     Driven<IvGraphConsumer> iv(1, 1);
-    iv.begin({step(1)}, 2, {everySweep(0, 2), everySweep(0, 6), everySweep(0, 10), everySweep(0, 14)}, {0, 1, 2, 3});
+    beginPasses(iv, {step(1)}, 2, {bothSweeps(0, 2), bothSweeps(0, 6), bothSweeps(0, 10), bothSweeps(0, 14)},
+                {0, 1, 2, 3});
     ASSERT_TRUE(iv.pass(HookCaughtUp, chunkOf(0, 8, 2)));
     ASSERT_EQ(iv.getResult().points, QVector<QPointF>{pointOf({2, 6}, IvAverage)});
     iv.onModeChanged(IvMaximum);
@@ -149,7 +151,7 @@ TEST(IvGraphPasses, AModeChangeBetweenTwoPairsOfAnItemPassesOverTheRestOfIt) {
 
 TEST(IvGraphPasses, AnUnknownModeMakesNoPointsUntilAKnownOne) {
     Driven<IvGraphConsumer> iv(1, 1);
-    iv.begin({step(0, 0)}, 1, {everyPass(0), everyPass(4)}, {0, 1});
+    beginPasses(iv, {step(0, 0)}, 1, {everyPass(0), everyPass(4)}, {0, 1});
     iv.onModeChanged(7);
     ASSERT_TRUE(iv.pass(HookNextTuple, chunkOf(0, 10, 2)));
     EXPECT_TRUE(iv.getResult().points.isEmpty());
@@ -166,10 +168,9 @@ TEST_F(VoltageTrackingRun, EachWindowSendsThePidChangeAndLogsSixLinesAndAnEmptyO
     VoltageTrackingConsumer tracking(&run.producer, 1, 1);
     tracking.onSamplingRateChanged({FixtureRate, dvkCommLib::UnitPfxNone, "Hz"});
     tracking.onTrackedVoltageChanged(60.0);
-    std::vector<double> changes;
-    QObject context;
-    QObject::connect(&tracking, &VoltageTrackingConsumer::result, &context,
-                     [&](VoltageTrackingConsumer::Result_t change) { changes.push_back(change); });
+    Collected<double> changes;
+    QObject::connect(&tracking, &VoltageTrackingConsumer::result,
+                     [&](VoltageTrackingConsumer::Result_t change) { changes.add(change); });
     // Windows of 10 frames: the last eight average 10 * (g0 + 5.5).
     CursorProtocol protocol({step(0, 0)}, 1, {everyPass(0), everyPass(10)});
     tracking.onProtocolStarted(40, &protocol);
@@ -177,12 +178,12 @@ TEST_F(VoltageTrackingRun, EachWindowSendsThePidChangeAndLogsSixLinesAndAnEmptyO
     ASSERT_TRUE(deliverUntil([&] { return changes.size() == 1; }));
     // Error 60 - 55 = 5 in the first window.
     const double u1 = 5.0 + 0.2 * (5.0 * 10 / FixtureRate) + 0.05 * (5.0 * FixtureRate / 10);
-    EXPECT_NEAR(changes[0], u1, 1e-12 * std::fabs(u1));
+    EXPECT_NEAR(changes.at(0), u1, 1e-12 * std::fabs(u1));
     tracking.onTrackedVoltageChanged(155.0); // read at the next window: error 0 there
     run.source.push({header(40, 0, 1, 0), framesMessage(10, 20, 2)});
     ASSERT_TRUE(deliverUntil([&] { return changes.size() == 2; }));
     const double u2 = 0.2 * (5.0 * 10 / FixtureRate) + 0.05 * (-5.0 * FixtureRate / 10);
-    EXPECT_NEAR(changes[1], u2 - u1, 1e-12 * std::fabs(u2 - u1));
+    EXPECT_NEAR(changes.at(1), u2 - u1, 1e-12 * std::fabs(u2 - u1));
     tracking.onStopConsuming();
 
     std::vector<std::string> lines = log.take();
