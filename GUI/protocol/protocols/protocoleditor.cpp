@@ -12,6 +12,7 @@
 #include "commlib.h"
 #include "protocolitemctrlmanager.h"
 #include "protocolitemdroplist.h"
+#include "protocolpreview.h"
 #include "protocolwidget.h"
 #include "steppedspinbox.h"
 
@@ -77,6 +78,7 @@ ProtocolEditor::~ProtocolEditor() {
     delete ctrlList;
     delete analysisList;
     delete ctrlManager;
+    delete preview;
 }
 
 QVBoxLayout* ProtocolEditor::addColumn(const QString& title, int position) {
@@ -134,6 +136,27 @@ void ProtocolEditor::buildClampPart(const ClampSpec& spec) {
     connect(analysisList, &ProtocolItemDropList::analysisChanged, protocol, &ProtocolWidget::onCheckAnalysisValid);
 
     hold->setRangedMeasurement(stimulusRange(0), SteppedSpinBox::RangeMinMax);
+
+    connect(hold, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ProtocolEditor::onUpdateHold);
+    connect(holdRef, &QCheckBox::stateChanged, this, &ProtocolEditor::onUpdateHoldRef);
+    connect(sweeps, QOverload<int>::of(&QSpinBox::valueChanged), this, &ProtocolEditor::onUpdateProtocol);
+    connect(ctrlList, &ProtocolItemDropList::updateProtocol, this, &ProtocolEditor::onUpdateCtrlItem);
+    QComboBox* stimulusCombo = voltageClamp ? voltageRange : currentRange;
+    if (stimulusCombo != nullptr && stimulusCombo->count() >= 2) {
+        connect(stimulusCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &ProtocolEditor::onStimulusRangeSelected);
+    }
+
+    // The preview measures time in ms.
+    dvkCommLib::RangedMeasurement_t timeRange;
+    timeRange.unit = "s";
+    lib->getTimeProtocolRange(timeRange);
+    timeRange.convertValue(dvkCommLib::UnitPfxNone - 1);
+    preview = new ProtocolPreview(lib, timeRange, stimulusRange(0), QStringLiteral("Protocol Preview"));
+    preview->setProtocol(protocol);
+    preview->setAnalysisPidl(analysisList);
+    mainLayout->addWidget(preview);
+    mainLayout->setStretch(0, 2);
 }
 
 void ProtocolEditor::buildItemsColumn(const QString& title) {
@@ -144,6 +167,7 @@ void ProtocolEditor::setItemsList(ProtocolItemDropList* list) {
     itemsList = list;
     itemsList->setCtrlManager(ctrlManager);
     itemsColumn->addWidget(itemsList);
+    connect(itemsList, &ProtocolItemDropList::updateProtocol, this, &ProtocolEditor::onUpdateProtocol);
 }
 
 dvkCommLib::RangedMeasurement_t ProtocolEditor::stimulusRange(int index) const {
@@ -196,6 +220,58 @@ QVector<int> ProtocolEditor::getAnalysisCursorsMapping(ProtocolConsumerType_t ty
 
 void ProtocolEditor::setTooManyTriggersWarning(bool on) {
     tooManyTriggersWarning = on;
+    if (preview != nullptr) {
+        preview->setTooManyTriggersWarning(on);
+    }
+}
+
+void ProtocolEditor::setHoldingDelta(dvkCommLib::Measurement& delta) {
+    if (preview != nullptr) {
+        preview->setHoldingDelta(delta);
+    }
+    onUpdateProtocol();
+}
+
+void ProtocolEditor::stimulusRangeSelected(int rangeIdx) {
+    dvkCommLib::RangedMeasurement_t range = stimulusRange(rangeIdx);
+    hold->setRangedMeasurement(range, SteppedSpinBox::RangeMinMax);
+    if (preview != nullptr) {
+        preview->setStimulusRange(range);
+    }
+    if (itemsList != nullptr) {
+        itemsList->setStimulusRange(range);
+    }
+    ctrlList->setStimulusRange(range);
+}
+
+void ProtocolEditor::onUpdateProtocol() {
+    if (preview != nullptr) {
+        preview->updateView();
+    }
+}
+
+void ProtocolEditor::onUpdateCtrlItem() {
+    onUpdateProtocol();
+}
+
+void ProtocolEditor::onUpdateHold(double value) {
+    if (itemsList != nullptr) {
+        itemsList->onUpdateHold(value);
+    }
+    onUpdateProtocol();
+}
+
+void ProtocolEditor::onUpdateHoldRef() {
+    onUpdateProtocol();
+}
+
+void ProtocolEditor::onStimulusRangeSelected(int rangeIdx) {
+    stimulusRangeSelected(rangeIdx);
+    onUpdateProtocol();
+}
+
+ProtocolPreview* ProtocolEditor::getPreview() const {
+    return preview;
 }
 
 bool ProtocolEditor::isTooManyTriggersWarningOn() const {

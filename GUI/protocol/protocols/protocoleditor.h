@@ -13,6 +13,7 @@ class ProtocolDropControlItem;
 class ProtocolDropItem;
 class ProtocolItemCtrlManager;
 class ProtocolItemDropList;
+class ProtocolPreview;
 class AnalysisProtocolItemDropList;
 class ProtocolWidget;
 class QBoxLayout;
@@ -68,6 +69,10 @@ public:
     QVector<int> getAnalysisCursorsMapping(ProtocolConsumerType_t type) const;
     void setTooManyTriggersWarning(bool on);
     bool isTooManyTriggersWarningOn() const;
+    // Narrows the preview's allowed levels by the holding control's value, then redraws.
+    void setHoldingDelta(dvkCommLib::Measurement& delta);
+    // Gives a newly selected stimulus range to the hold box, the preview and the item lists.
+    virtual void stimulusRangeSelected(int rangeIdx);
 
     void setName(QString name);
     QString getName() const;
@@ -87,6 +92,15 @@ public:
     ProtocolItemDropList* getItemsList() const;
     ProtocolItemDropList* getCtrlList() const;
     AnalysisProtocolItemDropList* getAnalysisList() const;
+    ProtocolPreview* getPreview() const;
+
+public slots:
+    // Every change of the items or the protocol-wide values redraws the preview.
+    void onUpdateProtocol();
+    void onUpdateCtrlItem();
+    void onUpdateHold(double value);
+    void onUpdateHoldRef();
+    void onStimulusRangeSelected(int rangeIdx);
 
 protected:
     // For the constructors of the parts, which a concrete editor never runs: it builds the
@@ -116,6 +130,7 @@ protected:
     ProtocolItemDropList* ctrlList = nullptr;
     AnalysisProtocolItemDropList* analysisList = nullptr;
     ProtocolItemCtrlManager* ctrlManager = nullptr;
+    ProtocolPreview* preview = nullptr;
     QString name;
     QString unit;
     int clampingModality = 0;
