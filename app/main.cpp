@@ -9,7 +9,7 @@
 #include "debugconsole.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
-#include "queuedvaluetypes.h"
+#include "metatypes.h"
 #include "startup.h"
 
 #ifdef MORVANE_LIBFTDI_BACKEND
@@ -21,7 +21,7 @@
 #endif
 
 int main(int argc, char* argv[]) {
-    registerQueuedValueTypes();
+    registerMetaTypes();
     QCoreApplication::setOrganizationName(QStringLiteral("Quarnell S.R.L."));
     QCoreApplication::setOrganizationDomain(QStringLiteral(MORVANE_ORGANIZATION_DOMAIN));
     QCoreApplication::setApplicationName(AppVersion::productName());

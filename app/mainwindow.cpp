@@ -44,6 +44,7 @@ MainWindow::MainWindow(DeviceDetector::DeviceLister lister, QWidget* parent) : Q
     showReleaseNotes();
     buildMenus();
     buildConnectionDock();
+    createSaturationWatchdog();
     startDetector(std::move(lister));
 }
 

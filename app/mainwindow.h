@@ -1,6 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include <QByteArray>
 #include <QList>
 #include <QMainWindow>
 #include <QThread>
@@ -12,17 +13,51 @@
 
 #include "commlib.h"
 #include "devicedetector.h"
+#include "docktable.h"
 #include "glbguicontrolsdisabler.h"
 
+class AbfDataWriterConsumer;
+class AcquisitionInfoDockWidget;
+class AnalysisConsumer;
+class AnalysisWidget;
+class ApStatisticsConsumer;
+class ApStatisticsWidget;
+class ApThresholdConsumer;
+class ApThresholdWidget;
+class CompensationsDockWidget;
+class ControlsDockWidget;
+class DataWriterConsumer;
 class DebugConsole;
+class DeviceDataConsumer;
 class DeviceDataProducer;
+class EpisodicPlotConsumer;
+class GapFreePlotConsumer;
+class HistogramConsumer;
+class HistogramWidget;
+class HoldingControlDockWidget;
+class HoldingControlWidget;
+class IvGraphConsumer;
+class IvGraphWidget;
 class Labbook;
+class MembraneTestConsumer;
+class MembraneTestWidget;
+class NoiseReportConsumer;
+class NoiseReportWidget;
+class PlotConsumer;
+class PlotTab;
 class QAction;
 class QComboBox;
 class QDockWidget;
 class QMenu;
 class QPushButton;
+class QTimer;
+class ResistanceEstimationConsumer;
+class ResistanceEstimationWidget;
+class SpectrumConsumer;
+class SpectrumWidget;
 class SwitchableNotification;
+class TimersDockWidget;
+struct MainWindowAccess;
 
 // The program's only top-level window: menus, the Connection dock and, while a device is
 // connected, everything built around it. It owns the device detector and its thread for the
@@ -61,10 +96,16 @@ public slots:
     void onDeviceInfo();
     void onFwResetHelp();
     void onHwResetHelp();
+    // Raises a cause and re-evaluates the docks.
+    void onDisableGuiControls(GlbGuiControlsDisabler_t cause);
+    // Completes a pending switch to current clamp once a current is really applied.
+    void onCurrentApplied();
+    // The producer's saturation report, for devices whose voltage front end may stick.
+    void onMultimeterPossibleStuck(QVector<int> saturatedChannels);
 
 private:
-    // Whether each cause of GlbGuiControlsDisabler_t disables a dock.
-    using DisablerMask = std::array<bool, 3>;
+    // The tests look at the device-dependent objects and raise causes through it.
+    friend struct MainWindowAccess;
 
     void installMathMLEngine();
     void showReleaseNotes();
@@ -87,27 +128,62 @@ private:
     void applyConnectedStyle();
     void readChannelCounts();
     void createProducer();
+    void createRecorder();
+    void createPlotConsumers();
+    void createAnalyses();
+    template <class Consumer, class View>
+    void createAnalysis(Consumer*& consumer, View*& view, View* newView, DockSpecs::AnalysisView_t row);
     void readClampingModalities();
     void selectVoltageClampFrontEnd();
     void readOptionLists();
+    void createHoldDock();
+    void createAcquisitionInfoDock();
+    void createSaturationWatchdog();
+    void createTimersDock();
+    void createCompensationsDock();
+    void createControlsDock();
     void createLabbookDock();
+    void addAnalysisViews();
+    void createPlotWindow();
+    void keepDefaultLayout();
+    void pushFirstConsumerValues();
+    void startPlotConsumers();
+    void pushFirstDisplayValues();
     void addViewActions();
     void enableDeviceActions();
     void startProducer();
+    // Adds a dock to its area under its object name and appends it to `table`.
+    void addDockRow(QVector<DockRow>& table, QDockWidget* dock, const DockSpec& spec);
 
-    // Teardown, in order: the threads stop before the docks they read from are deleted.
+    // Wiring, group by group in connection order: receivers of one signal run in that order.
+    void wireProducerToAcquisitionInfo();
+    void wireSaturationWatchdog();
+    void wireDeviceReports();
+    void wireHoldWidgets();
+    void wireControlsToConsumers();
+    void wireDisplays();
+    void wirePlotConsumers(PlotConsumer* consumer);
+    void wireRecorder();
+    void wireAnalysisViews();
+
+    // Teardown. Every thread stops before any dock or view it reads from is deleted.
     void destroyGuiControls();
     void disableDeviceActions();
     void removeViewActions();
-    void stopProducer();
+    void stopThreads();
     void deleteDocks();
-    void deleteProducer();
+    void deleteConsumers();
+    void deleteProducerAndPlotWindow();
     void renewOwnConnections();
     void showLogo();
 
-    void addControlDock(QDockWidget* dock, Qt::DockWidgetArea area, DisablerMask mask);
-    // Enables each dock unless a raised cause is set in its mask.
+    // Enables each dock and view unless a raised cause is set in its mask.
     void enableGuiControls();
+    void onVoltageHoldApplied(dvkCommLib::Measurement value);
+    void onCurrentHoldApplied(dvkCommLib::Measurement value);
+    void onSaturationWindowElapsed();
+    // After the warning box: back to zero current, then the front end of current clamp.
+    void recoverFromSaturation();
 
     // Menus and actions.
     QMenu* viewMenu = nullptr;
@@ -135,7 +211,7 @@ private:
     DebugConsole* console = nullptr;
 
     // Device-dependent objects and what the docks need of the device.
-    std::array<bool, 3> disablerCauses{};
+    DisablerFlags disablerCauses{};
     unsigned int currentChannelsNum = 0;
     unsigned int voltageChannelsNum = 0;
     unsigned short firstClampingModality = 0;
@@ -150,10 +226,57 @@ private:
     std::vector<dvkCommLib::Measurement> realSamplingRates;
     std::vector<dvkCommLib::Measurement> filterRatios;
     std::vector<dvkCommLib::Measurement> upsamplingRatios;
-    QList<QDockWidget*> controlDocks;
-    QVector<DisablerMask> controlDockMasks;
-    QVector<Qt::DockWidgetArea> controlDockAreas;
+
+    // Consumers, in creation order, and by role.
+    QList<DeviceDataConsumer*> consumers;
+    QList<PlotConsumer*> plotConsumers;
+    QList<DataWriterConsumer*> writers;
+    QList<AnalysisConsumer*> analysisConsumers;
+    AbfDataWriterConsumer* recorder = nullptr;
+    GapFreePlotConsumer* gapFreePlotConsumer = nullptr;
+    EpisodicPlotConsumer* episodicPlotConsumer = nullptr;
+    NoiseReportConsumer* noiseReportConsumer = nullptr;
+    HistogramConsumer* histogramConsumer = nullptr;
+    SpectrumConsumer* spectrumConsumer = nullptr;
+    ResistanceEstimationConsumer* resistanceEstimationConsumer = nullptr;
+    MembraneTestConsumer* membraneTestConsumer = nullptr;
+    IvGraphConsumer* ivGraphConsumer = nullptr;
+    ApThresholdConsumer* apThresholdConsumer = nullptr;
+    ApStatisticsConsumer* apStatisticsConsumer = nullptr;
+
+    // Views, by role; the analysis dock table holds them in table order.
+    NoiseReportWidget* noiseReportWidget = nullptr;
+    HistogramWidget* histogramWidget = nullptr;
+    SpectrumWidget* spectrumWidget = nullptr;
+    ResistanceEstimationWidget* resistanceEstimationWidget = nullptr;
+    MembraneTestWidget* membraneTestWidget = nullptr;
+    IvGraphWidget* ivGraphWidget = nullptr;
+    ApThresholdWidget* apThresholdWidget = nullptr;
+    ApStatisticsWidget* apStatisticsWidget = nullptr;
+
+    // Docks, by role; the control dock table holds them in table order.
+    QVector<DockRow> controlDocks;
+    QVector<DockRow> analysisDocks;
+    HoldingControlDockWidget* holdDock = nullptr;
+    HoldingControlWidget* voltageHoldWidget = nullptr;
+    HoldingControlWidget* currentHoldWidget = nullptr;
+    bool savedVoltageHoldActivation = false;
+    AcquisitionInfoDockWidget* acquisitionInfo = nullptr;
+    TimersDockWidget* timers = nullptr;
+    CompensationsDockWidget* compensations = nullptr;
+    ControlsDockWidget* controls = nullptr;
     Labbook* labbook = nullptr;
+    PlotTab* plotWindow = nullptr;
+    QByteArray defaultGeometry;
+    QByteArray defaultState;
+    bool fullPlotsLayoutMade = false;
+
+    // Guarded flows.
+    bool pendingCurrentApplication = false;
+    // The watchdog is the window's own, made once; a device without the hazard never starts it.
+    QTimer* saturationWatchdog = nullptr;
+    int saturationCount = 0;
+    bool saturationWarningOpen = false;
 };
 
 #endif

@@ -1,26 +1,78 @@
-// The objects that exist while a device is connected: built in order at connection, taken
-// down in order at disconnection.
+// The objects that exist while a device is connected, built in order at connection.
 #include "mainwindow.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QMenu>
-#include <QMetaMethod>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
+#include "abfdatawriterconsumer.h"
+#include "acquisitioninfodockwidget.h"
+#include "analysisviewlinks.h"
+#include "apstatisticsconsumer.h"
+#include "apstatisticswidget.h"
+#include "apthresholdconsumer.h"
+#include "apthresholdwidget.h"
+#include "compensationsdockwidget.h"
+#include "controlsdockwidget.h"
 #include "devicedataproducer.h"
+#include "episodicplotconsumer.h"
+#include "gapfreeplotconsumer.h"
+#include "histogramconsumer.h"
+#include "histogramwidget.h"
+#include "holdingcontroldockwidget.h"
+#include "holdingcontrolwidget.h"
+#include "ivgraphconsumer.h"
+#include "ivgraphwidget.h"
 #include "labbook.h"
-#include "quarnelllogowidget.h"
+#include "membranetestassessment.h"
+#include "membranetestconsumer.h"
+#include "membranetestwidget.h"
+#include "noisereportconsumer.h"
+#include "noisereportwidget.h"
+#include "plottab.h"
+#include "resistanceestimationconsumer.h"
+#include "resistanceestimationwidget.h"
+#include "spectrumconsumer.h"
+#include "spectrumwidget.h"
+#include "timersdockwidget.h"
+
+namespace {
+constexpr int SaturationWindowMs = 3500;
+} // namespace
 
 void MainWindow::createGuiControls() {
     applyConnectedStyle();
     readChannelCounts();
     createProducer();
+    createRecorder();
+    createPlotConsumers();
+    createAnalyses();
     readClampingModalities();
     selectVoltageClampFrontEnd();
     readOptionLists();
+    createHoldDock();
+    createAcquisitionInfoDock();
+    wireSaturationWatchdog();
+    createTimersDock();
+    createCompensationsDock();
+    createControlsDock();
     createLabbookDock();
+    addAnalysisViews();
+    createPlotWindow();
+    keepDefaultLayout();
+    wireDeviceReports();
+    wireHoldWidgets();
+    wireControlsToConsumers();
+    wireDisplays();
+    pushFirstConsumerValues();
+    startPlotConsumers();
+    pushFirstDisplayValues();
+    wireRecorder();
+    wireAnalysisViews();
     addViewActions();
     enableDeviceActions();
     onResetChip();
@@ -38,12 +90,57 @@ void MainWindow::readChannelCounts() {
     voltageChannelsNum = 0;
     commLib()->getChannelsNumber(currentChannelsNum, voltageChannelsNum);
     controlDocks.clear();
-    controlDockMasks.clear();
-    controlDockAreas.clear();
+    analysisDocks.clear();
 }
 
 void MainWindow::createProducer() {
     producer = new DeviceDataProducer(commLib(), nullptr);
+    consumers.clear();
+    plotConsumers.clear();
+    writers.clear();
+    analysisConsumers.clear();
+}
+
+void MainWindow::createRecorder() {
+    recorder = new AbfDataWriterConsumer(producer, currentChannelsNum, voltageChannelsNum);
+    consumers.append(recorder);
+    writers.append(recorder);
+}
+
+void MainWindow::createPlotConsumers() {
+    gapFreePlotConsumer = new GapFreePlotConsumer(producer, currentChannelsNum, voltageChannelsNum);
+    episodicPlotConsumer = new EpisodicPlotConsumer(producer, currentChannelsNum, voltageChannelsNum);
+    consumers << gapFreePlotConsumer << episodicPlotConsumer;
+    plotConsumers << gapFreePlotConsumer << episodicPlotConsumer;
+}
+
+template <class Consumer, class View>
+void MainWindow::createAnalysis(Consumer*& consumer, View*& view, View* newView, DockSpecs::AnalysisView_t row) {
+    consumer = new Consumer(producer, currentChannelsNum, voltageChannelsNum);
+    consumers.append(consumer);
+    analysisConsumers.append(consumer);
+    view = newView;
+    view->setObjectName(QString::fromLatin1(DockSpecs::AnalysisViews[row].name));
+    linkView(view, consumer);
+    view->hide();
+}
+
+void MainWindow::createAnalyses() {
+    using namespace DockSpecs;
+    auto* noiseView = new NoiseReportWidget(this);
+    noiseView->init(static_cast<int>(voltageChannelsNum), static_cast<int>(currentChannelsNum));
+    createAnalysis(noiseReportConsumer, noiseReportWidget, noiseView, NoiseReportView);
+    createAnalysis(histogramConsumer, histogramWidget, new HistogramWidget(currentChannelsNum, this), HistogramView);
+    createAnalysis(spectrumConsumer, spectrumWidget, new SpectrumWidget(currentChannelsNum, this), SpectrumView);
+    createAnalysis(resistanceEstimationConsumer, resistanceEstimationWidget,
+                   new ResistanceEstimationWidget(currentChannelsNum, this), ResistanceEstimationView);
+    createAnalysis(membraneTestConsumer, membraneTestWidget, new MembraneTestWidget(currentChannelsNum, this),
+                   MembraneTestView);
+    createAnalysis(ivGraphConsumer, ivGraphWidget, new IvGraphWidget(currentChannelsNum, this), IvGraphView);
+    createAnalysis(apThresholdConsumer, apThresholdWidget, new ApThresholdWidget(currentChannelsNum, this),
+                   ApThresholdView);
+    createAnalysis(apStatisticsConsumer, apStatisticsWidget, new ApStatisticsWidget(currentChannelsNum, this),
+                   ApStatisticsView);
 }
 
 void MainWindow::readClampingModalities() {
@@ -82,22 +179,170 @@ void MainWindow::readOptionLists() {
     library->getRealSamplingRates(realSamplingRates);
     library->getFilterRatios(filterRatios);
     library->getUpsamplingRatios(upsamplingRatios);
+    savedVoltageHoldActivation = false;
+}
+
+void MainWindow::createHoldDock() {
+    holdDock = nullptr;
+    voltageHoldWidget = nullptr;
+    currentHoldWidget = nullptr;
+    dvkCommLib::CommLib* library = commLib();
+    const bool voltageTuner = library->hasVoltageHoldTuner() == dvkCommLib::Success;
+    const bool currentTuner = library->hasCurrentHoldTuner() == dvkCommLib::Success;
+    if (!voltageTuner && !currentTuner) {
+        return;
+    }
+    std::vector<unsigned short> modalities;
+    library->getClampingModalities(modalities);
+    const auto offers = [&modalities](unsigned short mode) {
+        return std::find(modalities.begin(), modalities.end(), mode) != modalities.end();
+    };
+    holdDock = new HoldingControlDockWidget(QStringLiteral("V-Hold tuner"), this);
+    addDockRow(controlDocks, holdDock, DockSpecs::Hold);
+    if (voltageTuner && offers(0)) {
+        voltageHoldWidget = holdDock->getVoltageControl();
+        for (unsigned int i = 0; i < vcVoltageRanges.size(); i++) {
+            dvkCommLib::RangedMeasurement_t range;
+            library->getVoltageProtocolRange(i, range);
+            voltageHoldWidget->addRange(range);
+        }
+        holdDock->show();
+    }
+    if (currentTuner && offers(2)) {
+        currentHoldWidget = holdDock->getCurrentControl();
+        for (unsigned int i = 0; i < ccCurrentRanges.size(); i++) {
+            dvkCommLib::RangedMeasurement_t range;
+            library->getCurrentProtocolRange(i, range);
+            currentHoldWidget->addRange(range);
+        }
+        holdDock->show();
+    }
+}
+
+void MainWindow::createAcquisitionInfoDock() {
+    acquisitionInfo = new AcquisitionInfoDockWidget(commLib());
+    addDockRow(controlDocks, acquisitionInfo, DockSpecs::AcquisitionInfo);
+    wireProducerToAcquisitionInfo();
+}
+
+void MainWindow::createSaturationWatchdog() {
+    saturationWatchdog = new QTimer(this);
+    saturationWatchdog->setObjectName(QStringLiteral("saturationWatchdog"));
+    saturationWatchdog->setSingleShot(true);
+    saturationWatchdog->setInterval(SaturationWindowMs);
+    connect(saturationWatchdog, &QTimer::timeout, this, &MainWindow::onSaturationWindowElapsed);
+}
+
+void MainWindow::createTimersDock() {
+    timers = new TimersDockWidget;
+    addDockRow(controlDocks, timers, DockSpecs::Timers);
+}
+
+void MainWindow::createCompensationsDock() {
+    compensations = new CompensationsDockWidget(commLib());
+    addDockRow(controlDocks, compensations, DockSpecs::Compensations);
+    // The membrane test asks the dock, when a result arrives, which compensations are on.
+    QPointer<CompensationsDockWidget> dock = compensations;
+    membraneTestWidget->setCompensationQuery([dock](int channel) {
+        if (dock.isNull()) {
+            return CompensationAnswers{false, false, false, false, false};
+        }
+        return CompensationAnswers{dock->isPipetteCompensated(channel), dock->isMembraneCompensated(channel),
+                                   dock->isResistanceCompensated(channel), dock->isResistanceCorrected(channel),
+                                   dock->isResistancePredicted(channel)};
+    });
+    compensations->onSetClampingModality(firstClampingModality);
+}
+
+void MainWindow::createControlsDock() {
+    controls = new ControlsDockWidget(commLib());
+    membraneTestWidget->setControlsStatus(controls->getControlsStatus());
+    addDockRow(controlDocks, controls, DockSpecs::Controls);
 }
 
 void MainWindow::createLabbookDock() {
     labbook = new Labbook;
-    labbook->setObjectName(QStringLiteral("labbook"));
-    addControlDock(labbook, Qt::LeftDockWidgetArea, {false, false, false});
+    addDockRow(controlDocks, labbook, DockSpecs::Labbook);
+}
+
+void MainWindow::addAnalysisViews() {
+    AnalysisWidget* const views[DockSpecs::AnalysisViewsNum] = {
+        noiseReportWidget, histogramWidget, spectrumWidget, resistanceEstimationWidget,
+        membraneTestWidget, ivGraphWidget, apThresholdWidget, apStatisticsWidget};
+    for (int row = 0; row < DockSpecs::AnalysisViewsNum; row++) {
+        AnalysisWidget* view = views[row];
+        const DockSpec& spec = DockSpecs::AnalysisViews[static_cast<size_t>(row)];
+        addDockRow(analysisDocks, view, spec);
+        view->setFloating(spec.floating);
+    }
+}
+
+void MainWindow::createPlotWindow() {
+    plotWindow = new PlotTab(commLib(), gapFreePlotConsumer, episodicPlotConsumer);
+    setCentralWidget(plotWindow);
+    centralWidget()->setMinimumSize(400, 300);
+    plotWindow->onSetClampingModality(firstClampingModality);
+}
+
+void MainWindow::keepDefaultLayout() {
+    fullPlotsLayoutMade = false;
+    defaultGeometry = saveGeometry();
+    defaultState = saveState();
+}
+
+void MainWindow::pushFirstConsumerValues() {
+    for (DeviceDataConsumer* consumer : consumers) {
+        if (!realSamplingRates.empty()) {
+            consumer->onSamplingRateChanged(realSamplingRates.front());
+        }
+        if (!vcCurrentRanges.empty()) {
+            consumer->onCurrentRangeChanged(vcCurrentRanges.front());
+        }
+        if (!vcVoltageRanges.empty()) {
+            consumer->onVoltageRangeChanged(vcVoltageRanges.front());
+        }
+    }
+}
+
+void MainWindow::startPlotConsumers() {
+    for (PlotConsumer* consumer : plotConsumers) {
+        consumer->onDurationChanged({2.0, dvkCommLib::UnitPfxNone, "s"});
+        consumer->forceAxisUpdate();
+        wirePlotConsumers(consumer);
+    }
+}
+
+void MainWindow::pushFirstDisplayValues() {
+    if (!samplingRates.empty()) {
+        acquisitionInfo->onSamplingRateChanged(samplingRates.front());
+    }
+    if (!filterRatios.empty()) {
+        acquisitionInfo->onFilterRatioChanged(filterRatios.front().value);
+    }
+    if (!upsamplingRatios.empty()) {
+        acquisitionInfo->onUpsamplingRatioChanged(upsamplingRatios.front().value);
+    }
+    plotWindow->setDuration(2.0);
+    if (!vcCurrentRanges.empty()) {
+        plotWindow->onCurrentRangeChanged(vcCurrentRanges.front());
+    }
+    if (!vcVoltageRanges.empty()) {
+        plotWindow->onVoltageRangeChanged(vcVoltageRanges.front());
+    }
 }
 
 void MainWindow::addViewActions() {
-    for (QDockWidget* dock : controlDocks) {
-        viewMenu->addAction(dock->toggleViewAction());
+    // "Default view" and "Full plots" stay disabled: the window has no layouts to switch yet.
+    for (const DockRow& row : controlDocks) {
+        viewMenu->addAction(row.dock->toggleViewAction());
+    }
+    for (const DockRow& row : analysisDocks) {
+        analysisMenu->addAction(row.dock->toggleViewAction());
     }
 }
 
 void MainWindow::enableDeviceActions() {
-    // The Reset submenu stays disabled until the window can guard a reset's steps.
+    // The Reset submenu stays disabled until the end of a firmware reset re-enables the docks.
     lsbNoiseAction->setEnabled(true);
     commLib()->turnOnLsbNoise(lsbNoiseAction->isChecked());
 }
@@ -106,75 +351,8 @@ void MainWindow::startProducer() {
     producer->start(QThread::InheritPriority);
 }
 
-void MainWindow::destroyGuiControls() {
-    disableDeviceActions();
-    removeViewActions();
-    stopProducer();
-    deleteDocks();
-    deleteProducer();
-    renewOwnConnections();
-    showLogo();
-}
-
-void MainWindow::disableDeviceActions() {
-    lsbNoiseAction->setEnabled(false);
-    resetMenu->setEnabled(false);
-}
-
-void MainWindow::removeViewActions() {
-    for (QDockWidget* dock : controlDocks) {
-        viewMenu->removeAction(dock->toggleViewAction());
-    }
-}
-
-void MainWindow::stopProducer() {
-    producer->onStopProducing();
-}
-
-void MainWindow::deleteDocks() {
-    qDeleteAll(controlDocks);
-    controlDocks.clear();
-    controlDockMasks.clear();
-    controlDockAreas.clear();
-    labbook = nullptr;
-}
-
-void MainWindow::deleteProducer() {
-    delete producer;
-    producer = nullptr;
-}
-
-void MainWindow::renewOwnConnections() {
-    // Every signal the window declares itself; QObject's and the widgets' stay connected.
-    const QMetaObject* meta = metaObject();
-    for (int i = MainWindow::staticMetaObject.methodOffset(); i < meta->methodCount(); i++) {
-        const QMetaMethod method = meta->method(i);
-        if (method.methodType() == QMetaMethod::Signal) {
-            disconnect(this, method, nullptr, QMetaMethod());
-        }
-    }
-    connectDetectorSignals();
-}
-
-void MainWindow::showLogo() {
-    if (qobject_cast<QuarnellLogoWidget*>(centralWidget()) == nullptr) {
-        setCentralWidget(new QuarnellLogoWidget);
-    }
-}
-
-void MainWindow::addControlDock(QDockWidget* dock, Qt::DockWidgetArea area, DisablerMask mask) {
-    addDockWidget(area, dock);
-    controlDocks.append(dock);
-    controlDockMasks.append(mask);
-    controlDockAreas.append(area);
-}
-
-void MainWindow::enableGuiControls() {
-    for (int i = 0; i < controlDocks.size(); i++) {
-        bool disabled = false;
-        for (size_t cause = 0; cause < disablerCauses.size(); cause++) {
-            disabled = disabled || (disablerCauses[cause] && controlDockMasks[i][cause]);
-        }
-        controlDocks[i]->setEnabled(!disabled);
-    }
+void MainWindow::addDockRow(QVector<DockRow>& table, QDockWidget* dock, const DockSpec& spec) {
+    dock->setObjectName(QString::fromLatin1(spec.name));
+    addDockWidget(spec.area, dock);
+    table.append({dock, spec});
 }

@@ -19,8 +19,8 @@ namespace {
 
 const std::vector<std::string> Demos = {"Dravik Demo", "Dravik4 Demo"};
 
-// The three states of the window; while connected the logo stays until the plot window
-// exists, and the Reset submenu stays disabled until resets are guarded.
+// The three states of the window; while connected the plot window is in the centre, and the
+// Reset submenu stays disabled until the end of a firmware reset is handled.
 WindowState noDeviceListed() {
     WindowState s;
     s.buttonText = "Connect";
@@ -46,7 +46,10 @@ WindowState connectedTo(QStringList names, QString current) {
     s.buttonText = "Disconnect";
     s.buttonChecked = true;
     s.lsbNoiseEnabled = true;
-    s.viewEntries << "Labbook";
+    s.logoInCentre = false;
+    s.viewEntries << "V-Hold tuner" << "Acquisition info" << "Timer" << "Compensations" << "Controls" << "Labbook";
+    s.analysisEntries << "Noise Report" << "Histogram" << "Spectrum" << "Resistance Estimation" << "Membrane Test"
+                      << "I/V Graph" << "Action potential threshold" << "Action potential statistics";
     return s;
 }
 

@@ -39,6 +39,7 @@ struct WindowState {
     bool resetEnabled = false;
     QStringList menus;
     QStringList viewEntries;
+    QStringList analysisEntries;
     QStringList helpEntries;
 
     bool operator==(const WindowState& o) const {
@@ -47,7 +48,7 @@ struct WindowState {
                logoInCentre == o.logoInCentre && defaultViewEnabled == o.defaultViewEnabled &&
                fullPlotsEnabled == o.fullPlotsEnabled && lsbNoiseEnabled == o.lsbNoiseEnabled &&
                resetEnabled == o.resetEnabled && menus == o.menus && viewEntries == o.viewEntries &&
-               helpEntries == o.helpEntries;
+               analysisEntries == o.analysisEntries && helpEntries == o.helpEntries;
     }
 };
 
@@ -57,7 +58,8 @@ inline void PrintTo(const WindowState& s, std::ostream* os) {
         << s.buttonChecked << " enabled " << s.buttonEnabled << "; logo " << s.logoInCentre << "; default view "
         << s.defaultViewEnabled << " full plots " << s.fullPlotsEnabled << " LSB " << s.lsbNoiseEnabled << " reset "
         << s.resetEnabled << "; menus [" << s.menus.join(",").toStdString() << "] view ["
-        << s.viewEntries.join(",").toStdString() << "] ? [" << s.helpEntries.join(",").toStdString() << "]";
+        << s.viewEntries.join(",").toStdString() << "] analysis [" << s.analysisEntries.join(",").toStdString()
+        << "] ? [" << s.helpEntries.join(",").toStdString() << "]";
 }
 
 inline QMenu* menuNamed(MainWindow& window, const QString& title) {
@@ -116,6 +118,7 @@ inline WindowState stateOf(MainWindow& window) {
         s.menus << action->text();
     }
     s.viewEntries = entries(view);
+    s.analysisEntries = entries(menuNamed(window, "Analysis"));
     s.helpEntries = entries(menuNamed(window, "?"));
     return s;
 }

@@ -1,0 +1,98 @@
+// Guarded flows: the causes that disable docks, the holding tuners applied to every channel,
+// the deferred switch to current clamp and the watchdog against a stuck voltage front end.
+#include "mainwindow.h"
+
+#include <QDockWidget>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "controlsdockwidget.h"
+#include "controlsstatus.h"
+#include "holdingcontrolwidget.h"
+
+namespace {
+// Reports counted in one window before the warning; the fifth opens it.
+constexpr int SaturationReportsBeforeWarning = 4;
+constexpr int CurrentClamp = 2;
+} // namespace
+
+void MainWindow::enableGuiControls() {
+    for (const QVector<DockRow>* table : {&controlDocks, &analysisDocks}) {
+        for (const DockRow& row : *table) {
+            row.dock->setEnabled(dockEnabled(disablerCauses, row.spec.mask));
+        }
+    }
+}
+
+void MainWindow::onDisableGuiControls(GlbGuiControlsDisabler_t cause) {
+    if (cause < 0 || cause >= DisablersNum) {
+        return;
+    }
+    disablerCauses[static_cast<size_t>(cause)] = true;
+    enableGuiControls();
+}
+
+void MainWindow::onVoltageHoldApplied(dvkCommLib::Measurement value) {
+    // The channel count addresses every channel at once.
+    commLib()->setVoltageHoldTuner(static_cast<unsigned short>(currentChannelsNum), value);
+}
+
+void MainWindow::onCurrentHoldApplied(dvkCommLib::Measurement value) {
+    commLib()->setCurrentHoldTuner(static_cast<unsigned short>(voltageChannelsNum), value);
+}
+
+void MainWindow::onCurrentApplied() {
+    if (!pendingCurrentApplication || commLibs.isEmpty()) {
+        return;
+    }
+    // Make before break: both stimuli and readers on, then the voltage-clamp ones off.
+    dvkCommLib::CommLib* library = commLib();
+    library->turnCurrentReaderOn(true);
+    library->turnVoltageStimulusOn(true);
+    library->turnVoltageReaderOn(true);
+    library->turnCurrentStimulusOn(true);
+    library->turnVoltageStimulusOn(false);
+    library->turnCurrentReaderOn(false);
+    pendingCurrentApplication = false;
+}
+
+void MainWindow::onMultimeterPossibleStuck(QVector<int> saturatedChannels) {
+    if (saturationWarningOpen || saturatedChannels.isEmpty() || !connected || controls == nullptr) {
+        return;
+    }
+    if (saturatedChannels.first() < 0 || static_cast<unsigned int>(saturatedChannels.first()) >= voltageChannelsNum ||
+        controls->getControlsStatus()->clampingModality != CurrentClamp) {
+        return;
+    }
+    if (saturationCount == 0) {
+        saturationWatchdog->start();
+        saturationCount = 1;
+        return;
+    }
+    if (saturationCount < SaturationReportsBeforeWarning) {
+        saturationCount++;
+        return;
+    }
+    saturationWarningOpen = true;
+    QMessageBox::warning(this, QStringLiteral("Morvane"),
+                         QStringLiteral("The voltage is saturating.\nPlease try to reduce the applied currents."),
+                         QMessageBox::Ok);
+    saturationCount = 0;
+    // The box ran an event loop: the device may have gone, and its objects with it.
+    if (connected) {
+        recoverFromSaturation();
+    }
+    saturationWarningOpen = false;
+}
+
+void MainWindow::recoverFromSaturation() {
+    if (currentHoldWidget != nullptr) {
+        currentHoldWidget->activate(false);
+    }
+    pendingCurrentApplication = true;
+    onCurrentApplied();
+}
+
+void MainWindow::onSaturationWindowElapsed() {
+    saturationCount = 0;
+}

@@ -1,0 +1,122 @@
+// Taking the device-dependent objects down at disconnection. The producer and every consumer
+// stop first: the analysis threads read their protocol's items and cursors, and the views and
+// docks must outlive every thread that reports to them.
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMetaMethod>
+
+#include "devicedataconsumer.h"
+#include "devicedataproducer.h"
+#include "plottab.h"
+#include "quarnelllogowidget.h"
+
+void MainWindow::destroyGuiControls() {
+    disableDeviceActions();
+    removeViewActions();
+    pendingCurrentApplication = false;
+    stopThreads();
+    deleteDocks();
+    deleteConsumers();
+    deleteProducerAndPlotWindow();
+    renewOwnConnections();
+    showLogo();
+}
+
+void MainWindow::disableDeviceActions() {
+    lsbNoiseAction->setEnabled(false);
+    resetMenu->setEnabled(false);
+}
+
+void MainWindow::removeViewActions() {
+    for (const DockRow& row : controlDocks) {
+        viewMenu->removeAction(row.dock->toggleViewAction());
+    }
+    for (const DockRow& row : analysisDocks) {
+        analysisMenu->removeAction(row.dock->toggleViewAction());
+    }
+}
+
+void MainWindow::stopThreads() {
+    producer->onStopProducing();
+    for (DeviceDataConsumer* consumer : consumers) {
+        consumer->onStopConsuming();
+    }
+}
+
+void MainWindow::deleteDocks() {
+    // The hold dock takes its widgets with it.
+    for (const DockRow& row : controlDocks) {
+        delete row.dock;
+    }
+    controlDocks.clear();
+    for (const DockRow& row : analysisDocks) {
+        delete row.dock;
+    }
+    analysisDocks.clear();
+    holdDock = nullptr;
+    voltageHoldWidget = nullptr;
+    currentHoldWidget = nullptr;
+    acquisitionInfo = nullptr;
+    timers = nullptr;
+    compensations = nullptr;
+    controls = nullptr;
+    labbook = nullptr;
+    noiseReportWidget = nullptr;
+    histogramWidget = nullptr;
+    spectrumWidget = nullptr;
+    resistanceEstimationWidget = nullptr;
+    membraneTestWidget = nullptr;
+    ivGraphWidget = nullptr;
+    apThresholdWidget = nullptr;
+    apStatisticsWidget = nullptr;
+}
+
+void MainWindow::deleteConsumers() {
+    for (DeviceDataConsumer* consumer : consumers) {
+        delete consumer;
+    }
+    consumers.clear();
+    plotConsumers.clear();
+    writers.clear();
+    analysisConsumers.clear();
+    recorder = nullptr;
+    gapFreePlotConsumer = nullptr;
+    episodicPlotConsumer = nullptr;
+    noiseReportConsumer = nullptr;
+    histogramConsumer = nullptr;
+    spectrumConsumer = nullptr;
+    resistanceEstimationConsumer = nullptr;
+    membraneTestConsumer = nullptr;
+    ivGraphConsumer = nullptr;
+    apThresholdConsumer = nullptr;
+    apStatisticsConsumer = nullptr;
+}
+
+void MainWindow::deleteProducerAndPlotWindow() {
+    delete producer;
+    producer = nullptr;
+    // The curves went with the plot consumers; the window only painted them.
+    delete plotWindow;
+    plotWindow = nullptr;
+}
+
+void MainWindow::renewOwnConnections() {
+    // Every signal the window declares itself; QObject's and the widgets' stay connected.
+    const QMetaObject* meta = metaObject();
+    for (int i = MainWindow::staticMetaObject.methodOffset(); i < meta->methodCount(); i++) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal) {
+            disconnect(this, method, nullptr, QMetaMethod());
+        }
+    }
+    connectDetectorSignals();
+}
+
+void MainWindow::showLogo() {
+    if (qobject_cast<QuarnellLogoWidget*>(centralWidget()) == nullptr) {
+        setCentralWidget(new QuarnellLogoWidget);
+    }
+}

@@ -1,0 +1,130 @@
+// The connections between the device-dependent objects, group by group in connection order:
+// when a signal has several receivers, Qt calls them in the order they were connected here.
+// Receivers that do not exist yet (the protocol dock and its lists) are not wired.
+#include "mainwindow.h"
+
+#include <QTimer>
+
+#include "abfdatawriterconsumer.h"
+#include "acquisitioninfodockwidget.h"
+#include "analysisconsumer.h"
+#include "analysiswidget.h"
+#include "apstatisticswidget.h"
+#include "apthresholdwidget.h"
+#include "compensationsdockwidget.h"
+#include "controlsdockwidget.h"
+#include "devicedataproducer.h"
+#include "holdingcontrolwidget.h"
+#include "labbook.h"
+#include "membranetestwidget.h"
+#include "noisereportconsumer.h"
+#include "plotconsumer.h"
+#include "plottab.h"
+
+void MainWindow::wireProducerToAcquisitionInfo() {
+    connect(producer, &DeviceDataProducer::bitRateComputed, acquisitionInfo,
+            &AcquisitionInfoDockWidget::onBitRateComputed);
+    connect(producer, &DeviceDataProducer::frontEndSaturation, acquisitionInfo,
+            &AcquisitionInfoDockWidget::onSaturation);
+}
+
+void MainWindow::wireSaturationWatchdog() {
+    bool hazard = false;
+    commLib()->multimeterStuckHazard(hazard);
+    if (!hazard) {
+        return;
+    }
+    saturationCount = 0;
+    connect(producer, &DeviceDataProducer::frontEndSaturation, this, &MainWindow::onMultimeterPossibleStuck,
+            Qt::QueuedConnection);
+}
+
+void MainWindow::wireDeviceReports() {
+    connect(noiseReportConsumer, &NoiseReportConsumer::result, controls, &ControlsDockWidget::noiseReportResult);
+}
+
+void MainWindow::wireHoldWidgets() {
+    const auto zero = [](const char* unit) { return dvkCommLib::Measurement{0.0, dvkCommLib::UnitPfxNone, unit}; };
+    if (voltageHoldWidget != nullptr) {
+        connect(voltageHoldWidget, &HoldingControlWidget::valueApplied, this, &MainWindow::onVoltageHoldApplied);
+        connect(voltageHoldWidget, &HoldingControlWidget::requestRange, controls,
+                &ControlsDockWidget::onRequestVoltageRange);
+        for (unsigned int i = 0; i < currentChannelsNum; i++) {
+            commLib()->setVoltageHoldTuner(static_cast<unsigned short>(i), zero("V"));
+        }
+    }
+    if (currentHoldWidget != nullptr) {
+        connect(currentHoldWidget, &HoldingControlWidget::valueApplied, this, &MainWindow::onCurrentHoldApplied);
+        connect(currentHoldWidget, &HoldingControlWidget::controlActivated, this, &MainWindow::onCurrentApplied);
+        connect(currentHoldWidget, &HoldingControlWidget::requestRange, controls,
+                &ControlsDockWidget::onRequestCurrentRange);
+        for (unsigned int i = 0; i < voltageChannelsNum; i++) {
+            commLib()->setCurrentHoldTuner(static_cast<unsigned short>(i), zero("A"));
+        }
+    }
+}
+
+void MainWindow::wireControlsToConsumers() {
+    for (DeviceDataConsumer* consumer : consumers) {
+        connect(controls, &ControlsDockWidget::samplingRateChanged, consumer,
+                &DeviceDataConsumer::onSamplingRateChanged);
+        connect(controls, &ControlsDockWidget::currentRangeChanged, consumer,
+                &DeviceDataConsumer::onCurrentRangeChanged);
+        connect(controls, &ControlsDockWidget::voltageRangeChanged, consumer,
+                &DeviceDataConsumer::onVoltageRangeChanged);
+    }
+}
+
+void MainWindow::wireDisplays() {
+    connect(controls, &ControlsDockWidget::currentRangeChanged, plotWindow, &PlotTab::onCurrentRangeChanged);
+    connect(controls, &ControlsDockWidget::voltageRangeChanged, plotWindow, &PlotTab::onVoltageRangeChanged);
+    connect(controls, &ControlsDockWidget::currentRangeChanged, compensations,
+            &CompensationsDockWidget::onConfigurationChanged);
+    connect(controls, &ControlsDockWidget::voltageRangeChanged, compensations,
+            &CompensationsDockWidget::onConfigurationChanged);
+    connect(controls, &ControlsDockWidget::nominalSamplingRateChanged, acquisitionInfo,
+            &AcquisitionInfoDockWidget::onSamplingRateChanged);
+    connect(controls, &ControlsDockWidget::filterRatioChanged, acquisitionInfo,
+            &AcquisitionInfoDockWidget::onFilterRatioChanged);
+    connect(controls, &ControlsDockWidget::upsamplingRatioChanged, acquisitionInfo,
+            &AcquisitionInfoDockWidget::onUpsamplingRatioChanged);
+    for (AnalysisConsumer* analysis : analysisConsumers) {
+        connect(analysis, &AnalysisConsumer::currentRangeEstimated, plotWindow, &PlotTab::onCurrentRangeEstimated);
+        connect(analysis, &AnalysisConsumer::voltageRangeEstimated, plotWindow, &PlotTab::onVoltageRangeEstimated);
+    }
+    for (DataWriterConsumer* writer : writers) {
+        connect(compensations, &CompensationsDockWidget::markTagTime, writer,
+                QOverload<int>::of(&DataWriterConsumer::onMarkTagTime));
+        connect(compensations, &CompensationsDockWidget::saveTagString, writer, &DataWriterConsumer::onSaveTagString);
+    }
+    connect(membraneTestWidget, &MembraneTestWidget::compensatePipette, compensations,
+            &CompensationsDockWidget::onCompensatePipette);
+    connect(membraneTestWidget, &MembraneTestWidget::compensateMembrane, compensations,
+            &CompensationsDockWidget::onCompensateMembrane);
+    connect(apThresholdWidget, &ApThresholdWidget::apThresholdsChanged, apStatisticsWidget,
+            &ApStatisticsWidget::onApThresholdsChanged);
+}
+
+void MainWindow::wirePlotConsumers(PlotConsumer* consumer) {
+    connect(consumer, &PlotConsumer::plotting, acquisitionInfo, &AcquisitionInfoDockWidget::onPlotting);
+}
+
+void MainWindow::wireRecorder() {
+    for (DataWriterConsumer* writer : writers) {
+        connect(writer, &DataWriterConsumer::newRecordFile, labbook, &Labbook::onNewNote);
+        connect(writer, &DataWriterConsumer::recording, controls, &ControlsDockWidget::onRecording);
+        connect(writer, &DataWriterConsumer::recording, compensations, &CompensationsDockWidget::onRecording);
+    }
+}
+
+void MainWindow::wireAnalysisViews() {
+    for (const DockRow& row : analysisDocks) {
+        auto* view = static_cast<AnalysisWidget*>(row.dock);
+        connect(view, &AnalysisWidget::fitPerformed, labbook, &Labbook::onNewNote);
+        connect(view, &AnalysisWidget::estimationPerformed, labbook, &Labbook::onNewNote);
+        for (DataWriterConsumer* writer : writers) {
+            connect(writer, &DataWriterConsumer::recording, view, &AnalysisWidget::onRecording);
+            connect(writer, &DataWriterConsumer::newRecordFile, view, &AnalysisWidget::onNewRecordFile);
+        }
+    }
+}
