@@ -2,19 +2,18 @@
 // protocol file sections.
 #include <QApplication>
 #include <QDialog>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <qwt_plot_marker.h>
 #include <qwt_plot_picker.h>
-#include <qwt_scale_map.h>
 
 #include <memory>
 
 #include "curve.h"
 #include "krylmanager.h"
+#include "plotmouse.h"
 #include "protocolbench.h"
 #include "protocolcursor.h"
 #include "protocolplot.h"
@@ -72,28 +71,13 @@ protected:
     }
 
     QWidget* canvas() const { return plot->canvas(); }
-    int px(double t) const { return qRound(plot->canvasMap(QwtPlot::xBottom).transform(t)); }
-    // Pixels below the plot's lower edge (the y axis's lower bound).
-    int below(int pixels) const {
-        return qRound(plot->canvasMap(QwtPlot::yLeft).transform(plot->axisInterval(QwtPlot::yLeft).minValue())) +
-               pixels;
-    }
-    int middle() const { return canvas()->height() / 2; }
-
-    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, canvas()->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(canvas(), &event);
-    }
-    void doubleClick(double t) {
-        const QPoint at(px(t), middle());
-        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    }
-    void press(QPoint at) { mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
-    void move(QPoint at) { mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
-    void release(QPoint at) { mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+    int px(double t) const { return PlotMouse(plot.get()).px(t); }
+    int below(int pixels) const { return PlotMouse(plot.get()).below(pixels); }
+    int middle() const { return PlotMouse(plot.get()).middle(); }
+    void doubleClick(double t) { PlotMouse(plot.get()).doubleClick(t); }
+    void press(QPoint at) { PlotMouse(plot.get()).press(at); }
+    void move(QPoint at) { PlotMouse(plot.get()).move(at); }
+    void release(QPoint at) { PlotMouse(plot.get()).release(at); }
 
     ProtocolCursor* cursor(int i) const { return plot->getProtocolCursors()->at(i); }
     int count() const { return plot->getProtocolCursors()->size(); }
@@ -141,10 +125,7 @@ TEST_F(ProtocolPlotTest, NoTimeLineIgnoresAddsAndMoves) {
 TEST_F(ProtocolPlotTest, RightClickOpensTheNearestCursorOnlyWithinTenPixels) {
     doubleClick(150.0);
     const int x = px(cursor(0)->getXValue());
-    const auto rightClick = [this](int at) {
-        mouse(QEvent::MouseButtonPress, QPoint(at, middle()), Qt::RightButton, Qt::RightButton);
-        mouse(QEvent::MouseButtonRelease, QPoint(at, middle()), Qt::RightButton, Qt::NoButton);
-    };
+    const auto rightClick = [this](int at) { PlotMouse(plot.get()).rightClick(at); };
     rightClick(x + 15);
     EXPECT_FALSE(Probe::dialog(*cursor(0))->isVisible());
     rightClick(x - 5);

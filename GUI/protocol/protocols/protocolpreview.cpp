@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int PlotMinimumHeight = 220;
+
 QString unitText(int prefix, const std::string& unit) {
     const int index = prefix < 0 || prefix >= dvkCommLib::UnitPfxNum ? dvkCommLib::UnitPfxNone : prefix;
     return QString::fromStdString(dvkCommLib::unitPrefixes[index] + unit);
@@ -40,6 +42,8 @@ ProtocolPreview::ProtocolPreview(dvkCommLib::CommLib* lib, dvkCommLib::RangedMea
     layout->setSpacing(2);
 
     plot = new ProtocolPlot(lib, this, QString(), QString());
+    // Tall enough for overlaid sweeps and the cursor numbers to read apart.
+    plot->setMinimumHeight(PlotMinimumHeight);
     plot->setTitle(title);
     plot->setXUnit(timeUnit);
     plot->setAxisAutoScale(QwtPlot::yLeft, true);
