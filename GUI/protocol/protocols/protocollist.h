@@ -1,0 +1,170 @@
+#ifndef PROTOCOLLIST_H
+#define PROTOCOLLIST_H
+
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+
+#include "kryltypes.h"
+#include "measurement.h"
+#include "protocolstatus.h"
+#include "protocoltype.h"
+
+class KrylManager;
+class ProtocolManager;
+class ProtocolPropertyDialog;
+class ProtocolWidget;
+class ProtocolsSettingsDialog;
+
+namespace dvkCommLib {
+class CommLib;
+}
+
+// The user's protocols of one clamping modality, one row each, and how they run: every start
+// goes through the list's own manager. Reads the program's protocol files at construction and
+// writes its section of "last" at destruction; keeps the stop ("null") protocols, the
+// offset-compensation or resting-potential protocol, the last run read back for "save last"
+// and the shortcut digits 0 to 9. GUI thread only.
+class ProtocolList : public QListWidget {
+    Q_OBJECT
+
+public:
+    using ProtocolListStatus_t = ProtocolStatus::ProtocolListStatus_t;
+    static constexpr int ShortcutSlots = 10;
+
+    ProtocolList(dvkCommLib::CommLib* lib, ProtocolPropertyDialog* panel, QWidget* dialogParent);
+    ~ProtocolList() override;
+
+    ProtocolList(const ProtocolList&) = delete;
+    ProtocolList& operator=(const ProtocolList&) = delete;
+
+    // A new protocol of the list's modality with the list's library and panel.
+    virtual ProtocolWidget* newGapfreeProtocol(QString name) = 0;
+    virtual ProtocolWidget* newEpisodicProtocol(QString name) = 0;
+
+    // Shortcut digits; only the list of the modality in force acts.
+    void startProtocol(int digit);
+    void recordProtocol(int digit);
+    void startVhold0Protocol();
+    void startIhold0Protocol();
+    void recordIhold0Protocol();
+    void setStopProtocolHold(dvkCommLib::Measurement hold);
+    void inhibitProtocols(bool inhibit);
+    // Shows the list exactly when the modality is its own.
+    void setClampingModality(int modality);
+    int getListClampingModality() const;
+    void saveAndClosePropertyDialog();
+    void setSecondaryDevice(bool secondary);
+    ProtocolsSettingsDialog* getProtocolsSettingsDialog() const;
+    ProtocolManager* getProtocolManager() const;
+
+    // Protocols in row order, and their names in the same order.
+    QVector<ProtocolWidget*> getProtocols();
+    QStringList getProtocolNames() const;
+    ProtocolWidget* findProtocolByName(QString name) const;
+    int getShortCutByProtocol(ProtocolWidget* protocol) const;
+    void removeProtocol(ProtocolWidget* protocol, QString name);
+    void removeProtocolByName(QString name);
+
+    // The protocols that are never rows; null when their file did not provide them.
+    ProtocolWidget* getNullProtocol(ProtocolType_t type) const;
+    ProtocolWidget* getVhold0Protocol() const;
+    ProtocolWidget* getIhold0Protocol() const;
+    ProtocolWidget* getLastRunProtocol() const;
+
+public slots:
+    void onStartProtocol(bool record);
+    void onRecordProtocol();
+    void onStopProtocol();
+    void onSaveLastProtocol();
+    void onProtocolEnded();
+    void onHoldingDeltaChanged(dvkCommLib::Measurement delta);
+    void onPlotting(bool plotting, ProtocolType_t type);
+    void onControlsChanged();
+
+    // Editing; only what the dock and the property panel need so far.
+    void onAddProtocol();
+    void onRemoveProtocol();
+    void onEditProtocol();
+    void onCopyProtocol();
+    void onSetProtocolsShortCuts();
+    void onImportProtocols();
+    void onExportProtocols();
+    void onProtocolsSettings();
+    void onProtocolNameChanged(QString oldName, QString newName);
+
+signals:
+    void protocolStarted(unsigned int protocolId, ProtocolWidget* protocol);
+    void protocolSaveRequest(unsigned int savedRunId, ProtocolWidget* protocol);
+    void currentApplied();
+    void increaseProtocolId();
+    void enableSaveLastProtocol(bool enable);
+    void requestCurrentRange(int index);
+    void requestVoltageRange(int index);
+    void protocolAppliedRange(dvkCommLib::RangedMeasurement_t range);
+    void requestSamplingRate(int index);
+    void newRecordPath();
+
+protected:
+    // What tells the two concrete lists apart.
+    struct ListKind {
+        int clampingModality;
+        const char* rootSection;
+    };
+
+    // The derived constructor's reading: "null", the special file, "last" (or "default"),
+    // then the stop protocol.
+    void loadProgramFiles(const ListKind& kind);
+
+    dvkCommLib::CommLib* lib;
+    ProtocolPropertyDialog* panel;
+    // Parent of the import and export dialogs.
+    QWidget* dialogParent;
+
+private:
+    enum ReadingMode { ReadUser, ReadNull, ReadVhold0, ReadIhold0, ReadLastRun };
+
+    // Program files.
+    bool importProtocols(const QString& path);
+    void importProtocol(KrylManager* kryl, KrylStatus_t& status);
+    void importProtocolAs(KrylManager* kryl, const QString& name, KrylStatus_t& status);
+    void placeProtocol(ProtocolWidget* protocol, int shortcut);
+    void importSpecialProtocol(ReadingMode mode, const QString& baseName, ProtocolListStatus_t missing);
+    void importLastProtocols();
+    void importLastRunProtocol();
+    void exportLastProtocols();
+    void exportLastRunProtocol(ProtocolWidget* protocol);
+    // A document's section of this list emptied for writing, added when the file lacks it.
+    bool emptyListSection(KrylManager& kryl);
+
+    // Starts.
+    void startSpecial(ProtocolWidget* protocol, bool record);
+    // The manager's start; a run that becomes the saved run is kept in "last protocol".
+    int startAndKeepRun(ProtocolWidget* protocol, bool record);
+    void setNullProtocolHolding(ProtocolWidget* protocol);
+    void ensureRecordName();
+    void onRowsMoved(int from, int destination);
+
+    QVector<ProtocolWidget*> protocols;
+    QStringList names;
+    std::array<ProtocolWidget*, ShortcutSlots> shortcuts{};
+    QString rootSection;
+    int listModality = 0;
+    int currentModality = 0;
+    bool shown = false;
+    ProtocolManager* manager;
+    ProtocolWidget* nullGapfree = nullptr;
+    ProtocolWidget* nullEpisodic = nullptr;
+    ProtocolWidget* vhold0 = nullptr;
+    ProtocolWidget* ihold0 = nullptr;
+    ProtocolWidget* lastRun = nullptr;
+    ReadingMode readingMode = ReadUser;
+    ProtocolsSettingsDialog* settingsDialog;
+    bool plotting = false;
+    bool controlsChanged = false;
+};
+
+#endif
