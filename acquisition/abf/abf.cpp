@@ -7,6 +7,9 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace {
 // Blocks 0 to 3 are reserved as soon as the file exists.
@@ -163,7 +166,9 @@ int ABF::WriteRawData(const void* data, int size, int count) {
     }
     const int answer = writeAt(sectionStart(abf::DataSection) + qint64(size) * s.entries, data, qint64(size) * count);
     if (answer == Done) {
+        const qint64 before = qint64(size) * s.entries;
         s.entries += count;
+        startWriteBack(before, qint64(size) * s.entries);
     }
     return answer;
 }
@@ -209,6 +214,21 @@ int ABF::writeAt(qint64 offset, const void* bytes, qint64 length) {
 int ABF::padFrom(qint64 offset) {
     const qint64 rest = offset % abf::BlockSize;
     return rest == 0 ? Done : writeAt(offset, zeros.data(), abf::BlockSize - rest);
+}
+
+void ABF::startWriteBack(qint64 from, qint64 to) {
+#ifdef Q_OS_LINUX
+    // Each completed stretch of data goes to the disk while the next is written, so that the
+    // refresh's sync finds little left to wait for. Only a hint: its failure loses nothing.
+    const qint64 start = from / WriteBackStretch * WriteBackStretch;
+    const qint64 end = to / WriteBackStretch * WriteBackStretch;
+    if (end > start) {
+        ::sync_file_range(handle(), sectionStart(abf::DataSection) + start, end - start, SYNC_FILE_RANGE_WRITE);
+    }
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+#endif
 }
 
 int ABF::syncToDisk() {

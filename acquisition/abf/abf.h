@@ -87,6 +87,9 @@ private:
     int writeAt(qint64 offset, const void* bytes, qint64 length);
     int padFrom(qint64 offset);
     int syncToDisk();
+    // Asks the system to start storing the data bytes appended from `from` to `to`.
+    void startWriteBack(qint64 from, qint64 to);
+    static constexpr qint64 WriteBackStretch = qint64(1) << 20;
     int failed(const char* what);
     void serialiseSectionTable();
     void putAdcChannels(const AbfSetup& setup);
