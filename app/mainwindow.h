@@ -153,6 +153,7 @@ private:
     void enableDeviceActions();
     void startProducer();
     // Adds a dock to its area under its object name and appends it to `table`.
+    void addControlDock(QDockWidget* dock, const DockSpec& spec);
     void addDockRow(QVector<DockRow>& table, QDockWidget* dock, const DockSpec& spec);
 
     // Wiring, group by group in connection order: receivers of one signal run in that order.

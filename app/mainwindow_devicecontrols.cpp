@@ -221,7 +221,7 @@ void MainWindow::createHoldDock() {
 
 void MainWindow::createAcquisitionInfoDock() {
     acquisitionInfo = new AcquisitionInfoDockWidget(commLib());
-    addDockRow(controlDocks, acquisitionInfo, DockSpecs::AcquisitionInfo);
+    addControlDock(acquisitionInfo, DockSpecs::AcquisitionInfo);
     wireProducerToAcquisitionInfo();
 }
 
@@ -235,12 +235,12 @@ void MainWindow::createSaturationWatchdog() {
 
 void MainWindow::createTimersDock() {
     timers = new TimersDockWidget;
-    addDockRow(controlDocks, timers, DockSpecs::Timers);
+    addControlDock(timers, DockSpecs::Timers);
 }
 
 void MainWindow::createCompensationsDock() {
     compensations = new CompensationsDockWidget(commLib());
-    addDockRow(controlDocks, compensations, DockSpecs::Compensations);
+    addControlDock(compensations, DockSpecs::Compensations);
     // The membrane test asks the dock, when a result arrives, which compensations are on.
     QPointer<CompensationsDockWidget> dock = compensations;
     membraneTestWidget->setCompensationQuery([dock](int channel) {
@@ -257,12 +257,12 @@ void MainWindow::createCompensationsDock() {
 void MainWindow::createControlsDock() {
     controls = new ControlsDockWidget(commLib());
     membraneTestWidget->setControlsStatus(controls->getControlsStatus());
-    addDockRow(controlDocks, controls, DockSpecs::Controls);
+    addControlDock(controls, DockSpecs::Controls);
 }
 
 void MainWindow::createLabbookDock() {
     labbook = new Labbook;
-    addDockRow(controlDocks, labbook, DockSpecs::Labbook);
+    addControlDock(labbook, DockSpecs::Labbook);
 }
 
 void MainWindow::addAnalysisViews() {
@@ -349,6 +349,12 @@ void MainWindow::enableDeviceActions() {
 
 void MainWindow::startProducer() {
     producer->start(QThread::InheritPriority);
+}
+
+void MainWindow::addControlDock(QDockWidget* dock, const DockSpec& spec) {
+    addDockRow(controlDocks, dock, spec);
+    // The window may already be shown: a dock added to it then needs showing itself.
+    dock->show();
 }
 
 void MainWindow::addDockRow(QVector<DockRow>& table, QDockWidget* dock, const DockSpec& spec) {

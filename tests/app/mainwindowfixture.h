@@ -123,7 +123,8 @@ inline WindowState stateOf(MainWindow& window) {
     return s;
 }
 
-class MainWindowTest : public testing::Test {
+// A clean settings store with the release notes silenced, and the working folders.
+class WindowTestBase : public testing::Test {
 protected:
     void SetUp() override {
         QCoreApplication::setOrganizationName("Quarnell S.R.L.");
@@ -134,10 +135,6 @@ protected:
         createWorkingFolders();
     }
 
-    // A dialog that no test expects fails the test instead of hanging it.
-    ModalAnswerer unexpected{[](QDialog* dialog) { ADD_FAILURE() << "unexpected dialog " << dialog->windowTitle().toStdString(); },
-                             500};
-
     // A detector whose every listing fails stays silent.
     static std::unique_ptr<MainWindow> makeWindow() {
         return std::make_unique<MainWindow>(
@@ -146,6 +143,13 @@ protected:
 
     static void list(MainWindow& window, std::vector<std::string> names) { window.onDevicesListChanged(std::move(names)); }
     static void press(MainWindow& window) { connectButton(window)->click(); }
+};
+
+class MainWindowTest : public WindowTestBase {
+protected:
+    // A dialog that no test expects fails the test instead of hanging it.
+    ModalAnswerer unexpected{[](QDialog* dialog) { ADD_FAILURE() << "unexpected dialog " << dialog->windowTitle().toStdString(); },
+                             500};
 };
 
 #endif

@@ -1,0 +1,66 @@
+#ifndef TESTS_MAINWINDOWACCESS_H
+#define TESTS_MAINWINDOWACCESS_H
+
+// What the tests read of a connected window's device-dependent objects, and the causes and
+// reports they raise in it.
+
+#include <QDockWidget>
+#include <QMetaMethod>
+#include <QObject>
+#include <QTimer>
+
+#include <map>
+#include <string>
+
+#include "mainwindow.h"
+
+struct MainWindowAccess {
+    MainWindow& w;
+
+    const QVector<DockRow>& controlDocks() const { return w.controlDocks; }
+    const QVector<DockRow>& analysisDocks() const { return w.analysisDocks; }
+    const QList<DeviceDataConsumer*>& consumers() const { return w.consumers; }
+    DeviceDataProducer* producer() const { return w.producer; }
+    ControlsDockWidget* controls() const { return w.controls; }
+    CompensationsDockWidget* compensations() const { return w.compensations; }
+    HoldingControlDockWidget* holdDock() const { return w.holdDock; }
+    HoldingControlWidget* voltageHoldWidget() const { return w.voltageHoldWidget; }
+    HoldingControlWidget* currentHoldWidget() const { return w.currentHoldWidget; }
+    PlotTab* plotWindow() const { return w.plotWindow; }
+    NoiseReportWidget* noiseReportWidget() const { return w.noiseReportWidget; }
+    ResistanceEstimationWidget* resistanceEstimationWidget() const { return w.resistanceEstimationWidget; }
+    ResistanceEstimationConsumer* resistanceEstimationConsumer() const { return w.resistanceEstimationConsumer; }
+    NoiseReportConsumer* noiseReportConsumer() const { return w.noiseReportConsumer; }
+    int deviceLibraries() const { return w.commLibs.size(); }
+    dvkCommLib::CommLib* commLib() const { return w.commLibs.isEmpty() ? nullptr : w.commLibs.first(); }
+    unsigned int voltageChannels() const { return w.voltageChannelsNum; }
+    bool pendingCurrentApplication() const { return w.pendingCurrentApplication; }
+    void clearCauses() {
+        w.disablerCauses = {};
+        w.enableGuiControls();
+    }
+    void elapseSaturationWindow() { w.onSaturationWindowElapsed(); }
+    void destroyGuiControls() { w.destroyGuiControls(); }
+};
+
+// QObject::receivers is protected; a pointer to it named through a derived class is not.
+struct ReceiverCount : QObject {
+    static int of(const QObject* object, const QMetaMethod& signal) {
+        const QByteArray name = QByteArray("2") + signal.methodSignature();
+        return (object->*(&ReceiverCount::receivers))(name.constData());
+    }
+};
+
+// Receivers of every signal of `object` declared below QObject, keyed "Class::signal(...)".
+inline void countReceivers(const QObject* object, std::map<std::string, int>& counts) {
+    const QMetaObject* meta = object->metaObject();
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); i++) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal) {
+            counts[std::string(meta->className()) + "::" + method.methodSignature().toStdString()] +=
+                ReceiverCount::of(object, method);
+        }
+    }
+}
+
+#endif
