@@ -229,6 +229,27 @@ TEST_F(ProtocolPlotTest, NavigationWrapsAround) {
     EXPECT_EQ(shown(), QVector<int>{1});
 }
 
+TEST_F(ProtocolPlotTest, DeleteButtonRemovesTheCursorOnceItsDialogIsDone) {
+    for (double t : {50.0, 150.0, 250.0}) {
+        doubleClick(t);
+    }
+    QSignalSpy removed(plot.get(), &ProtocolPlot::removeCursors);
+    plot->onCursorOpenPropertiesRequest(0);
+    for (QPushButton* b : Probe::dialog(*cursor(0))->findChildren<QPushButton*>()) {
+        if (b->text() == "DELETE") {
+            b->click();
+            break;
+        }
+    }
+    EXPECT_EQ(count(), 3); // the dialog's own click ends before its cursor goes
+    QApplication::processEvents();
+    ASSERT_EQ(count(), 2);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(0).value<QVector<int>>(), (QVector<int>{-1, 0, 1}));
+    EXPECT_EQ(Probe::label(*cursor(0)), "1");
+    EXPECT_EQ(cursor(0)->getItemIdx(), 1);
+}
+
 TEST_F(ProtocolPlotTest, CursorsWrittenAndReadBackComeBackNumberedInOrder) {
     doubleClick(50.0);
     doubleClick(250.0);
