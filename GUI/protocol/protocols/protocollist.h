@@ -12,11 +12,12 @@
 #include "measurement.h"
 #include "protocolstatus.h"
 #include "protocoltype.h"
+// Complete, so that the signals' protocol argument is a known meta-type.
+#include "protocolwidget.h"
 
 class KrylManager;
 class ProtocolManager;
 class ProtocolPropertyDialog;
-class ProtocolWidget;
 class ProtocolsSettingsDialog;
 
 namespace dvkCommLib {

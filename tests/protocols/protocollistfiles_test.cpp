@@ -1,0 +1,232 @@
+// The protocol lists' program files: what is read at construction, the boxes of missing
+// files, the list level of each protocol section, and what is written at exit.
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../support/messagecatcher.h"
+#include "errortexts.h"
+#include "protocolbench.h"
+#include "protocollistbench.h"
+#include "protocollists.h"
+
+namespace {
+
+using CriticalCatcher = MessageCatcher<QtCriticalMsg>;
+using Status = ProtocolStatus::ProtocolListStatus_t;
+
+QString boxOf(Status status) {
+    return errorBoxText(protocolListCode2error(status), protocolListCode2info(status));
+}
+
+class ListFiles : public ProgramFilesTest {
+protected:
+    template <class List>
+    std::unique_ptr<List> make() {
+        return std::make_unique<List>(&demo.lib, nullptr, nullptr);
+    }
+    static QStringList rowNames(ProtocolList& list) {
+        QStringList out;
+        for (ProtocolWidget* p : list.getProtocols()) {
+            out << p->getName();
+        }
+        return out;
+    }
+
+    DemoDevice demo;
+};
+
+TEST_F(ListFiles, EachMissingProgramFileIsOneBoxInReadingOrder) {
+    {
+        ModalLog boxes;
+        make<VoltageProtocolList>();
+        EXPECT_EQ(boxes.seen, QStringList({boxOf(ProtocolStatus::ProtocolListStopFileFailed),
+                                           boxOf(ProtocolStatus::ProtocolListOffsetFileFailed),
+                                           boxOf(ProtocolStatus::ProtocolListPreviousRunFileMissing),
+                                           boxOf(ProtocolStatus::ProtocolListDefaultFileFailed)}));
+    }
+    ModalLog boxes;
+    auto list = make<CurrentProtocolList>();
+    EXPECT_EQ(boxes.seen, QStringList({boxOf(ProtocolStatus::ProtocolListStopFileFailed),
+                                       boxOf(ProtocolStatus::ProtocolListRestingFileFailed),
+                                       boxOf(ProtocolStatus::ProtocolListPreviousRunFileMissing),
+                                       boxOf(ProtocolStatus::ProtocolListDefaultFileFailed)}));
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(list->getNullProtocol(ProtocolTypeGapFree), nullptr);
+}
+
+TEST_F(ListFiles, ProtocolSectionsTable) {
+    writeNullFiles();
+    struct Case {
+        const char* what;
+        QList<ProtocolText> voltage;
+        QStringList names;
+        QList<int> shortcuts;
+        QList<ProtocolType_t> types;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"empty section", {}, {}, {}, {}, 0},
+        {"same name twice: one row, the last",
+         {{"A", 1, "Gap Free"}, {"B", -1}, {"A", 2, "Episodic"}},
+         {"B", "A"},
+         {-1, 2},
+         {ProtocolTypeEpisodic, ProtocolTypeEpisodic},
+         0},
+        {"taken slot", {{"A", 3}, {"B", 3}, {"C", 12}}, {"A", "B", "C"}, {3, -1, -1}, {}, 0},
+        {"type must be exactly Gap Free",
+         {{"A", -1, "Gap Free"}, {"B", -1, "gap free"}, {"C", -1, "GapFree"}, {"D", -1, "Whatever"}},
+         {"A", "B", "C", "D"},
+         {},
+         {ProtocolTypeGapFree, ProtocolTypeEpisodic, ProtocolTypeEpisodic, ProtocolTypeEpisodic},
+         0},
+        {"broken section skipped", {{"A"}, {"B", -1, "Episodic", true}, {"C"}}, {"A", "C"}, {}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("last", protocolFileText(c.voltage, {{"other"}}));
+        ModalLog boxes;
+        auto list = make<VoltageProtocolList>();
+        EXPECT_EQ(rowNames(*list), c.names);
+        EXPECT_EQ(list->getProtocolNames(), c.names);
+        EXPECT_EQ(boxes.seen.size(), c.boxes) << boxes.seen.join("|").toStdString();
+        const QVector<ProtocolWidget*> rows = list->getProtocols();
+        for (int i = 0; i < c.shortcuts.size(); ++i) {
+            EXPECT_EQ(rows.at(i)->getShortCutIdx(), c.shortcuts.at(i)) << i;
+            EXPECT_EQ(list->getShortCutByProtocol(rows.at(i)), c.shortcuts.at(i)) << i;
+        }
+        for (int i = 0; i < c.types.size(); ++i) {
+            EXPECT_EQ(rows.at(i)->getType(), c.types.at(i)) << i;
+        }
+    }
+}
+
+TEST_F(ListFiles, ABrokenSectionKeepsTheProtocolOfItsName) {
+    writeNullFiles();
+    write("last", protocolFileText({{"A", 4, "Gap Free"}, {"B"}, {"A", 5, "Episodic", true}}, {}));
+    ModalLog boxes;
+    auto list = make<VoltageProtocolList>();
+    EXPECT_EQ(rowNames(*list), QStringList({"A", "B"}));
+    ASSERT_NE(list->findProtocolByName("A"), nullptr);
+    EXPECT_EQ(list->findProtocolByName("A")->getType(), ProtocolTypeGapFree);
+    EXPECT_EQ(list->getShortCutByProtocol(list->findProtocolByName("A")), 4);
+    EXPECT_EQ(boxes.seen, QStringList({"Failed to load protocol A:\nProtocol format corrupted"}));
+}
+
+TEST_F(ListFiles, MissingLastReadsDefaultAfterItsBox) {
+    writeNullFiles();
+    write("default", protocolFileText({{"Shipped", 0}}, {}));
+    ModalLog boxes;
+    auto list = make<VoltageProtocolList>();
+    EXPECT_EQ(boxes.seen, QStringList({boxOf(ProtocolStatus::ProtocolListPreviousRunFileMissing)}));
+    EXPECT_EQ(rowNames(*list), QStringList({"Shipped"}));
+}
+
+TEST_F(ListFiles, SectionWithoutNameOrTypeIsReportedAndSkipped) {
+    writeNullFiles();
+    QString text = protocolFileText({{"A"}, {"B"}}, {});
+    text.replace("\t\t<type>\n\t\t\tEpisodic\n\t\t</type>\n\t</protocol>\n\t<protocol>\n\t\t<name>\n\t\t\tB",
+                 "\t</protocol>\n\t<protocol>\n\t\t<name>\n\t\t\tB");
+    write("last", text);
+    ModalLog boxes;
+    auto list = make<VoltageProtocolList>();
+    EXPECT_EQ(rowNames(*list), QStringList({"B"}));
+    EXPECT_EQ(boxes.seen, QStringList({"Failed to load protocol A:\nProtocol missing type keyword"}));
+}
+
+TEST_F(ListFiles, LastRunReadsBackEpisodicBesideAUserProtocolNamedLast) {
+    writeNullFiles();
+    write("last", protocolFileText({{"LAST", 2, "Gap Free"}}, {}));
+    write("last protocol", protocolFileText({{"LAST", 0, "Gap Free"}}, {}));
+    auto list = make<VoltageProtocolList>();
+    QSignalSpy saved(list.get(), &ProtocolList::protocolSaveRequest);
+
+    list->onSaveLastProtocol();
+
+    ASSERT_NE(list->getLastRunProtocol(), nullptr);
+    EXPECT_EQ(list->getLastRunProtocol()->getType(), ProtocolTypeEpisodic);
+    EXPECT_EQ(list->getLastRunProtocol()->getName(), "LAST");
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(1).value<ProtocolWidget*>(), list->getLastRunProtocol());
+    EXPECT_EQ(rowNames(*list), QStringList({"LAST"}));
+    EXPECT_EQ(list->findProtocolByName("LAST")->getType(), ProtocolTypeGapFree);
+    EXPECT_EQ(list->getShortCutByProtocol(list->findProtocolByName("LAST")), 2);
+}
+
+TEST_F(ListFiles, MissingLastRunFileIsABoxAndSavesNothing) {
+    writeNullFiles();
+    write("last", protocolFileText({}, {}));
+    auto list = make<VoltageProtocolList>();
+    QSignalSpy saved(list.get(), &ProtocolList::protocolSaveRequest);
+    ModalLog boxes;
+    list->onSaveLastProtocol();
+    EXPECT_EQ(boxes.seen, QStringList({boxOf(ProtocolStatus::ProtocolListLastRunFileFailed)}));
+    EXPECT_EQ(saved.count(), 0);
+}
+
+TEST_F(ListFiles, MovingARowKeepsProtocolsAndNamesInRowOrder) {
+    writeNullFiles();
+    write("last", protocolFileText({{"P0"}, {"P1"}, {"P2"}, {"P3"}, {"P4"}}, {}));
+    auto list = make<VoltageProtocolList>();
+    ProtocolWidget* moved = list->findProtocolByName("P1");
+
+    ASSERT_TRUE(list->model()->moveRow(QModelIndex(), 1, QModelIndex(), 4));
+
+    EXPECT_EQ(list->getProtocolNames(), QStringList({"P0", "P2", "P3", "P1", "P4"}));
+    EXPECT_EQ(list->findProtocolByName("P1"), moved);
+    EXPECT_EQ(list->getProtocols().indexOf(moved), 3);
+    EXPECT_EQ(list->item(3), moved);
+}
+
+TEST_F(ListFiles, ExitWritesOnlyAShownListsSectionInRowOrder) {
+    writeNullFiles();
+    write("last", protocolFileText({{"A", 1, "Gap Free"}, {"B", 0}}, {{"I"}}));
+    {
+        auto voltage = make<VoltageProtocolList>();
+        auto current = make<CurrentProtocolList>();
+        voltage->setClampingModality(0);
+        current->setClampingModality(0);
+        voltage->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0);
+    }
+    EXPECT_EQ(namesIn("last", "voltageprotocols"), QStringList({"B", "A"}));
+    EXPECT_EQ(namesIn("last", "currentprotocols"), QStringList({"I"}));
+    const QString text = read("last");
+    EXPECT_TRUE(text.contains("\t\t<name>\n\t\t\tB\n\t\t</name>\n\t\t<shortcutindex>\n\t\t\t0\n\t\t</shortcutindex>\n"
+                              "\t\t<type>\n\t\t\tEpisodic\n"))
+        << text.toStdString();
+}
+
+TEST_F(ListFiles, ALastFileWithoutTheListsSectionGainsIt) {
+    writeNullFiles();
+    write("last", protocolFileText({}, {{"I"}}, false));
+    {
+        ModalLog boxes;
+        auto voltage = make<VoltageProtocolList>();
+        EXPECT_TRUE(boxes.seen.isEmpty());
+        EXPECT_EQ(voltage->count(), 0);
+        voltage->setClampingModality(0);
+    }
+    EXPECT_EQ(namesIn("last", "currentprotocols"), QStringList({"I"}));
+    KrylManager kryl(programfiles::path("last"), QIODevice::ReadOnly);
+    KrylStatus_t status = KrylOk;
+    EXPECT_TRUE(kryl.getNext("voltageprotocols", 0, QString(), status));
+}
+
+TEST_F(ListFiles, AFailedWriteOfLastIsACriticalLine) {
+    writeNullFiles();
+    write("last", protocolFileText({{"A"}}, {}));
+    CriticalCatcher critical;
+    {
+        auto voltage = make<VoltageProtocolList>();
+        voltage->setClampingModality(0);
+        // A folder where the file should be: nothing can replace it.
+        ASSERT_TRUE(QFile::remove(programfiles::path("last")));
+        ASSERT_TRUE(QDir().mkpath(programfiles::path("last")));
+    }
+    const auto lines = critical.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines.front().find("last.kryl"), std::string::npos) << lines.front();
+}
+
+} // namespace
