@@ -41,6 +41,11 @@ struct MainWindowAccess {
     }
     void elapseSaturationWindow() { w.onSaturationWindowElapsed(); }
     void destroyGuiControls() { w.destroyGuiControls(); }
+    // After a teardown of its own: lets the device go, so the window's end tears down nothing.
+    void releaseDevice() {
+        w.connected = false;
+        w.releaseDeviceLibrary();
+    }
 };
 
 // QObject::receivers is protected; a pointer to it named through a derived class is not.
