@@ -1,0 +1,80 @@
+// Connects "Dravik Demo" in the window the program shows, runs the test pulse until the
+// resistance estimation and the noise report have shown results, and saves a picture of the
+// window, for a person to look at:
+//   app_window_picture [file]   (default /tmp/mainwindow_connected.png), best run under xvfb-run.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "mainwindow.h"
+#include "mainwindowaccess.h"
+#include "metatypes.h"
+#include "noisereportwidget.h"
+#include "resistanceestimationwidget.h"
+#include "startup.h"
+#include "testpulseprotocol.h"
+
+namespace {
+
+bool processUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    registerMetaTypes();
+    QApplication::setOrganizationName("Quarnell S.R.L.");
+    QApplication::setApplicationName("Morvane");
+    QApplication app(argc, argv);
+    const QString path = argc > 1 ? QString(argv[1]) : QString("/tmp/mainwindow_connected.png");
+    QSettings().setValue("Notifications/1.2.23/releaseNotes", false);
+    createWorkingFolders();
+
+    int status = 1;
+    {
+        MainWindow window([](std::vector<std::string>&) { return dvkCommLib::ErrorListDeviceFailed; });
+        window.resize(1600, 1000);
+        window.show();
+        window.onDevicesListChanged({"Dravik Demo", "Dravik4 Demo"});
+        window.findChild<QComboBox*>()->setCurrentText("Dravik Demo");
+        window.onConnect(true);
+        MainWindowAccess access{window};
+        TestPulseProtocol protocol;
+        if (access.commLib() != nullptr &&
+            protocol.start(*access.commLib(), 1, access.plotWindow(), access.consumers())) {
+            auto* noise = access.noiseReportWidget()->findChild<QTableWidget*>();
+            const bool shown = processUntil(
+                [&] {
+                    return access.resistanceEstimationWidget()->isVisible() && noise->item(0, 0) != nullptr &&
+                           !noise->item(0, 0)->text().isEmpty();
+                },
+                20000);
+            processUntil([] { return false; }, 2500); // a second result and a few screens of trace
+            QScreen* screen = QGuiApplication::primaryScreen();
+            const QPixmap picture = screen ? screen->grabWindow(window.winId()) : window.grab();
+            if (shown && picture.save(path)) {
+                std::printf("saved %s\n", qPrintable(path));
+                status = 0;
+            }
+        }
+        if (status != 0) {
+            std::fprintf(stderr, "no picture: the views showed no results\n");
+        }
+    }
+    return status;
+}
