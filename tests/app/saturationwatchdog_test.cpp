@@ -97,6 +97,8 @@ TEST_F(SaturationWatchdogTest, ADeviceListWithoutTheDeviceWhileTheWarningIsOpenL
     MainWindowAccess access{*window};
     EXPECT_EQ(access.deviceLibraries(), 0);
     EXPECT_TRUE(access.consumers().isEmpty());
+    // Nothing is left pending for the next device's front end.
+    EXPECT_FALSE(access.pendingCurrentApplication());
     // A new connection counts from zero again.
     list(*window, Demos);
     deviceCombo(*window)->setCurrentText("Dravik4 Demo");
