@@ -45,6 +45,8 @@ class NoiseReportConsumer;
 class NoiseReportWidget;
 class PlotConsumer;
 class PlotTab;
+class ProtocolDockWidget;
+class ProtocolList;
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -143,6 +145,7 @@ private:
     void createCompensationsDock();
     void createControlsDock();
     void createLabbookDock();
+    void createProtocolDock();
     void addAnalysisViews();
     void createPlotWindow();
     void keepDefaultLayout();
@@ -160,7 +163,9 @@ private:
     void wireProducerToAcquisitionInfo();
     void wireSaturationWatchdog();
     void wireDeviceReports();
+    void wireProtocolStarts();
     void wireHoldWidgets();
+    void wireProtocolListsToControls();
     void wireControlsToConsumers();
     void wireDisplays();
     void wirePlotConsumers(PlotConsumer* consumer);
@@ -171,6 +176,8 @@ private:
     void destroyGuiControls();
     void disableDeviceActions();
     void removeViewActions();
+    // The lists and the dock tell nobody of the null protocols they start while deleted.
+    void cutProtocolConnections();
     void stopThreads();
     void deleteDocks();
     void deleteConsumers();
@@ -267,6 +274,10 @@ private:
     CompensationsDockWidget* compensations = nullptr;
     ControlsDockWidget* controls = nullptr;
     Labbook* labbook = nullptr;
+    // The dock owns both lists.
+    ProtocolDockWidget* protocolDock = nullptr;
+    ProtocolList* voltageList = nullptr;
+    ProtocolList* currentList = nullptr;
     PlotTab* plotWindow = nullptr;
     QByteArray defaultGeometry;
     QByteArray defaultState;

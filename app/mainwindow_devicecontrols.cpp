@@ -34,6 +34,8 @@
 #include "noisereportconsumer.h"
 #include "noisereportwidget.h"
 #include "plottab.h"
+#include "protocoldockwidget.h"
+#include "protocollists.h"
 #include "resistanceestimationconsumer.h"
 #include "resistanceestimationwidget.h"
 #include "spectrumconsumer.h"
@@ -61,11 +63,14 @@ void MainWindow::createGuiControls() {
     createCompensationsDock();
     createControlsDock();
     createLabbookDock();
+    createProtocolDock();
     addAnalysisViews();
     createPlotWindow();
     keepDefaultLayout();
     wireDeviceReports();
+    wireProtocolStarts();
     wireHoldWidgets();
+    wireProtocolListsToControls();
     wireControlsToConsumers();
     wireDisplays();
     pushFirstConsumerValues();
@@ -263,6 +268,16 @@ void MainWindow::createControlsDock() {
 void MainWindow::createLabbookDock() {
     labbook = new Labbook;
     addControlDock(labbook, DockSpecs::Labbook);
+}
+
+void MainWindow::createProtocolDock() {
+    protocolDock = new ProtocolDockWidget(commLib(), firstClampingModality, this);
+    voltageList = protocolDock->getVoltageProtocolList();
+    currentList = protocolDock->getCurrentProtocolList();
+    addControlDock(protocolDock, DockSpecs::Protocol);
+    // Voltage clamp first: the recorder names its files from the voltage list's settings.
+    recorder->setProtocolsSettingsDialog(voltageList->getProtocolsSettingsDialog());
+    connect(producer, &DeviceDataProducer::protocolEnded, protocolDock, &ProtocolDockWidget::onProtocolEnded);
 }
 
 void MainWindow::addAnalysisViews() {

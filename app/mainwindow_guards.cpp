@@ -9,6 +9,7 @@
 #include "controlsdockwidget.h"
 #include "controlsstatus.h"
 #include "holdingcontrolwidget.h"
+#include "protocollist.h"
 
 namespace {
 // Reports counted in one window before the warning; the fifth opens it.
@@ -44,6 +45,11 @@ void MainWindow::onCurrentHoldApplied(dvkCommLib::Measurement value) {
 void MainWindow::onCurrentApplied() {
     if (!pendingCurrentApplication || commLibs.isEmpty()) {
         return;
+    }
+    // The stop protocol holds the cell where it rests, then takes over.
+    if (voltageList != nullptr && controls != nullptr) {
+        voltageList->setStopProtocolHold(controls->getRestingPotential());
+        voltageList->onStopProtocol();
     }
     // Make before break: both stimuli and readers on, then the voltage-clamp ones off.
     dvkCommLib::CommLib* library = commLib();
@@ -86,6 +92,9 @@ void MainWindow::onMultimeterPossibleStuck(QVector<int> saturatedChannels) {
 }
 
 void MainWindow::recoverFromSaturation() {
+    if (currentList != nullptr) {
+        currentList->startIhold0Protocol();
+    }
     if (currentHoldWidget != nullptr) {
         currentHoldWidget->activate(false);
     }

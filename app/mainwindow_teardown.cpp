@@ -11,12 +11,15 @@
 #include "devicedataconsumer.h"
 #include "devicedataproducer.h"
 #include "plottab.h"
+#include "protocoldockwidget.h"
+#include "protocollist.h"
 #include "quarnelllogowidget.h"
 
 void MainWindow::destroyGuiControls() {
     disableDeviceActions();
     removeViewActions();
     pendingCurrentApplication = false;
+    cutProtocolConnections();
     stopThreads();
     deleteDocks();
     deleteConsumers();
@@ -36,6 +39,18 @@ void MainWindow::removeViewActions() {
     }
     for (const DockRow& row : analysisDocks) {
         analysisMenu->removeAction(row.dock->toggleViewAction());
+    }
+}
+
+void MainWindow::cutProtocolConnections() {
+    // Deleting the lists starts their null protocols: the device must get them, but no
+    // consumer may restart on a protocol that is being deleted.
+    for (const QObject* sender : {static_cast<QObject*>(protocolDock), static_cast<QObject*>(voltageList),
+                                  static_cast<QObject*>(currentList)}) {
+        disconnect(sender, nullptr, plotWindow, nullptr);
+        for (DeviceDataConsumer* consumer : consumers) {
+            disconnect(sender, nullptr, consumer, nullptr);
+        }
     }
 }
 
@@ -64,6 +79,9 @@ void MainWindow::deleteDocks() {
     compensations = nullptr;
     controls = nullptr;
     labbook = nullptr;
+    protocolDock = nullptr;
+    voltageList = nullptr;
+    currentList = nullptr;
     noiseReportWidget = nullptr;
     histogramWidget = nullptr;
     spectrumWidget = nullptr;

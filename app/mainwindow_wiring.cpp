@@ -1,6 +1,5 @@
 // The connections between the device-dependent objects, group by group in connection order:
 // when a signal has several receivers, Qt calls them in the order they were connected here.
-// Receivers that do not exist yet (the protocol dock and its lists) are not wired.
 #include "mainwindow.h"
 
 #include <QTimer>
@@ -20,6 +19,8 @@
 #include "noisereportconsumer.h"
 #include "plotconsumer.h"
 #include "plottab.h"
+#include "protocoldockwidget.h"
+#include "protocollist.h"
 
 void MainWindow::wireProducerToAcquisitionInfo() {
     connect(producer, &DeviceDataProducer::bitRateComputed, acquisitionInfo,
@@ -43,17 +44,33 @@ void MainWindow::wireDeviceReports() {
     connect(noiseReportConsumer, &NoiseReportConsumer::result, controls, &ControlsDockWidget::noiseReportResult);
 }
 
+void MainWindow::wireProtocolStarts() {
+    connect(voltageList, &ProtocolList::protocolStarted, plotWindow, &PlotTab::onProtocolStarted);
+    connect(currentList, &ProtocolList::protocolStarted, plotWindow, &PlotTab::onProtocolStarted);
+    // A start on one list moves the other's counter on, so no two runs share an id.
+    connect(voltageList, &ProtocolList::protocolStarted, currentList, &ProtocolList::increaseProtocolId);
+    connect(currentList, &ProtocolList::protocolStarted, voltageList, &ProtocolList::increaseProtocolId);
+    connect(currentList, &ProtocolList::currentApplied, this, &MainWindow::onCurrentApplied);
+}
+
 void MainWindow::wireHoldWidgets() {
     const auto zero = [](const char* unit) { return dvkCommLib::Measurement{0.0, dvkCommLib::UnitPfxNone, unit}; };
     if (voltageHoldWidget != nullptr) {
+        connect(voltageHoldWidget, &HoldingControlWidget::valueChanged, voltageList,
+                &ProtocolList::onHoldingDeltaChanged);
         connect(voltageHoldWidget, &HoldingControlWidget::valueApplied, this, &MainWindow::onVoltageHoldApplied);
         connect(voltageHoldWidget, &HoldingControlWidget::requestRange, controls,
                 &ControlsDockWidget::onRequestVoltageRange);
         for (unsigned int i = 0; i < currentChannelsNum; i++) {
             commLib()->setVoltageHoldTuner(static_cast<unsigned short>(i), zero("V"));
         }
+        connect(voltageList, &ProtocolList::requestVoltageRange, voltageHoldWidget, &HoldingControlWidget::onRangeSelect);
+        connect(voltageList, &ProtocolList::protocolAppliedRange, voltageHoldWidget,
+                &HoldingControlWidget::onProtocolAppliedRange);
     }
     if (currentHoldWidget != nullptr) {
+        connect(currentHoldWidget, &HoldingControlWidget::valueChanged, currentList,
+                &ProtocolList::onHoldingDeltaChanged);
         connect(currentHoldWidget, &HoldingControlWidget::valueApplied, this, &MainWindow::onCurrentHoldApplied);
         connect(currentHoldWidget, &HoldingControlWidget::controlActivated, this, &MainWindow::onCurrentApplied);
         connect(currentHoldWidget, &HoldingControlWidget::requestRange, controls,
@@ -61,17 +78,53 @@ void MainWindow::wireHoldWidgets() {
         for (unsigned int i = 0; i < voltageChannelsNum; i++) {
             commLib()->setCurrentHoldTuner(static_cast<unsigned short>(i), zero("A"));
         }
+        connect(currentList, &ProtocolList::requestCurrentRange, currentHoldWidget, &HoldingControlWidget::onRangeSelect);
+        connect(currentList, &ProtocolList::protocolAppliedRange, currentHoldWidget,
+                &HoldingControlWidget::onProtocolAppliedRange);
+    }
+}
+
+void MainWindow::wireProtocolListsToControls() {
+    ProtocolList* const lists[] = {voltageList, currentList};
+    for (ProtocolList* list : lists) {
+        connect(list, &ProtocolList::requestCurrentRange, controls, &ControlsDockWidget::onRequestCurrentRange);
+    }
+    for (ProtocolList* list : lists) {
+        connect(list, &ProtocolList::requestVoltageRange, controls, &ControlsDockWidget::onRequestVoltageRange);
+    }
+    for (ProtocolList* list : lists) {
+        connect(list, &ProtocolList::requestSamplingRate, controls, &ControlsDockWidget::onRequestSamplingRate);
+    }
+    // Any change of the controls invalidates the last run for "save last".
+    for (ProtocolList* list : lists) {
+        connect(controls, &ControlsDockWidget::samplingRateChanged, list, &ProtocolList::onControlsChanged);
+    }
+    for (ProtocolList* list : lists) {
+        connect(controls, &ControlsDockWidget::upsamplingRatioChanged, list, &ProtocolList::onControlsChanged);
+    }
+    for (ProtocolList* list : lists) {
+        connect(controls, &ControlsDockWidget::currentRangeChanged, list, &ProtocolList::onControlsChanged);
+    }
+    for (ProtocolList* list : lists) {
+        connect(controls, &ControlsDockWidget::voltageRangeChanged, list, &ProtocolList::onControlsChanged);
     }
 }
 
 void MainWindow::wireControlsToConsumers() {
     for (DeviceDataConsumer* consumer : consumers) {
+        connect(voltageList, &ProtocolList::protocolStarted, consumer, &DeviceDataConsumer::onProtocolStarted);
+        connect(currentList, &ProtocolList::protocolStarted, consumer, &DeviceDataConsumer::onProtocolStarted);
         connect(controls, &ControlsDockWidget::samplingRateChanged, consumer,
                 &DeviceDataConsumer::onSamplingRateChanged);
         connect(controls, &ControlsDockWidget::currentRangeChanged, consumer,
                 &DeviceDataConsumer::onCurrentRangeChanged);
         connect(controls, &ControlsDockWidget::voltageRangeChanged, consumer,
                 &DeviceDataConsumer::onVoltageRangeChanged);
+    }
+    // A saved last run is recorded from the producer's rings.
+    for (DataWriterConsumer* writer : writers) {
+        connect(voltageList, &ProtocolList::protocolSaveRequest, writer, &DataWriterConsumer::onProtocolStarted);
+        connect(currentList, &ProtocolList::protocolSaveRequest, writer, &DataWriterConsumer::onProtocolStarted);
     }
 }
 
@@ -93,6 +146,11 @@ void MainWindow::wireDisplays() {
         connect(analysis, &AnalysisConsumer::voltageRangeEstimated, plotWindow, &PlotTab::onVoltageRangeEstimated);
     }
     for (DataWriterConsumer* writer : writers) {
+        connect(protocolDock, &ProtocolDockWidget::markTagTime, writer,
+                QOverload<>::of(&DataWriterConsumer::onMarkTagTime));
+        connect(protocolDock, &ProtocolDockWidget::saveTagString, writer, &DataWriterConsumer::onSaveTagString);
+    }
+    for (DataWriterConsumer* writer : writers) {
         connect(compensations, &CompensationsDockWidget::markTagTime, writer,
                 QOverload<int>::of(&DataWriterConsumer::onMarkTagTime));
         connect(compensations, &CompensationsDockWidget::saveTagString, writer, &DataWriterConsumer::onSaveTagString);
@@ -106,14 +164,24 @@ void MainWindow::wireDisplays() {
 }
 
 void MainWindow::wirePlotConsumers(PlotConsumer* consumer) {
+    connect(consumer, &PlotConsumer::plotting, protocolDock, &ProtocolDockWidget::onPlotting);
+    connect(consumer, &PlotConsumer::nullProtocol, protocolDock, &ProtocolDockWidget::onNullProtocol);
+    connect(consumer, &PlotConsumer::plotting, voltageList, &ProtocolList::onPlotting);
+    connect(consumer, &PlotConsumer::plotting, currentList, &ProtocolList::onPlotting);
     connect(consumer, &PlotConsumer::plotting, acquisitionInfo, &AcquisitionInfoDockWidget::onPlotting);
+    connect(consumer, &PlotConsumer::sweep, protocolDock, &ProtocolDockWidget::sweep);
+    connect(consumer, &PlotConsumer::stimulusApplied, protocolDock, &ProtocolDockWidget::stimulusApplied);
+    connect(consumer, &PlotConsumer::holdApplied, protocolDock, &ProtocolDockWidget::holdApplied);
 }
 
 void MainWindow::wireRecorder() {
     for (DataWriterConsumer* writer : writers) {
+        connect(writer, &DataWriterConsumer::newRecordFile, protocolDock, &ProtocolDockWidget::onNewRecordFile);
         connect(writer, &DataWriterConsumer::newRecordFile, labbook, &Labbook::onNewNote);
+        connect(writer, &DataWriterConsumer::recording, protocolDock, &ProtocolDockWidget::onRecording);
         connect(writer, &DataWriterConsumer::recording, controls, &ControlsDockWidget::onRecording);
         connect(writer, &DataWriterConsumer::recording, compensations, &CompensationsDockWidget::onRecording);
+        connect(writer, &DataWriterConsumer::enableTags, protocolDock, &ProtocolDockWidget::enableTags);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "mainwindowfixture.h"
 #include "noisereportwidget.h"
 #include "plottab.h"
+#include "protocollist.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ const DockExpectation ControlDocks[] = {
     {"compensationsDw", "Compensations", Qt::LeftDockWidgetArea, false},
     {"controlsDw", "Controls", Qt::LeftDockWidgetArea, false},
     {"labbook", "Labbook", Qt::LeftDockWidgetArea, false},
+    {"protocolDw", "Voltage Protocols", Qt::RightDockWidgetArea, false},
 };
 
 const DockExpectation AnalysisViews[] = {
@@ -134,7 +136,7 @@ TEST_F(DeviceControlsTest, BothDemosGetTheDockTableAroundThePlotWindow) {
 TEST_F(DeviceControlsTest, EachCauseDisablesExactlyTheDocksOfItsMask) {
     auto window = connectedTo("Dravik Demo");
     MainWindowAccess access{*window};
-    const std::set<QString> guarded{"holdCtrlDw", "compensationsDw", "controlsDw"};
+    const std::set<QString> guarded{"holdCtrlDw", "compensationsDw", "controlsDw", "protocolDw"};
     const struct {
         GlbGuiControlsDisabler_t cause;
         std::set<QString> disabled;
@@ -142,7 +144,7 @@ TEST_F(DeviceControlsTest, EachCauseDisablesExactlyTheDocksOfItsMask) {
         {DisablerFwReset, guarded},
         {DisablerOffsetCompensation, guarded},
         // The controls dock is the way out of zero-current clamp.
-        {DisablerRestingPotential, {"holdCtrlDw", "compensationsDw"}},
+        {DisablerRestingPotential, {"holdCtrlDw", "compensationsDw", "protocolDw"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);
@@ -172,6 +174,8 @@ std::map<std::string, int> receiverCounts(MainWindowAccess& access) {
             countReceivers(row.dock, counts);
         }
     }
+    countReceivers(access.voltageList(), counts);
+    countReceivers(access.currentList(), counts);
     countReceivers(access.voltageHoldWidget(), counts);
     if (access.currentHoldWidget() != nullptr) {
         countReceivers(access.currentHoldWidget(), counts);
@@ -202,9 +206,12 @@ TEST_F(DeviceControlsTest, ThreeCyclesLeaveTheSameObjectsConnectionsAndMenus) {
     }
     EXPECT_EQ(counts[0], counts[2]);
     EXPECT_EQ(states[0], states[2]);
-    // Eleven consumers, the plot window and the compensations dock; the protocol lists join
-    // them when they exist.
-    EXPECT_EQ(counts[0]["ControlsDockWidget::currentRangeChanged(dvkCommLib::RangedMeasurement_t)"], 13);
+    // Both protocol lists, eleven consumers, the plot window and the compensations dock.
+    EXPECT_EQ(counts[0]["ControlsDockWidget::currentRangeChanged(dvkCommLib::RangedMeasurement_t)"], 15);
+    // The plot window and every consumer hear of a start on either list, and so does the
+    // other list's counter.
+    EXPECT_EQ(counts[0]["VoltageProtocolList::protocolStarted(uint,ProtocolWidget*)"], 13);
+    EXPECT_EQ(counts[0]["CurrentProtocolList::protocolStarted(uint,ProtocolWidget*)"], 13);
     // The acquisition info's LED, and the watchdog of a device with the multimeter hazard.
     EXPECT_EQ(counts[0]["DeviceDataProducer::frontEndSaturation(QVector<int>)"], 2);
 }

@@ -3,7 +3,6 @@
 // its table, a current range changed mid-run reaches the analyses, and a disconnection or the
 // window's end in the middle of the run is clean.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -23,18 +22,6 @@ namespace {
 
 const std::vector<std::string> Demos = {"Dravik Demo", "Dravik4 Demo"};
 constexpr double DemoResistance = 50e6;
-
-bool processUntil(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 class EndToEndTest : public MainWindowTest {
 protected:
@@ -120,7 +107,7 @@ TEST_F(EndToEndTest, DisconnectingDuringTheRunIsClean) {
         }
     }
     press(*window);
-    EXPECT_EQ(checked, 14);
+    EXPECT_EQ(checked, 15);
     EXPECT_EQ(access.deviceLibraries(), 0);
     EXPECT_TRUE(access.consumers().isEmpty());
     // What was queued for the deleted views goes with them.

@@ -27,6 +27,10 @@ struct MainWindowAccess {
     HoldingControlWidget* voltageHoldWidget() const { return w.voltageHoldWidget; }
     HoldingControlWidget* currentHoldWidget() const { return w.currentHoldWidget; }
     PlotTab* plotWindow() const { return w.plotWindow; }
+    GapFreePlotConsumer* gapFreePlotConsumer() const { return w.gapFreePlotConsumer; }
+    ProtocolDockWidget* protocolDock() const { return w.protocolDock; }
+    ProtocolList* voltageList() const { return w.voltageList; }
+    ProtocolList* currentList() const { return w.currentList; }
     NoiseReportWidget* noiseReportWidget() const { return w.noiseReportWidget; }
     ResistanceEstimationWidget* resistanceEstimationWidget() const { return w.resistanceEstimationWidget; }
     ResistanceEstimationConsumer* resistanceEstimationConsumer() const { return w.resistanceEstimationConsumer; }

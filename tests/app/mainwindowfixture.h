@@ -10,11 +10,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "errorcodes.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
+#include "programfiles.h"
 #include "quarnelllogowidget.h"
 #include "startup.h"
 
@@ -123,6 +128,19 @@ inline WindowState stateOf(MainWindow& window) {
     return s;
 }
 
+// Runs the event loop until `done` or the time is up; true if done.
+inline bool processUntil(const std::function<bool()>& done, int ms = 15000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
 // A clean settings store with the release notes silenced, and the working folders.
 class WindowTestBase : public testing::Test {
 protected:
@@ -133,6 +151,12 @@ protected:
         settings.clear();
         settings.setValue("Notifications/1.2.23/releaseNotes", false);
         createWorkingFolders();
+        // A home the program ran in before: the lists find the protocols of a last run and
+        // open no box about them at connection.
+        programfiles::installShippedFiles();
+        if (!QFile::exists(programfiles::path(programfiles::LastFile))) {
+            QFile::copy(programfiles::path(programfiles::DefaultFile), programfiles::path(programfiles::LastFile));
+        }
     }
 
     // A detector whose every listing fails stays silent.
@@ -147,8 +171,17 @@ protected:
 
 class MainWindowTest : public WindowTestBase {
 protected:
+    // Texts of boxes a test expects the window to open; they are closed without failing.
+    QStringList expectedBoxes;
     // A dialog that no test expects fails the test instead of hanging it.
-    ModalAnswerer unexpected{[](QDialog* dialog) { ADD_FAILURE() << "unexpected dialog " << dialog->windowTitle().toStdString(); },
+    ModalAnswerer unexpected{[this](QDialog* dialog) {
+                                 auto* box = qobject_cast<QMessageBox*>(dialog);
+                                 if (box != nullptr && expectedBoxes.contains(box->text())) {
+                                     return;
+                                 }
+                                 ADD_FAILURE() << "unexpected dialog " << dialog->windowTitle().toStdString() << ": "
+                                               << (box != nullptr ? box->text().toStdString() : std::string());
+                             },
                              500};
 };
 

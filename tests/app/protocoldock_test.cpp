@@ -1,0 +1,65 @@
+// The protocol dock in the connected window: a shipped default protocol started from the dock's
+// own button is plotted, and a disconnection while it runs is clean.
+#include <QPushButton>
+
+#include "gapfreeplotconsumer.h"
+#include "mainwindowaccess.h"
+#include "mainwindowfixture.h"
+#include "plottab.h"
+#include "protocoldockwidget.h"
+#include "protocollist.h"
+#include "protocolwidget.h"
+
+namespace {
+
+QPushButton* buttonWithTooltip(QWidget* parent, const QString& tooltip) {
+    for (QPushButton* button : parent->findChildren<QPushButton*>()) {
+        if (button->toolTip() == tooltip) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+class ProtocolDockTest : public MainWindowTest {};
+
+TEST_F(ProtocolDockTest, ShippedHoldingProtocolStartedFromTheDockReachesThePlotWindow) {
+    auto window = makeWindow();
+    window->show();
+    list(*window, {"Dravik Demo", "Dravik4 Demo"});
+    deviceCombo(*window)->setCurrentText("Dravik Demo");
+    press(*window);
+    MainWindowAccess access{*window};
+    ASSERT_NE(access.protocolDock(), nullptr);
+    // Voltage clamp first: the dock acts on the voltage list.
+    ProtocolList* voltageList = access.protocolDock()->getProtocolList();
+    ASSERT_EQ(voltageList, access.voltageList());
+    ProtocolWidget* holding = voltageList->findProtocolByName("Holding");
+    ASSERT_NE(holding, nullptr);
+    voltageList->setCurrentItem(holding);
+
+    // The gap-free consumer draws into the curves the plot window shows and tells it so;
+    // these notices run after the window's own.
+    int started = 0;
+    QObject::connect(voltageList, &ProtocolList::protocolStarted, [&started] { started++; });
+    bool plotting = false;
+    int notices = 0;
+    QObject::connect(access.gapFreePlotConsumer(), &GapFreePlotConsumer::plotting, access.plotWindow(),
+                     [&plotting](bool running, ProtocolType_t) { plotting = running; });
+    QObject::connect(access.gapFreePlotConsumer(), &GapFreePlotConsumer::plotDataUpdated, access.plotWindow(),
+                     [&notices, &plotting] { notices += plotting ? 1 : 0; });
+    QPushButton* start = buttonWithTooltip(access.protocolDock(), "Start the selected protocol");
+    ASSERT_NE(start, nullptr);
+    start->click();
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(processUntil([&notices] { return notices >= 3; }));
+
+    // Disconnecting mid-run: the lists' null protocols go to the device, not to the stopped
+    // consumers.
+    press(*window);
+    EXPECT_EQ(access.protocolDock(), nullptr);
+    EXPECT_EQ(access.voltageList(), nullptr);
+    EXPECT_TRUE(access.consumers().isEmpty());
+}
+
+} // namespace
