@@ -4,12 +4,16 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <vector>
 
 #include "commlib.h"
+#include "editorcombos.h"
+#include "editorpalette.h"
+#include "protocolitemdraglist.h"
 #include "protocolitemctrlmanager.h"
 #include "protocolitemdroplist.h"
 #include "protocolpreview.h"
@@ -46,14 +50,17 @@ QStringList rangeEntries(const std::vector<dvkCommLib::RangedMeasurement_t>& ran
 ProtocolEditor::ProtocolEditor(dvkCommLib::CommLib* lib, ProtocolWidget* protocol, QString name)
     : lib(lib), protocol(protocol), mainLayout(new QVBoxLayout(this)), columnsLayout(new QHBoxLayout),
       wideControlsGrid(new QGridLayout), name(name) {
+    setWindowFlags(Qt::WindowTitleHint);
     setWindowTitle(name + QStringLiteral(" editor"));
     setModal(true);
     sectionFont.setPointSize(12);
 
     mainLayout->addLayout(columnsLayout);
-    QVBoxLayout* libraryColumn = addColumn(QStringLiteral("Protocol wide controls"), -1);
+    QVBoxLayout* libraryColumn = addColumn(QStringLiteral("Library"), -1);
+    palette = new ProtocolItemDragList;
+    libraryColumn->addWidget(palette);
+    libraryColumn->addWidget(sectionTitle(QStringLiteral("Protocol wide controls")));
     libraryColumn->addLayout(wideControlsGrid);
-    libraryColumn->addStretch();
 
     sweepsLabel = new QLabel(QStringLiteral("Sweeps"));
     sweeps = new QSpinBox;
@@ -63,17 +70,22 @@ ProtocolEditor::ProtocolEditor(dvkCommLib::CommLib* lib, ProtocolWidget* protoco
     wideControlsGrid->addWidget(sweeps, SweepsRow, 1);
 
     std::vector<dvkCommLib::Measurement> rates;
-    if (lib != nullptr && lib->getSamplingRates(rates) == dvkCommLib::Success) {
+    // An empty list offers nothing to choose: no combo, as without a device.
+    if (lib != nullptr && lib->getSamplingRates(rates) == dvkCommLib::Success && !rates.empty()) {
         QStringList entries{QStringLiteral("None")};
         for (const dvkCommLib::Measurement& rate : rates) {
             entries << QString::fromStdString(dvkCommLib::formatMeasurement(rate, EntryChars));
         }
-        samplingRate = addComboRow(SamplingRateRow, QStringLiteral("Set sampling rate"), entries);
+        samplingRate = addComboRow(SamplingRateRow, QStringLiteral("Set sampling rate"), entries, true);
     }
+
+    addButtonRow();
+    setGeometry(100, 100, 900, 700);
 }
 
 ProtocolEditor::~ProtocolEditor() {
-    // The lists' items reach the control manager while they go, so it goes last.
+    // The lists' items reach the control manager while they go, so it goes after them.
+    delete palette;
     delete itemsList;
     delete ctrlList;
     delete analysisList;
@@ -81,27 +93,55 @@ ProtocolEditor::~ProtocolEditor() {
     delete preview;
 }
 
-QVBoxLayout* ProtocolEditor::addColumn(const QString& title, int position) {
-    auto* column = new QVBoxLayout;
+QLabel* ProtocolEditor::sectionTitle(const QString& title) const {
     auto* label = new QLabel(title);
     label->setFont(sectionFont);
-    column->addWidget(label);
+    return label;
+}
+
+QVBoxLayout* ProtocolEditor::addColumn(const QString& title, int position) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(sectionTitle(title));
     columnsLayout->insertLayout(position, column);
     return column;
 }
 
-QComboBox* ProtocolEditor::addComboRow(int row, const QString& label, const QStringList& entries) {
+QComboBox* ProtocolEditor::addComboRow(int row, const QString& label, const QStringList& entries,
+                                       bool startsWithNone) {
     auto* combo = new QComboBox;
     combo->addItems(entries);
-    wideControlsGrid->addWidget(new QLabel(label), row, 0, Qt::AlignRight);
+    auto* title = new QLabel(label);
+    wideControlsGrid->addWidget(title, row, 0, Qt::AlignRight);
     wideControlsGrid->addWidget(combo, row, 1);
+    if (!comboOffersChoice(combo->count(), startsWithNone)) {
+        title->hide();
+        combo->hide();
+    }
     return combo;
+}
+
+void ProtocolEditor::addButtonRow() {
+    auto* buttons = new QHBoxLayout;
+    auto* spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* ok = new QPushButton(QStringLiteral("Ok"));
+    buttons->addWidget(spacer);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    mainLayout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The preview is redrawn before the owner reads the accepted protocol.
+    connect(ok, &QPushButton::clicked, this, &ProtocolEditor::onUpdateProtocol);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void ProtocolEditor::buildClampPart(const ClampSpec& spec) {
     clampingModality = spec.modality;
     unit = QString::fromLatin1(spec.unit);
     const bool voltageClamp = spec.modality == 0;
+
+    fillPalette(palette, paletteGroups(spec.modality, paletteCapabilities(lib)));
 
     hold = new SteppedSpinBox;
     holdRef = new QCheckBox;
@@ -111,15 +151,23 @@ void ProtocolEditor::buildClampPart(const ClampSpec& spec) {
                                 HoldRefRow, 0, Qt::AlignRight);
     wideControlsGrid->addWidget(holdRef, HoldRefRow, 1);
 
+    // A device that offers no range of a kind gets no combo for it.
     std::vector<dvkCommLib::RangedMeasurement_t> ranges;
-    if ((voltageClamp ? lib->getVCCurrentRanges(ranges) : lib->getCCCurrentRanges(ranges)) == dvkCommLib::Success) {
+    if ((voltageClamp ? lib->getVCCurrentRanges(ranges) : lib->getCCCurrentRanges(ranges)) == dvkCommLib::Success &&
+        !ranges.empty()) {
         currentRange = addComboRow(CurrentRangeRow, QStringLiteral("Set current range"),
-                                   rangeEntries(ranges, spec.currentRangeNone));
+                                   rangeEntries(ranges, spec.currentRangeNone), spec.currentRangeNone);
     }
     ranges.clear();
-    if ((voltageClamp ? lib->getVCVoltageRanges(ranges) : lib->getCCVoltageRanges(ranges)) == dvkCommLib::Success) {
+    if ((voltageClamp ? lib->getVCVoltageRanges(ranges) : lib->getCCVoltageRanges(ranges)) == dvkCommLib::Success &&
+        !ranges.empty()) {
         voltageRange = addComboRow(VoltageRangeRow, QStringLiteral("Set voltage range"),
-                                   rangeEntries(ranges, spec.voltageRangeNone));
+                                   rangeEntries(ranges, spec.voltageRangeNone), spec.voltageRangeNone);
+    }
+    QComboBox* stimulus = stimulusCombo();
+    if (stimulus != nullptr && !stimulus->isHidden()) {
+        connect(stimulus, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &ProtocolEditor::onStimulusRangeSelected);
     }
     setHoldingRange();
     hold->setValue(0.0);
@@ -133,19 +181,14 @@ void ProtocolEditor::buildClampPart(const ClampSpec& spec) {
     QVBoxLayout* analysisColumn = addColumn(QStringLiteral("Analysis"), -1);
     analysisList = new AnalysisProtocolItemDropList(lib, hold, spec.modality);
     analysisColumn->addWidget(analysisList);
+
     connect(analysisList, &ProtocolItemDropList::analysisChanged, protocol, &ProtocolWidget::onCheckAnalysisValid);
-
-    hold->setRangedMeasurement(stimulusRange(0), SteppedSpinBox::RangeMinMax);
-
     connect(hold, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ProtocolEditor::onUpdateHold);
     connect(holdRef, &QCheckBox::stateChanged, this, &ProtocolEditor::onUpdateHoldRef);
     connect(sweeps, QOverload<int>::of(&QSpinBox::valueChanged), this, &ProtocolEditor::onUpdateProtocol);
     connect(ctrlList, &ProtocolItemDropList::updateProtocol, this, &ProtocolEditor::onUpdateCtrlItem);
-    QComboBox* stimulusCombo = voltageClamp ? voltageRange : currentRange;
-    if (stimulusCombo != nullptr && stimulusCombo->count() >= 2) {
-        connect(stimulusCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                &ProtocolEditor::onStimulusRangeSelected);
-    }
+
+    hold->setRangedMeasurement(stimulusRange(0), SteppedSpinBox::RangeMinMax);
 
     // The preview measures time in ms.
     dvkCommLib::RangedMeasurement_t timeRange;
@@ -157,6 +200,7 @@ void ProtocolEditor::buildClampPart(const ClampSpec& spec) {
     preview->setAnalysisPidl(analysisList);
     mainLayout->addWidget(preview);
     mainLayout->setStretch(0, 2);
+    mainLayout->setStretch(1, 1);
 }
 
 void ProtocolEditor::buildItemsColumn(const QString& title) {
@@ -170,15 +214,42 @@ void ProtocolEditor::setItemsList(ProtocolItemDropList* list) {
     connect(itemsList, &ProtocolItemDropList::updateProtocol, this, &ProtocolEditor::onUpdateProtocol);
 }
 
+QComboBox* ProtocolEditor::stimulusCombo() const {
+    return clampingModality == 0 ? voltageRange : currentRange;
+}
+
 dvkCommLib::RangedMeasurement_t ProtocolEditor::stimulusRange(int index) const {
     dvkCommLib::RangedMeasurement_t range;
-    const unsigned int i = index < 0 ? 0u : static_cast<unsigned int>(index);
+    const QComboBox* combo = stimulusCombo();
+    // The device library trusts the index: ask only for one its list holds.
+    if (combo == nullptr || index < 0 || index >= combo->count()) {
+        return range;
+    }
     if (clampingModality == 0) {
-        lib->getVoltageProtocolRange(i, range);
+        lib->getVoltageProtocolRange(static_cast<unsigned int>(index), range);
     } else {
-        lib->getCurrentProtocolRange(i, range);
+        lib->getCurrentProtocolRange(static_cast<unsigned int>(index), range);
     }
     return range;
+}
+
+void ProtocolEditor::applyHoldingRange(int index) {
+    hold->setRangedMeasurement(stimulusRange(index), SteppedSpinBox::RangeMinMax);
+}
+
+void ProtocolEditor::applyStimulusRange(int index) {
+    dvkCommLib::RangedMeasurement_t range = stimulusRange(index);
+    hold->setRangedMeasurement(range, SteppedSpinBox::RangeMinMax);
+    if (preview != nullptr) {
+        preview->setStimulusRange(range);
+    }
+    if (ProtocolPreview* panelPreview = protocol != nullptr ? protocol->getProtocolPreview() : nullptr) {
+        panelPreview->setStimulusRange(range);
+    }
+    if (itemsList != nullptr) {
+        itemsList->setStimulusRange(range);
+    }
+    ctrlList->setStimulusRange(range);
 }
 
 int ProtocolEditor::rangeIndex(const QComboBox* combo, bool startsWithNone) {
@@ -232,21 +303,18 @@ void ProtocolEditor::setHoldingDelta(dvkCommLib::Measurement& delta) {
     onUpdateProtocol();
 }
 
-void ProtocolEditor::stimulusRangeSelected(int rangeIdx) {
-    dvkCommLib::RangedMeasurement_t range = stimulusRange(rangeIdx);
-    hold->setRangedMeasurement(range, SteppedSpinBox::RangeMinMax);
-    if (preview != nullptr) {
-        preview->setStimulusRange(range);
-    }
-    if (itemsList != nullptr) {
-        itemsList->setStimulusRange(range);
-    }
-    ctrlList->setStimulusRange(range);
-}
-
 void ProtocolEditor::onUpdateProtocol() {
     if (preview != nullptr) {
         preview->updateView();
+    }
+    // The shared panel follows when it shows this protocol. Names may repeat across the two
+    // lists, so the panel's owner is compared, not its name.
+    QString panelName;
+    if (protocol != nullptr && protocol->isPropertyDialogOpened(panelName) && protocol->ownsPropertyDialog()) {
+        if (ProtocolPreview* panelPreview = protocol->getProtocolPreview()) {
+            panelPreview->setProtocol(protocol);
+            panelPreview->updateView();
+        }
     }
 }
 
@@ -325,6 +393,10 @@ int ProtocolEditor::getSamplingRateIndex() const {
 
 QComboBox* ProtocolEditor::getSamplingRateEdit() const {
     return samplingRate;
+}
+
+ProtocolItemDragList* ProtocolEditor::getPalette() const {
+    return palette;
 }
 
 ProtocolItemDropList* ProtocolEditor::getItemsList() const {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+#include "kryltypes.h"
 #include "measurement.h"
 #include "protocolitemtypes.h"
 
@@ -15,6 +16,8 @@ class ProtocolItemCtrlManager;
 class ProtocolItemDropList;
 class ProtocolPreview;
 class AnalysisProtocolItemDropList;
+class KrylManager;
+class ProtocolItemDragList;
 class ProtocolWidget;
 class QBoxLayout;
 class QCheckBox;
@@ -52,6 +55,12 @@ public:
     ProtocolEditor(const ProtocolEditor&) = delete;
     ProtocolEditor& operator=(const ProtocolEditor&) = delete;
 
+    // The protocol body from the holding level on; the delivery parts write "type" first.
+    virtual bool exportKryl(KrylManager* manager, KrylStatus_t& status);
+    // The protocol body after "type", which the list has read. False with status 10 at a
+    // malformed body; what was read before stays.
+    bool importKryl(KrylManager* manager, KrylStatus_t& status);
+
     // Indices into the device's range lists; -1 for "None" (the amplifier keeps its range).
     virtual int getCurrentRangeIndex() const = 0;
     virtual QComboBox* getCurrentRangeEdit() const = 0;
@@ -71,8 +80,9 @@ public:
     bool isTooManyTriggersWarningOn() const;
     // Narrows the preview's allowed levels by the holding control's value, then redraws.
     void setHoldingDelta(dvkCommLib::Measurement& delta);
-    // Gives a newly selected stimulus range to the hold box, the preview and the item lists.
-    virtual void stimulusRangeSelected(int rangeIdx);
+    // Gives a newly selected stimulus range to the hold box, both previews and the items and
+    // control lists.
+    virtual void stimulusRangeSelected(int rangeIdx) = 0;
 
     void setName(QString name);
     QString getName() const;
@@ -88,7 +98,8 @@ public:
     int getSamplingRateIndex() const;
     QComboBox* getSamplingRateEdit() const;
 
-    // The section lists, for the protocol's tests and the panel.
+    // The palette, section lists and preview, for the protocol's tests and the panel.
+    ProtocolItemDragList* getPalette() const;
     ProtocolItemDropList* getItemsList() const;
     ProtocolItemDropList* getCtrlList() const;
     AnalysisProtocolItemDropList* getAnalysisList() const;
@@ -113,8 +124,16 @@ protected:
     void buildItemsColumn(const QString& title);
     // The concrete editor's items list, in the items column.
     void setItemsList(ProtocolItemDropList* list);
-    // The stimulus range of index `index`, or a default range when the device has none.
+    // The stimulus range of index `index`, or an empty range when the device offers no such
+    // range (the device library is asked only for indices its list holds).
     dvkCommLib::RangedMeasurement_t stimulusRange(int index) const;
+    // The parts' stimulusRangeSelected: the range of index `index` to the hold box, both
+    // previews and the items and control lists (not the analysis list).
+    void applyStimulusRange(int index);
+    // The parts' setHoldingRange: the hold box takes the range of index `index`.
+    void applyHoldingRange(int index);
+    // The combo of the range the protocol stimulates with, or null.
+    QComboBox* stimulusCombo() const;
     // A combo's index into the device's list: one less when it begins with "None"; -1
     // without a combo.
     static int rangeIndex(const QComboBox* combo, bool startsWithNone);
@@ -126,6 +145,7 @@ protected:
     QVBoxLayout* itemsColumn = nullptr;
     QGridLayout* wideControlsGrid = nullptr;
     QFont sectionFont;
+    ProtocolItemDragList* palette = nullptr;
     ProtocolItemDropList* itemsList = nullptr;
     ProtocolItemDropList* ctrlList = nullptr;
     AnalysisProtocolItemDropList* analysisList = nullptr;
@@ -144,8 +164,11 @@ protected:
     bool tooManyTriggersWarning = false;
 
 private:
+    QLabel* sectionTitle(const QString& title) const;
     QVBoxLayout* addColumn(const QString& title, int position);
-    QComboBox* addComboRow(int row, const QString& label, const QStringList& entries);
+    // A combo row of the grid; hidden when it offers no choice.
+    QComboBox* addComboRow(int row, const QString& label, const QStringList& entries, bool startsWithNone);
+    void addButtonRow();
 };
 
 #endif

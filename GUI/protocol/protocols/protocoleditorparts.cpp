@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include "krylmanager.h"
 #include "steppedspinbox.h"
 
 namespace {
@@ -34,7 +35,11 @@ QComboBox* VoltageProtocolEditor::getVoltageRangeEdit() const {
 }
 
 void VoltageProtocolEditor::setHoldingRange() {
-    hold->setRangedMeasurement(stimulusRange(getVoltageRangeIndex()), SteppedSpinBox::RangeMinMax);
+    applyHoldingRange(getVoltageRangeIndex());
+}
+
+void VoltageProtocolEditor::stimulusRangeSelected(int rangeIdx) {
+    applyStimulusRange(rangeIdx);
 }
 
 CurrentProtocolEditor::CurrentProtocolEditor() {
@@ -58,7 +63,11 @@ QComboBox* CurrentProtocolEditor::getVoltageRangeEdit() const {
 }
 
 void CurrentProtocolEditor::setHoldingRange() {
-    hold->setRangedMeasurement(stimulusRange(getCurrentRangeIndex()), SteppedSpinBox::RangeMinMax);
+    applyHoldingRange(getCurrentRangeIndex());
+}
+
+void CurrentProtocolEditor::stimulusRangeSelected(int rangeIdx) {
+    applyStimulusRange(rangeIdx);
 }
 
 GapfreeProtocolEditor::GapfreeProtocolEditor() {
@@ -67,6 +76,16 @@ GapfreeProtocolEditor::GapfreeProtocolEditor() {
     buildItemsColumn(QStringLiteral("Gap-free items"));
 }
 
+bool GapfreeProtocolEditor::exportKryl(KrylManager* manager, KrylStatus_t& status) {
+    manager->addStringValue(QStringLiteral("type"), 2, QStringLiteral("Gap Free"));
+    return ProtocolEditor::exportKryl(manager, status);
+}
+
 EpisodicProtocolEditor::EpisodicProtocolEditor() {
     buildItemsColumn(QStringLiteral("Sweeps items"));
+}
+
+bool EpisodicProtocolEditor::exportKryl(KrylManager* manager, KrylStatus_t& status) {
+    manager->addStringValue(QStringLiteral("type"), 2, QStringLiteral("Episodic"));
+    return ProtocolEditor::exportKryl(manager, status);
 }

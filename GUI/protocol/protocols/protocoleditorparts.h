@@ -17,6 +17,7 @@ public:
     int getVoltageRangeIndex() const override;
     QComboBox* getVoltageRangeEdit() const override;
     void setHoldingRange() override;
+    void stimulusRangeSelected(int rangeIdx) override;
 };
 
 // Current clamp: the stimulus is the current range; the voltage range may be left alone.
@@ -29,17 +30,24 @@ public:
     int getVoltageRangeIndex() const override;
     QComboBox* getVoltageRangeEdit() const override;
     void setHoldingRange() override;
+    void stimulusRangeSelected(int rangeIdx) override;
 };
 
 // One continuous run: the sweeps row is hidden, its value kept.
 class GapfreeProtocolEditor : public virtual ProtocolEditor {
 public:
     GapfreeProtocolEditor();
+
+    // "type" "Gap Free", then the body.
+    bool exportKryl(KrylManager* manager, KrylStatus_t& status) override;
 };
 
 class EpisodicProtocolEditor : public virtual ProtocolEditor {
 public:
     EpisodicProtocolEditor();
+
+    // "type" "Episodic", then the body.
+    bool exportKryl(KrylManager* manager, KrylStatus_t& status) override;
 };
 
 #endif

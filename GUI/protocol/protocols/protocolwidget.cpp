@@ -3,10 +3,12 @@
 #include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QSpinBox>
 
 #include "commlib.h"
 #include "protocoleditors.h"
+#include "protocolpropertydialog.h"
 #include "protocolitemcopy.h"
 #include "protocolrow.h"
 #include "steppedspinbox.h"
@@ -42,6 +44,10 @@ ProtocolWidget::ProtocolWidget(dvkCommLib::CommLib* lib, QString name, ProtocolP
     voltageRangeEdit = editor->getVoltageRangeEdit();
     samplingRateEdit = editor->getSamplingRateEdit();
     setText(protocolRowText(name, shortcutIdx));
+    if (panel != nullptr) {
+        panelGrid = panel->getControlsLayout();
+        panelButtons = panel->getButtonsLayout();
+    }
 
     unsigned int maxTriggers = 0;
     if (lib != nullptr && lib->getMaxOutputTriggers(maxTriggers) == dvkCommLib::Success) {
@@ -50,6 +56,11 @@ ProtocolWidget::ProtocolWidget(dvkCommLib::CommLib* lib, QString name, ProtocolP
 }
 
 ProtocolWidget::~ProtocolWidget() {
+    // Panel copies and dispatchers refer to the editor's widgets: they go first.
+    if (panelFilled) {
+        clearPropertyDialog();
+        releasePanel();
+    }
     // The editor's lists may still report while they go; the protocol no longer listens.
     ProtocolEditor* going = editor;
     editor = nullptr;
@@ -87,6 +98,18 @@ bool ProtocolWidget::isNullProtocol() const {
 
 int ProtocolWidget::openProtocolEditor() {
     return editor->exec();
+}
+
+bool ProtocolWidget::importKryl(KrylManager* manager, KrylStatus_t& status) {
+    return editor->importKryl(manager, status);
+}
+
+bool ProtocolWidget::exportKryl(KrylManager* manager, KrylStatus_t& status) {
+    return editor->exportKryl(manager, status);
+}
+
+void ProtocolWidget::setHoldingDelta(dvkCommLib::Measurement& delta) {
+    editor->setHoldingDelta(delta);
 }
 
 QVector<ProtocolDropItem*>* ProtocolWidget::getProtocolDropItems() {

@@ -4,9 +4,11 @@
 #include <QListWidgetItem>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "itemsprocstatus.h"
+#include "kryltypes.h"
 #include "measurement.h"
 #include "protocolcursorlists.h"
 #include "protocolitem.h"
@@ -14,14 +16,24 @@
 #include "protocoltype.h"
 #include "startedprotocol.h"
 
+class KrylManager;
+class ProtocolCtrlDispatcher;
+class ProtocolDropControlItem;
 class ProtocolDropItem;
 class ProtocolEditor;
+class ProtocolPreview;
 class ProtocolPropertyDialog;
 class ProtocolSection;
 class ProtocolSections;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QSpinBox;
+class QWidget;
 class SteppedSpinBox;
 
 namespace dvkCommLib {
@@ -68,6 +80,11 @@ public:
     void setNullProtocol(bool null);
     bool isNullProtocol() const override;
     int openProtocolEditor();
+    // The protocol body in a protocol file, by the editor: read after "type", written from
+    // "type" on.
+    bool importKryl(KrylManager* manager, KrylStatus_t& status);
+    bool exportKryl(KrylManager* manager, KrylStatus_t& status);
+    void setHoldingDelta(dvkCommLib::Measurement& delta);
     QVector<ProtocolDropItem*>* getProtocolDropItems();
     ProtocolEditor* getProtocolEditor() const;
 
@@ -118,8 +135,27 @@ public:
     bool areTriggersWithinLimit() const;
     int getMaxOutputTriggers() const;
 
+    // The shared property panel (none when the protocol was made without one).
+    // Fills the panel for this protocol; names are those of the list's other protocols.
+    void openPropertyDialog(QStringList names);
+    void populatePropertyDialog();
+    // Empties what this protocol put into the panel; owner and visibility stay.
+    void clearPropertyDialog();
+    bool isPropertyDialogOpened(QString& name) const;
+    // 0 saved, 1 discarded (or nothing was changed), 2 cancelled: the panel stays open.
+    int askForPropertyDialogClosure();
+    ProtocolPreview* getProtocolPreview() const;
+    bool ownsPropertyDialog() const;
+
+signals:
+    void nameChanged(QString oldName, QString newName);
+
 public slots:
+    void onAcceptPropertyDialog();
+    void onRejectPropertyDialog();
     void onCheckAnalysisValid();
+    void onCheckNameAvailability(QString name);
+    void onPropertyChanged();
 
 protected:
     void paintRow();
@@ -157,6 +193,32 @@ protected:
     bool inhibited = false;
     bool analysesValid = true;
     bool triggersWithinLimit = true;
+
+    // The property panel while this protocol fills it.
+    QGridLayout* panelGrid = nullptr;
+    QBoxLayout* panelButtons = nullptr;
+    QLineEdit* panelNameBox = nullptr;
+    bool panelFilled = false;
+    bool panelChanged = false;
+    SteppedSpinBox* panelHold = nullptr;
+    QLabel* panelHoldUnit = nullptr;
+    QComboBox* panelCurrentRange = nullptr;
+    QComboBox* panelVoltageRange = nullptr;
+    QPushButton* panelOk = nullptr;
+    QPushButton* panelCancel = nullptr;
+    // Every widget put into the grid, deleted by clearPropertyDialog.
+    QVector<QWidget*> panelWidgets;
+    QVector<ProtocolDropControlItem*>* panelCtrlItems = nullptr;
+    QVector<ProtocolCtrlDispatcher*> dispatchers;
+    QStringList namesInUse;
+
+private:
+    void addPanelRow(int row, const QString& label, QWidget* value, const QString& unit = QString());
+    void addPanelCtrlRows();
+    void onPanelRangeChanged(bool currentRange, int index);
+    // Frees the panel when this protocol owns it: no owner, hidden, its preview let go.
+    void releasePanel();
+    void discardPanel();
 };
 
 #endif

@@ -1,0 +1,152 @@
+// The protocol body in a protocol file, from the holding level on.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <functional>
+
+#include "editorcombos.h"
+#include "krylmanager.h"
+#include "protocoleditor.h"
+#include "protocolitemdroplist.h"
+#include "protocolpreview.h"
+#include "steppedspinbox.h"
+
+namespace {
+
+constexpr int KeyLevel = 2;
+const QString ProtocolTag = QStringLiteral("protocol");
+const QString SweepsKey = QStringLiteral("sweeps");
+const QString CurrentRangeKey = QStringLiteral("currentrange");
+const QString VoltageRangeKey = QStringLiteral("voltagerange");
+const QString SamplingRateKey = QStringLiteral("samplingrate");
+const QString ControlsSection = QStringLiteral("controls");
+const QString PhasesSection = QStringLiteral("phases");
+const QString CursorsSection = QStringLiteral("cursors");
+const QString AnalysisSection = QStringLiteral("analysis");
+
+QString currentText(const QComboBox* combo) {
+    // A device without such a list has no combo; its setting is then left alone.
+    return combo != nullptr ? combo->currentText() : QStringLiteral("None");
+}
+
+bool formatError(KrylStatus_t& status) {
+    status = KrylFormatError;
+    return false;
+}
+
+// Selects the entry a stored range text names and answers the index the section lists read
+// their items with. Without a match the combo keeps its selection, and so do the lists.
+int selectStoredRange(QComboBox* combo, const QString& stored) {
+    if (combo == nullptr) {
+        return 0;
+    }
+    const int match = matchStoredRange(comboEntries(combo), stored);
+    if (match >= 0) {
+        combo->setCurrentIndex(match);
+    }
+    return combo->currentIndex();
+}
+
+} // namespace
+
+bool ProtocolEditor::exportKryl(KrylManager* manager, KrylStatus_t& status) {
+    const QString unitKey = unit.toLower();
+    manager->addDoubleValue(unitKey + QStringLiteral("hold"), KeyLevel, hold->value());
+    manager->addBoolValue(unitKey + QStringLiteral("holdref"), KeyLevel, holdRef->isChecked());
+    manager->addIntValue(SweepsKey, KeyLevel, sweeps->value());
+    manager->addStringValue(CurrentRangeKey, KeyLevel, currentText(getCurrentRangeEdit()));
+    manager->addStringValue(VoltageRangeKey, KeyLevel, currentText(getVoltageRangeEdit()));
+    manager->addStringValue(SamplingRateKey, KeyLevel, currentText(samplingRate));
+
+    struct Section {
+        const QString& tag;
+        std::function<void()> write;
+    };
+    // What the section writers answer is not consulted: their failures stay in the status.
+    const Section sections[] = {
+        {ControlsSection, [&] { ctrlList->exportKryl(manager, ControlsSection, status); }},
+        {PhasesSection, [&] { itemsList->exportKryl(manager, PhasesSection, status); }},
+        {CursorsSection, [&] { preview->exportKryl(manager, CursorsSection, status); }},
+        {AnalysisSection, [&] { analysisList->exportKryl(manager, AnalysisSection, status); }},
+    };
+    for (const Section& section : sections) {
+        if (!manager->createSection(section.tag, KeyLevel, ProtocolTag, status)) {
+            return false;
+        }
+        section.write();
+    }
+    return true;
+}
+
+bool ProtocolEditor::importKryl(KrylManager* manager, KrylStatus_t& status) {
+    const QString holdKey = unit.toLower() + QStringLiteral("hold");
+    const QString holdRefKey = unit.toLower() + QStringLiteral("holdref");
+    double holdValue = 0.0;
+    bool holdRefValue = false;
+    int sweepsValue = 1;
+    QString currentRangeText = QStringLiteral("None");
+    QString voltageRangeText = QStringLiteral("None");
+    QString samplingRateText = QStringLiteral("None");
+
+    // Keys in any order before "controls"; a later duplicate wins, an unknown key is passed.
+    QString tag;
+    while (tag != ControlsSection) {
+        if (!manager->getNextAny(tag, KeyLevel, ProtocolTag, status)) {
+            return formatError(status);
+        }
+        if (tag == holdKey) {
+            holdValue = manager->getDouble(tag, KeyLevel, status);
+        } else if (tag == holdRefKey) {
+            holdRefValue = manager->getBool(tag, KeyLevel, status);
+        } else if (tag == SweepsKey) {
+            sweepsValue = manager->getInt(tag, KeyLevel, status);
+        } else if (tag == CurrentRangeKey) {
+            currentRangeText = manager->getString(tag, KeyLevel, status);
+        } else if (tag == VoltageRangeKey) {
+            voltageRangeText = manager->getString(tag, KeyLevel, status);
+        } else if (tag == SamplingRateKey) {
+            samplingRateText = manager->getString(tag, KeyLevel, status);
+        } else {
+            continue;
+        }
+        if (status != KrylOk) {
+            return formatError(status);
+        }
+    }
+
+    holdRef->setChecked(holdRefValue);
+    sweeps->setValue(sweepsValue);
+    // A change of the stimulus range re-ranges the hold box, the previews and the lists here.
+    const int currentRangeIndex = selectStoredRange(getCurrentRangeEdit(), currentRangeText);
+    const int voltageRangeIndex = selectStoredRange(getVoltageRangeEdit(), voltageRangeText);
+    if (samplingRate != nullptr) {
+        samplingRate->setCurrentText(samplingRateText);
+    }
+    setHoldingRange();
+    hold->setValue(holdValue);
+
+    if (!ctrlList->importKryl(manager, ControlsSection, status, voltageRangeIndex, currentRangeIndex)) {
+        return false;
+    }
+    if (!manager->getNext(PhasesSection, KeyLevel, ProtocolTag, status)) {
+        return formatError(status);
+    }
+    if (!itemsList->importKryl(manager, PhasesSection, status, voltageRangeIndex, currentRangeIndex)) {
+        return false;
+    }
+    // Cursors are placed on the drawn items: the preview interprets them first.
+    if (itemsList->count() > 0) {
+        onUpdateProtocol();
+    }
+    preview->updateView();
+    if (!manager->getNext(CursorsSection, KeyLevel, ProtocolTag, status)) {
+        return formatError(status);
+    }
+    if (!preview->importKryl(manager, CursorsSection, status)) {
+        return false;
+    }
+    if (!manager->getNext(AnalysisSection, KeyLevel, ProtocolTag, status)) {
+        return formatError(status);
+    }
+    return analysisList->importKryl(manager, AnalysisSection, status, voltageRangeIndex, currentRangeIndex);
+}
