@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,7 +25,7 @@
 #include "errorcodes.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
-#include "programfiles.h"
+#include "protocolhome.h"
 #include "quarnelllogowidget.h"
 #include "startup.h"
 
@@ -151,12 +150,7 @@ protected:
         settings.clear();
         settings.setValue("Notifications/1.2.23/releaseNotes", false);
         createWorkingFolders();
-        // A home the program ran in before: the lists find the protocols of a last run and
-        // open no box about them at connection.
-        programfiles::installShippedFiles();
-        if (!QFile::exists(programfiles::path(programfiles::LastFile))) {
-            QFile::copy(programfiles::path(programfiles::DefaultFile), programfiles::path(programfiles::LastFile));
-        }
+        seedLastRunProtocols();
     }
 
     // A detector whose every listing fails stays silent.

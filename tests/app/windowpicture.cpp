@@ -16,6 +16,7 @@
 #include "mainwindowaccess.h"
 #include "metatypes.h"
 #include "noisereportwidget.h"
+#include "protocolhome.h"
 #include "resistanceestimationwidget.h"
 #include "startup.h"
 #include "testpulseprotocol.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     const QString path = argc > 1 ? QString(argv[1]) : QString("/tmp/mainwindow_connected.png");
     QSettings().setValue("Notifications/1.2.23/releaseNotes", false);
     createWorkingFolders();
+    seedLastRunProtocols();
 
     int status = 1;
     {
