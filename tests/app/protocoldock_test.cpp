@@ -1,5 +1,6 @@
 // The protocol dock in the connected window: a shipped default protocol started from the dock's
 // own button is plotted, and a disconnection while it runs is clean.
+#include <QLabel>
 #include <QPushButton>
 
 #include "gapfreeplotconsumer.h"
@@ -53,6 +54,9 @@ TEST_F(ProtocolDockTest, ShippedHoldingProtocolStartedFromTheDockReachesThePlotW
     start->click();
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(processUntil([&notices] { return notices >= 3; }));
+    // The plot consumers' stimulus reports reach the dock's level label.
+    QLabel* level = access.protocolDock()->getLevelLabel();
+    EXPECT_TRUE(processUntil([level] { return level->text().startsWith("Vc "); })) << level->text().toStdString();
 
     // Disconnecting mid-run: the lists' null protocols go to the device, not to the stopped
     // consumers.
