@@ -76,7 +76,8 @@ ProtocolWidget* ProtocolPropertyDialog::getOwner() const {
 }
 
 bool ProtocolPropertyDialog::isOpened(QString& name) const {
-    const bool opened = isVisible();
+    // Shown by its owner, whether or not the dock around it is on screen.
+    const bool opened = !isHidden();
     name = opened && owner != nullptr ? owner->getName() : QString();
     return opened;
 }
