@@ -232,7 +232,7 @@ protected:
     }
 };
 
-TEST_F(DeviceControlsTest, NewCurrentRangeReachesConsumersInOrderThenPlotWindowThenCompensations) {
+TEST_F(DeviceControlsTest, NewCurrentRangeReachesListsThenConsumersInOrderThenPlotWindowThenCompensations) {
     auto window = connectedTo("Dravik4 Demo");
     MainWindowAccess access{*window};
     const dvkCommLib::RangedMeasurement_t range{-2.0, 2.0, 0.001, 3, "A"};
@@ -243,7 +243,7 @@ TEST_F(DeviceControlsTest, NewCurrentRangeReachesConsumersInOrderThenPlotWindowT
     std::thread emitter([&access, range] { emit access.controls()->currentRangeChanged(range); });
     emitter.join();
     QCoreApplication::sendPostedEvents();
-    QStringList expected{"AbfDataWriterConsumer", "GapFreePlotConsumer", "EpisodicPlotConsumer",
+    QStringList expected{"VoltageProtocolList", "CurrentProtocolList", "AbfDataWriterConsumer", "GapFreePlotConsumer", "EpisodicPlotConsumer",
                          "NoiseReportConsumer", "HistogramConsumer", "SpectrumConsumer",
                          "ResistanceEstimationConsumer", "MembraneTestConsumer", "IvGraphConsumer",
                          "ApThresholdConsumer", "ApStatisticsConsumer", "PlotTab", "CompensationsDockWidget"};
