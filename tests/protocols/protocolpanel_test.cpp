@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -371,6 +372,52 @@ TEST_F(PanelOnDemo, OwnerDeletedWhileOpenFreesThePanel) {
     EXPECT_EQ(panel.getOwner(), nullptr);
     EXPECT_FALSE(panel.isVisible());
     EXPECT_EQ(grid()->count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// An editor holding a protocol read from a file, and the panel with its preview, for a person
+// to look at when MORVANE_SNAPSHOT_DIR names a folder.
+TEST_F(PanelOnDemo, EditorFromFileAndPanelPictures) {
+    QTemporaryDir dir;
+    EpisodicVoltageProtocolWidget source(&demo.lib, "IV steps", &panel);
+    ProtocolEditor* se = source.getProtocolEditor();
+    for (int type : {PaletteVHold, PaletteVStepTStep, PaletteVRamp, PaletteVRest}) {
+        ASSERT_TRUE(dropPalette(*se->getItemsList(), type));
+    }
+    ASSERT_TRUE(dropPalette(*se->getCtrlList(), PaletteVoltageControl));
+    ASSERT_TRUE(dropPalette(*se->getCtrlList(), PaletteTimeControl));
+    ASSERT_TRUE(dropPalette(*se->getAnalysisList(), PaletteNoiseReport));
+    se->setHold(-70.0);
+    se->setSweepsNum(3);
+    se->getCurrentRangeEdit()->setCurrentIndex(2);
+    bool written = false;
+    const QString path = dir.filePath("pictures.kryl");
+    writeBody(source, path, written);
+    ASSERT_TRUE(written);
+
+    EpisodicVoltageProtocolWidget read(&demo.lib, "IV steps", &panel);
+    KrylStatus_t status = KrylOk;
+    ASSERT_TRUE(readBody(read, path, status));
+    ProtocolEditor* editor = read.getProtocolEditor();
+    editor->show();
+    QApplication::processEvents();
+    read.openPropertyDialog({"Other"});
+    panel.resize(320, 620);
+    QApplication::processEvents();
+    const QString folder = qEnvironmentVariable("MORVANE_SNAPSHOT_DIR");
+    for (QWidget* w : {static_cast<QWidget*>(editor), static_cast<QWidget*>(&panel)}) {
+        const QImage picture = w->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        if (!folder.isEmpty()) {
+            picture.save(QDir(folder).filePath(w == editor ? "protocoleditor.png" : "protocolpanel.png"));
+        }
+    }
+    EXPECT_EQ(editor->getItemsList()->count(), 4);
+    read.onRejectPropertyDialog();
+    editor->hide();
 }
 
 } // namespace
