@@ -45,6 +45,7 @@ struct MainWindowAccess {
     }
     void elapseSaturationWindow() { w.onSaturationWindowElapsed(); }
     void destroyGuiControls() { w.destroyGuiControls(); }
+    void cutProtocolConnections() { w.cutProtocolConnections(); }
     // After a teardown of its own: lets the device go, so the window's end tears down nothing.
     void releaseDevice() {
         w.connected = false;

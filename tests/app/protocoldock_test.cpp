@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <map>
+#include <string>
+
 #include "gapfreeplotconsumer.h"
 #include "mainwindowaccess.h"
 #include "mainwindowfixture.h"
@@ -64,6 +67,33 @@ TEST_F(ProtocolDockTest, ShippedHoldingProtocolStartedFromTheDockReachesThePlotW
     EXPECT_EQ(access.protocolDock(), nullptr);
     EXPECT_EQ(access.voltageList(), nullptr);
     EXPECT_TRUE(access.consumers().isEmpty());
+}
+
+TEST_F(ProtocolDockTest, TeardownCutsTheListsAndTheDockFromThePlotWindowAndConsumersFirst) {
+    auto window = makeWindow();
+    list(*window, {"Dravik Demo"});
+    press(*window);
+    MainWindowAccess access{*window};
+    const auto counts = [&access] {
+        std::map<std::string, int> c;
+        countReceivers(access.voltageList(), c);
+        countReceivers(access.currentList(), c);
+        countReceivers(access.protocolDock(), c);
+        return c;
+    };
+    const std::string voltageStarted = "VoltageProtocolList::protocolStarted(uint,ProtocolWidget*)";
+    const std::string currentStarted = "CurrentProtocolList::protocolStarted(uint,ProtocolWidget*)";
+    ASSERT_EQ(counts()[voltageStarted], 13);
+    access.cutProtocolConnections();
+    auto cut = counts();
+    // Only the other list's counter still hears of a start.
+    EXPECT_EQ(cut[voltageStarted], 1);
+    EXPECT_EQ(cut[currentStarted], 1);
+    EXPECT_EQ(cut["VoltageProtocolList::protocolSaveRequest(uint,ProtocolWidget*)"], 0);
+    EXPECT_EQ(cut["ProtocolDockWidget::markTagTime()"], 0);
+    EXPECT_EQ(cut["ProtocolDockWidget::saveTagString(QString)"], 0);
+    press(*window);
+    EXPECT_EQ(access.deviceLibraries(), 0);
 }
 
 } // namespace
