@@ -1,6 +1,8 @@
 // The protocol dock offscreen: status labels, run timer and record icon, keys, tags, the
 // device selector, shared recording settings; and the program files it installs.
 #include <QComboBox>
+#include <QGridLayout>
+#include <QSplitter>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +20,9 @@
 #include "protocoldockwidget.h"
 #include "protocollistbench.h"
 #include "protocollists.h"
+#include "protocolpreview.h"
+#include "protocolpropertydialog.h"
+#include "protocolwidget.h"
 #include "protocolssettingsdialog.h"
 #include "timerdisplay.h"
 
@@ -173,6 +178,35 @@ TEST_F(Dock, AcceptedSettingsOfOneListRefreshTheButtonAndTheOtherDialog) {
     }
 }
 
+TEST_F(Dock, SharedPanelBelowTheListsIsSavedWhenTheModalitySwitches) {
+    auto* splitter = qobject_cast<QSplitter*>(dock->getVoltageProtocolList()->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_EQ(splitter->count(), 3);
+    EXPECT_EQ(splitter->indexOf(dock->getVoltageProtocolList()), 0);
+    EXPECT_EQ(splitter->indexOf(dock->getCurrentProtocolList()), 1);
+
+    ProtocolWidget* voltage = dock->getVoltageProtocolList()->findProtocolByName("A");
+    ProtocolWidget* current = dock->getCurrentProtocolList()->findProtocolByName("I");
+    ASSERT_NE(voltage, nullptr);
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(voltage->getProtocolPreview(), nullptr);
+    EXPECT_EQ(voltage->getProtocolPreview(), current->getProtocolPreview()) << "one panel for both lists";
+    // The panel, third in the splitter, holds that preview.
+    ASSERT_TRUE(splitter->widget(2)->isAncestorOf(voltage->getProtocolPreview()));
+    auto* panel = static_cast<ProtocolPropertyDialog*>(splitter->widget(2));
+
+    voltage->openPropertyDialog({});
+    QString name;
+    ASSERT_TRUE(panel->isOpened(name));
+    auto* nameBox = qobject_cast<QLineEdit*>(panel->getControlsLayout()->itemAtPosition(0, 1)->widget());
+    ASSERT_NE(nameBox, nullptr);
+    nameBox->setText("Renamed");
+    dock->onSetClampingModality(2);
+    EXPECT_FALSE(panel->isOpened(name));
+    EXPECT_EQ(voltage->getName(), "Renamed") << "the open panel's changes are saved, not lost";
+    EXPECT_EQ(current->getName(), "I");
+}
+
 TEST_F(Dock, Picture) {
     emit dock->sweep(3, 10);
     emit dock->holdApplied(-70, range(4, "V"));
@@ -227,9 +261,7 @@ TEST_F(ShippedFiles, FirstConnectionInstallsThemAndNeverOverwritesTheUsers) {
         EXPECT_NE(dock.getCurrentProtocolList()->getIhold0Protocol(), nullptr);
         EXPECT_GT(dock.getVoltageProtocolList()->count(), 0);
         EXPECT_GT(dock.getCurrentProtocolList()->count(), 0);
-        if (protocolBodyAvailable()) {
-            EXPECT_TRUE(dock.getVoltageProtocolList()->getNullProtocol(ProtocolTypeGapFree)->isProtocolValid());
-        }
+        EXPECT_TRUE(dock.getVoltageProtocolList()->getNullProtocol(ProtocolTypeGapFree)->isProtocolValid());
     }
     const QString edited = protocolFileText({{"Mine", 0}}, {});
     write("default", edited);

@@ -13,9 +13,6 @@ class ProtocolWidget;
 bool readProtocolBody(ProtocolWidget* protocol, KrylManager* kryl, KrylStatus_t& status);
 bool writeProtocolBody(ProtocolWidget* protocol, KrylManager* kryl, KrylStatus_t& status);
 
-// Whether protocols read and write their own bodies yet (see protocolbody.cpp).
-bool protocolBodyAvailable();
-
 // Another reader and writer in place of the protocols' own, so the list level can be tested
 // on its own; an empty one puts the protocols' own back.
 struct ProtocolBodyIo {

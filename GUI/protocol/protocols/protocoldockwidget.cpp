@@ -17,12 +17,37 @@
 #include "docklabels.h"
 #include "programfiles.h"
 #include "protocollists.h"
+#include "protocolpropertydialog.h"
 #include "protocolssettingsdialog.h"
 #include "timerdisplay.h"
 
 namespace {
 
 const char InvalidTag[] = "__INVALIDTAG__";
+
+// The panel's preview measures time in ms.
+dvkCommLib::RangedMeasurement_t panelTimeRange(dvkCommLib::CommLib* lib) {
+    dvkCommLib::RangedMeasurement_t range;
+    range.unit = "s";
+    if (lib != nullptr) {
+        lib->getTimeProtocolRange(range);
+    }
+    range.convertValue(dvkCommLib::UnitPfxNone - 1);
+    return range;
+}
+
+dvkCommLib::RangedMeasurement_t panelStimulusRange(dvkCommLib::CommLib* lib, int clampingModality) {
+    dvkCommLib::RangedMeasurement_t range;
+    if (lib == nullptr) {
+        return range;
+    }
+    if (clampingModality != 0) {
+        lib->getCurrentProtocolRange(0, range);
+    } else {
+        lib->getVoltageProtocolRange(0, range);
+    }
+    return range;
+}
 
 } // namespace
 
@@ -41,6 +66,7 @@ ProtocolDockWidget::ProtocolDockWidget(dvkCommLib::CommLib* lib, int clampingMod
 
     // However the program was started, the lists find the files it ships.
     programfiles::installShippedFiles();
+    panel = new ProtocolPropertyDialog(lib, panelTimeRange(lib), panelStimulusRange(lib, clampingModality));
     voltageList = new VoltageProtocolList(lib, panel, widget);
     currentList = new CurrentProtocolList(lib, panel, widget);
 
@@ -85,8 +111,10 @@ ProtocolDockWidget::ProtocolDockWidget(dvkCommLib::CommLib* lib, int clampingMod
     splitter->addWidget(voltageList);
     splitter->addWidget(currentList);
     setProtocolListVisibility();
+    splitter->addWidget(panel);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(2, 3);
     box->addWidget(splitter);
 
     buildButtons(grid);
@@ -104,6 +132,8 @@ ProtocolDockWidget::ProtocolDockWidget(dvkCommLib::CommLib* lib, int clampingMod
 ProtocolDockWidget::~ProtocolDockWidget() {
     delete voltageList;
     delete currentList;
+    // After the lists: their protocols let go of the panel as they are destroyed.
+    delete panel;
     delete tagDialog;
     delete runTimer;
 }

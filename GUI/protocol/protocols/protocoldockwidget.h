@@ -77,8 +77,8 @@ private:
     void refreshRecordFile(ProtocolList* from, ProtocolList* other);
 
     dvkCommLib::CommLib* lib;
-    // The shared property panel is not part of the program yet: the lists get none.
-    ProtocolPropertyDialog* panel = nullptr;
+    // Shared by both lists, below them in the splitter.
+    ProtocolPropertyDialog* panel;
     VoltageProtocolList* voltageList;
     CurrentProtocolList* currentList;
     int clampingModality;

@@ -7,6 +7,7 @@
 #include "errormanager.h"
 #include "protocoleditor.h"
 #include "protocolmanager.h"
+#include "protocolpropertydialog.h"
 #include "protocolssettingsdialog.h"
 #include "protocolwidget.h"
 #include "recordsettings.h"
@@ -288,7 +289,15 @@ void ProtocolList::setClampingModality(int modality) {
 }
 
 void ProtocolList::saveAndClosePropertyDialog() {
-    // The shared property panel is not part of the program yet: nothing can be open.
+    QString name;
+    if (panel == nullptr || !panel->isOpened(name)) {
+        return;
+    }
+    // The other list may hold a protocol of the same name: only the owner saves.
+    ProtocolWidget* protocol = findProtocolByName(name);
+    if (protocol != nullptr && protocol->ownsPropertyDialog()) {
+        protocol->onAcceptPropertyDialog();
+    }
 }
 
 void ProtocolList::setSecondaryDevice(bool secondary) {
