@@ -2,7 +2,8 @@
 #define TESTCONSUMER_H
 
 // A consumer that keeps what its runs read: the values of each shown tuple, the tuples in
-// the order met, and whether the run has ended. The test thread waits on it.
+// the order met, the protocol ids announced and hooked, and whether the run has ended. The
+// test thread waits on it.
 
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "devicedataconsumer.h"
+#include "protocolhook.h"
 #include "startedprotocol.h"
 
 class TestConsumer : public DeviceDataConsumer {
@@ -31,6 +33,7 @@ public:
             sweeps.clear();
             valuesNum = 0;
             ended = false;
+            startedId = protId;
         }
         onConsumeProtocol(protId);
     }
@@ -56,8 +59,20 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return sweeps;
     }
+    unsigned int announcedId() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return startedId;
+    }
+    unsigned int hookedId() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return hookId;
+    }
 
 protected:
+    void startConsuming() override {
+        std::lock_guard<std::mutex> lock(mutex);
+        hookId = hook->getProtocolId();
+    }
     void consumeChunk(const QVector<double>& chunk, const WalkPosition& at) override {
         std::lock_guard<std::mutex> lock(mutex);
         const Tuple t{at.item, at.repetition, at.sweep};
@@ -86,6 +101,8 @@ private:
     std::vector<int> sweeps;
     long valuesNum = 0;
     bool ended = false;
+    unsigned int startedId = 0xFFFFFFFF;
+    unsigned int hookId = 0xFFFFFFFF;
 };
 
 #endif

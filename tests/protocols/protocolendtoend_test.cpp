@@ -14,7 +14,7 @@
 #include "protocolitemdroplist.h"
 #include "protocolmanager.h"
 #include "protocolwidgets.h"
-#include "runconsumer.h"
+#include "testconsumer.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(ProtocolEndToEnd, InterpretedThreeItemProtocolReachesTheHookOfItsId) {
         const unsigned int frame = producer.getCurrentChannels() + producer.getVoltageChannels();
         ASSERT_GT(frame, 0u);
         producer.start();
-        RunConsumer consumer(&producer);
+        TestConsumer consumer(&producer);
         ProtocolManager manager(&lib);
         int boxes = 0;
         manager.setDeviceErrorBox([&boxes](dvkCommLib::ErrorCodes_t) { boxes++; });
@@ -62,7 +62,7 @@ TEST(ProtocolEndToEnd, InterpretedThreeItemProtocolReachesTheHookOfItsId) {
 
         ASSERT_EQ(manager.startProtocol(&protocol, false), ProtocolStatus::ProtocolStarted);
         EXPECT_EQ(boxes, 0);
-        ASSERT_TRUE(consumer.waitForEnd()) << "the protocol's end never reached the consumer";
+        ASSERT_TRUE(consumer.waitFor(-1)) << "the protocol's end never reached the consumer";
         consumer.onStopConsuming();
         EXPECT_EQ(consumer.announcedId(), 5u);
         EXPECT_EQ(consumer.hookedId(), 5u);
