@@ -41,7 +41,7 @@ echo "== plain build =="
 run_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== benchmarks (smoke run) =="
 for b in build/test/bench/*/*_bench; do
-  [ -x "$b" ] && "$b" --benchmark_min_time=0.01 > "build/test/$(basename "$b").txt"
+  [ -x "$b" ] && timeout 600 "$b" --benchmark_min_time=0.01 > "build/test/$(basename "$b").txt"
 done
 echo "== sanitizer build =="
 run_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QDialog>
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 
 #include "mainwindow.h"
 #include "mainwindowaccess.h"
+#include "protocolhome.h"
 #include "startup.h"
 #include "testpulseprotocol.h"
 
@@ -36,6 +39,16 @@ void BM_TeardownDuringTestPulse(benchmark::State& state) {
     QCoreApplication::setApplicationName("Morvane");
     QSettings().setValue("Notifications/1.2.23/releaseNotes", false);
     createWorkingFolders();
+    // A home the program ran in before, so the lists open no box at connection; any other box
+    // is closed rather than left to block an unattended run.
+    seedLastRunProtocols();
+    QTimer boxCloser;
+    QObject::connect(&boxCloser, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            box->reject();
+        }
+    });
+    boxCloser.start(50);
 
     double totalMs = 0.0;
     for (auto _ : state) {
