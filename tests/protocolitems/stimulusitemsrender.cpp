@@ -10,26 +10,7 @@
 
 #include "commlib.h"
 #include "itemfilefixture.h"
-
-namespace {
-
-bool save(QWidget& widget, const QString& path) {
-    const bool saved = widget.grab().save(path);
-    std::printf("%s %s (%d x %d)\n", saved ? "wrote" : "could not write", qPrintable(path), widget.width(),
-                widget.height());
-    return saved;
-}
-
-bool savePanel(QApplication& app, ProtocolDropItem* item, const QString& path) {
-    QDialog* panel = DropItemProbe::panel(item);
-    panel->show();
-    app.processEvents();
-    const bool saved = save(*panel, path);
-    panel->hide();
-    return saved;
-}
-
-} // namespace
+#include "panelrender.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
