@@ -27,6 +27,10 @@ ProtocolList::ProtocolList(dvkCommLib::CommLib* lib, ProtocolPropertyDialog* pan
     settingsDialog = new ProtocolsSettingsDialog;
     connect(settingsDialog, &ProtocolsSettingsDialog::newRecordPath, this, &ProtocolList::newRecordPath);
 
+    createActions();
+    createShortCutsDialog();
+    connect(this, &QListWidget::itemDoubleClicked, this, &ProtocolList::onItemDoubleClicked);
+
     connect(model(), &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int start, int, const QModelIndex&, int row) { onRowsMoved(start, row); });
 }
@@ -48,6 +52,8 @@ ProtocolList::~ProtocolList() {
     delete ihold0;
     delete lastRun;
     delete settingsDialog;
+    deleteTempProtocol();
+    delete shortCutsDialog;
 }
 
 void ProtocolList::loadProgramFiles(const ListKind& kind) {
@@ -113,6 +119,7 @@ void ProtocolList::removeProtocol(ProtocolWidget* protocol, QString name) {
     protocols.removeOne(protocol);
     names.removeOne(name);
     delete protocol;
+    followShortCutsDialog();
 }
 
 void ProtocolList::removeProtocolByName(QString name) {
@@ -144,6 +151,7 @@ void ProtocolList::onRowsMoved(int from, int destination) {
     }
     protocols.move(from, to);
     names.move(from, to);
+    followShortCutsDialog();
 }
 
 // --- Starts ---
@@ -327,29 +335,8 @@ void ProtocolList::onControlsChanged() {
     }
 }
 
-// --- Editing ---
-
-void ProtocolList::onAddProtocol() {}
-
-void ProtocolList::onRemoveProtocol() {}
-
-void ProtocolList::onEditProtocol() {}
-
-void ProtocolList::onCopyProtocol() {}
-
-void ProtocolList::onSetProtocolsShortCuts() {}
-
-void ProtocolList::onImportProtocols() {}
-
-void ProtocolList::onExportProtocols() {}
+// --- Editing: protocollistediting.cpp, protocollistshortcuts.cpp, protocollistimpexp.cpp ---
 
 void ProtocolList::onProtocolsSettings() {
     settingsDialog->exec();
-}
-
-void ProtocolList::onProtocolNameChanged(QString oldName, QString newName) {
-    const int index = names.indexOf(oldName);
-    if (index >= 0) {
-        names[index] = newName;
-    }
 }

@@ -2,6 +2,7 @@
 #define PROTOCOLLIST_H
 
 #include <QListWidget>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -15,10 +16,16 @@
 // Complete, so that the signals' protocol argument is a known meta-type.
 #include "protocolwidget.h"
 
+class ExportProtocolDialog;
+class ImportProtocolDialog;
 class KrylManager;
 class ProtocolManager;
 class ProtocolPropertyDialog;
 class ProtocolsSettingsDialog;
+class QAction;
+class QComboBox;
+class QDialog;
+class QGridLayout;
 
 namespace dvkCommLib {
 class CommLib;
@@ -69,6 +76,23 @@ public:
     int getShortCutByProtocol(ProtocolWidget* protocol) const;
     void removeProtocol(ProtocolWidget* protocol, QString name);
     void removeProtocolByName(QString name);
+    // "Copy of " names: the candidate, or the candidate followed by the first free number.
+    QString availableProtocolName(QString candidate) const;
+    // The suggestion of the add dialog, "Protocol n": n is shared by both lists for the run
+    // and grows once per protocol added under it.
+    static int getDefaultNameCounter();
+
+    // The file work of the import and export dialogs' decisions; false when nothing could
+    // be read or written.
+    bool importProtocols(ImportProtocolDialog* dialog);
+    bool exportProtocols(ExportProtocolDialog* dialog);
+
+    // The shortcuts dialog and its rows while it is open.
+    QDialog* getShortCutsDialog() const;
+    QVector<QComboBox*> getShortCutCombos() const;
+
+    enum ListAction { StartAction, RecordAction, CopyAction, EditAction, EditParametersAction, RemoveAction };
+    QAction* getAction(ListAction which) const;
 
     // The protocols that are never rows; null when their file did not provide them.
     ProtocolWidget* getNullProtocol(ProtocolType_t type) const;
@@ -96,6 +120,9 @@ public slots:
     void onExportProtocols();
     void onProtocolsSettings();
     void onProtocolNameChanged(QString oldName, QString newName);
+    void onItemDoubleClicked(QListWidgetItem* item);
+    void onAcceptShortCutsDialog();
+    void onRejectShortCutsDialog();
 
 signals:
     void protocolStarted(unsigned int protocolId, ProtocolWidget* protocol);
@@ -110,6 +137,9 @@ signals:
     void newRecordPath();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
     // What tells the two concrete lists apart.
     struct ListKind {
         int clampingModality;
@@ -140,6 +170,35 @@ private:
     void exportLastRunProtocol(ProtocolWidget* protocol);
     // A document's section of this list emptied for writing, added when the file lacks it.
     bool emptyListSection(KrylManager& kryl);
+    // The document's section of this list, added at the end when the file lacks it.
+    bool ensureListSection(KrylManager& kryl);
+    // A new "protocol" section at the end of the document's section of this list: name,
+    // shortcut digit and body.
+    bool writeProtocolSection(KrylManager& kryl, ProtocolWidget* protocol, const QString& name, int shortcut);
+
+    // The protocol as it stands, kept in memory for an edit to restore or for a copy.
+    void copyTempProtocol(ProtocolWidget* protocol, QString name, int shortcut);
+    // Reads the copy back as the last row; it replaces the list's protocol of its name only
+    // once read whole.
+    void pasteTempProtocol();
+    void deleteTempProtocol();
+
+    // Editing.
+    void createActions();
+    ProtocolWidget* currentProtocol() const;
+    // The Save/Discard/Cancel question when the shared panel shows a protocol of this list;
+    // false when cancelled.
+    bool closePropertyPanel();
+    void onEditParameters();
+
+    // Shortcuts dialog.
+    void createShortCutsDialog();
+    // Rows for the protocols in row order with the given digits (-1 none).
+    void fillShortCutsDialog(const QVector<int>& digits);
+    void clearShortCutRows();
+    void onShortCutRowChanged(int row, int index);
+    // Rebuilds an open dialog after the list changed, keeping each protocol's pending digit.
+    void followShortCutsDialog();
 
     // Starts.
     void startSpecial(ProtocolWidget* protocol, bool record);
@@ -164,6 +223,15 @@ private:
     ProtocolWidget* lastRun = nullptr;
     ReadingMode readingMode = ReadUser;
     ProtocolsSettingsDialog* settingsDialog;
+    KrylManager* tempCopy = nullptr;
+    QString tempName;
+    QDialog* shortCutsDialog = nullptr;
+    QGridLayout* shortCutsGrid = nullptr;
+    QVector<QComboBox*> shortCutCombos;
+    // The protocol of each row of the open dialog, and the digit chosen in it (-1 none).
+    QVector<QPointer<ProtocolWidget>> shortCutRowProtocols;
+    QVector<int> pendingDigits;
+    QAction* actions[6] = {};
     bool plotting = false;
     bool controlsChanged = false;
 };

@@ -118,10 +118,8 @@ void ProtocolList::placeProtocol(ProtocolWidget* protocol, int shortcut) {
     } else {
         protocol->setShortCutIdx(-1);
     }
-    // Renames arrive through the property panel, once protocols have one.
-    if (protocol->metaObject()->indexOfSignal("nameChanged(QString,QString)") >= 0) {
-        connect(protocol, SIGNAL(nameChanged(QString, QString)), this, SLOT(onProtocolNameChanged(QString, QString)));
-    }
+    connect(protocol, &ProtocolWidget::nameChanged, this, &ProtocolList::onProtocolNameChanged);
+    followShortCutsDialog();
 }
 
 void ProtocolList::importSpecialProtocol(ReadingMode mode, const QString& baseName, ProtocolListStatus_t missing) {
@@ -147,9 +145,11 @@ void ProtocolList::importLastRunProtocol() {
     importSpecialProtocol(ReadLastRun, programfiles::LastRunFile, ProtocolStatus::ProtocolListLastRunFileFailed);
 }
 
-bool ProtocolList::emptyListSection(KrylManager& kryl) {
+bool ProtocolList::ensureListSection(KrylManager& kryl) {
     KrylStatus_t status = KrylOk;
-    if (kryl.clearProtocolList(rootSection, status)) {
+    kryl.reset();
+    if (kryl.goToParentTag(rootSection, 0, status)) {
+        kryl.reset();
         return true;
     }
     if (status != KrylEndOfFile) {
@@ -159,7 +159,22 @@ bool ProtocolList::emptyListSection(KrylManager& kryl) {
     kryl.addLineAndAdvance(KrylManager::openingTag(rootSection), 0);
     kryl.addLineAndAdvance(KrylManager::closingTag(rootSection), 0);
     kryl.reset();
-    return kryl.clearProtocolList(rootSection, status);
+    return true;
+}
+
+bool ProtocolList::emptyListSection(KrylManager& kryl) {
+    KrylStatus_t status = KrylOk;
+    return ensureListSection(kryl) && kryl.clearProtocolList(rootSection, status);
+}
+
+bool ProtocolList::writeProtocolSection(KrylManager& kryl, ProtocolWidget* protocol, const QString& name,
+                                        int shortcut) {
+    KrylStatus_t status = KrylOk;
+    if (!kryl.createProtocolNameSection(name, rootSection, status)) {
+        return false;
+    }
+    kryl.addIntValue(ShortcutTag, 2, shortcut);
+    return writeProtocolBody(protocol, &kryl, status);
 }
 
 void ProtocolList::exportLastProtocols() {
@@ -172,15 +187,9 @@ void ProtocolList::exportLastProtocols() {
         qCritical("Protocol file %s is damaged and was not written", qPrintable(path));
         return;
     }
-    KrylStatus_t status = KrylOk;
     for (int i = 0; i < protocols.size(); ++i) {
-        if (!kryl.createProtocolNameSection(names.at(i), rootSection, status)) {
-            qCritical("Protocol file %s was not written", qPrintable(path));
-            return;
-        }
-        kryl.addIntValue(ShortcutTag, 2, getShortCutByProtocol(protocols.at(i)));
         // A body that cannot be written would replace the stored one by nothing.
-        if (!writeProtocolBody(protocols.at(i), &kryl, status)) {
+        if (!writeProtocolSection(kryl, protocols.at(i), names.at(i), getShortCutByProtocol(protocols.at(i)))) {
             qCritical("Protocol %s could not be written: protocol file %s was not written",
                       qPrintable(names.at(i)), qPrintable(path));
             return;
@@ -212,4 +221,36 @@ void ProtocolList::exportLastRunProtocol(ProtocolWidget* protocol) {
     if (!kryl.writeToFile()) {
         qCritical("Protocol file %s could not be written", qPrintable(path));
     }
+}
+
+void ProtocolList::copyTempProtocol(ProtocolWidget* protocol, QString name, int shortcut) {
+    deleteTempProtocol();
+    tempCopy = new KrylManager;
+    tempName = name;
+    if (!writeProtocolSection(*tempCopy, protocol, name, shortcut)) {
+        qCritical("Protocol %s could not be copied", qPrintable(name));
+        deleteTempProtocol();
+    }
+}
+
+void ProtocolList::pasteTempProtocol() {
+    if (tempCopy == nullptr) {
+        return;
+    }
+    tempCopy->reset();
+    KrylStatus_t status = KrylOk;
+    // Read under the name it was copied with: a stored name may read back otherwise, and the
+    // protocol it restores would then stay beside it.
+    if (tempCopy->getNext(rootSection, 0, QString(), status) && tempCopy->getNext(ProtocolTag, 1, rootSection, status)
+        && tempCopy->getNext(NameTag, 2, ProtocolTag, status)) {
+        tempCopy->getString(NameTag, 2, status);
+        importProtocolAs(tempCopy, tempName, status);
+    }
+    deleteTempProtocol();
+}
+
+void ProtocolList::deleteTempProtocol() {
+    delete tempCopy;
+    tempCopy = nullptr;
+    tempName.clear();
 }

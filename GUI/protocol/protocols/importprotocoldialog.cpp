@@ -1,0 +1,37 @@
+#include "importprotocoldialog.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include "impexpprotocolsactionselector.h"
+#include "krylmanager.h"
+
+ImportProtocolDialog::ImportProtocolDialog(QStringList names, int modality, QWidget* parent)
+    : ImpExpProtocolDialog(modality, parent) {
+    setTexts(QStringLiteral("Import"), QStringLiteral("Select protocols to be imported"),
+             QStringLiteral("Import from:"));
+    otherNames = names;
+}
+
+QString ImportProtocolDialog::askForFile(const QString& folder) {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Select import file"), folder,
+                                        QStringLiteral("*") + QStringLiteral(".kryl"));
+}
+
+void ImportProtocolDialog::checkFileContent() {
+    KrylManager kryl(chosenPath, QIODevice::ReadWrite);
+    if (!kryl.fileExists()) {
+        return;
+    }
+    pathEdit->setText(chosenPath);
+    deleteRows();
+    protocolNames = kryl.getProtocolsList(listSection());
+    rowCount = protocolNames.size();
+    for (const QString& name : protocolNames) {
+        auto* row = new ImportProtocolsActionSelector;
+        row->setText(name);
+        addRow(row);
+        row->setNameConflict(otherNames.contains(name));
+    }
+    onCheckAcceptability();
+}

@@ -1,0 +1,23 @@
+#include "protocolnames.h"
+
+#include "krylformat.h"
+
+QString availableProtocolName(const QString& candidate, const QStringList& taken) {
+    if (!taken.contains(candidate)) {
+        return candidate;
+    }
+    for (int n = 1;; ++n) {
+        const QString name = candidate + QString::number(n);
+        if (!taken.contains(name)) {
+            return name;
+        }
+    }
+}
+
+bool isStorableProtocolName(const QString& name) {
+    return !name.isEmpty() && kryl::valueLine(name) == name;
+}
+
+QString defaultProtocolName(int counter) {
+    return QStringLiteral("Protocol %1").arg(counter);
+}
