@@ -17,6 +17,7 @@ ExportProtocolDialog::ExportProtocolDialog(QStringList names, int modality, QWid
         row->setText(name);
         addRow(row);
     }
+    fitRows();
 }
 
 QString ExportProtocolDialog::askForFile(const QString& folder) {
@@ -34,5 +35,6 @@ void ExportProtocolDialog::checkFileContent() {
     for (ImpExpProtocolsActionSelector* row : rows) {
         row->setNameConflict(otherNames.contains(row->getChBox()->text()));
     }
+    fitRows();
     onCheckAcceptability();
 }

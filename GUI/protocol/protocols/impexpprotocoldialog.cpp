@@ -90,6 +90,12 @@ void ImpExpProtocolDialog::addRow(ImpExpProtocolsActionSelector* row) {
     connect(row, &ImpExpProtocolsActionSelector::checkSelectAllCbox, this, &ImpExpProtocolDialog::onCheckSelectAllCbox);
 }
 
+void ImpExpProtocolDialog::fitRows() {
+    // Grows past its first size when the rows need it, never shrinks under the user.
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
+}
+
 void ImpExpProtocolDialog::deleteRows() {
     qDeleteAll(rows);
     rows.clear();

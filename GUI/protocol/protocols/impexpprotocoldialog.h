@@ -59,6 +59,7 @@ protected:
     // The root section of this modality in protocol files.
     QString listSection() const;
     void addRow(ImpExpProtocolsActionSelector* row);
+    void fitRows();
     void deleteRows();
 
     QCheckBox* selectAllBox;

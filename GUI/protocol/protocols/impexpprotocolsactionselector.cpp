@@ -16,6 +16,8 @@ ImpExpProtocolsActionSelector::ImpExpProtocolsActionSelector(const QString& conf
     actionBox->setCurrentIndex(SelectAction);
     actionBox->hide();
     newNameEdit->setPlaceholderText(QStringLiteral("type new protocol name"));
+    // Wide enough for the hint and a name of that length.
+    newNameEdit->setMinimumWidth(newNameEdit->fontMetrics().horizontalAdvance(newNameEdit->placeholderText()) + 16);
     newNameEdit->hide();
     newNameEdit->setEnabled(false);
 

@@ -33,5 +33,6 @@ void ImportProtocolDialog::checkFileContent() {
         addRow(row);
         row->setNameConflict(otherNames.contains(name));
     }
+    fitRows();
     onCheckAcceptability();
 }

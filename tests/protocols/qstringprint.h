@@ -1,0 +1,18 @@
+#ifndef QSTRINGPRINT_H
+#define QSTRINGPRINT_H
+
+// GoogleTest prints strings and string lists as text.
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{' << list.join(QStringLiteral("|")).toStdString() << '}';
+}
+
+#endif
