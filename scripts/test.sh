@@ -39,6 +39,8 @@ run_build() {
 
 echo "== plain build =="
 run_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== soak run (short) =="
+MORVANE_BUILD=build/test bash scripts/soak.sh 20 build/test/soak
 echo "== benchmarks (smoke run) =="
 for b in build/test/bench/*/*_bench; do
   [ -x "$b" ] && timeout 600 "$b" --benchmark_min_time=0.01 > "build/test/$(basename "$b").txt"
