@@ -2,7 +2,9 @@
 // remove, the property panel, actions and context menu, the Delete key and the shortcuts
 // dialog. Modal dialogs and boxes are answered by a script.
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -439,6 +441,39 @@ TEST_F(ShortCuts, RowsFollowTheListWhileOpen) {
     voltage->onAcceptShortCutsDialog();
     EXPECT_EQ(rows(*voltage), QStringList({"A (0)", "C (4)", "Copy of A"}));
     EXPECT_TRUE(script.seen.isEmpty());
+}
+
+// Pictures for a person to look at when MORVANE_SNAPSHOT_DIR names a folder.
+TEST_F(ShortCuts, Pictures) {
+    const QString folder = qEnvironmentVariable("MORVANE_SNAPSHOT_DIR");
+    auto save = [&](QWidget* w, const char* name) {
+        QApplication::processEvents();
+        EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+        EXPECT_GE(w->height(), w->sizeHint().height()) << name;
+        const QImage picture = w->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        if (!folder.isEmpty()) {
+            picture.save(QDir(folder).filePath(name));
+        }
+    };
+    voltage->onSetProtocolsShortCuts();
+    combos().at(2)->setCurrentIndex(4);
+    save(voltage->getShortCutsDialog(), "shortcutsdialog.png");
+    combos().at(2)->showPopup();
+    QApplication::processEvents();
+    save(combos().at(2)->view()->window(), "shortcutscombo.png");
+    combos().at(2)->hidePopup();
+    voltage->onRejectShortCutsDialog();
+
+    ModalScript script({[&](QDialog* dialog) {
+        auto* add = qobject_cast<NewProtocolDialog*>(dialog);
+        ASSERT_NE(add, nullptr);
+        save(add, "newprotocol.png");
+        add->getNameEdit()->setText("<Step>");
+        add->adjustSize();
+        save(add, "newprotocolrefused.png");
+    }});
+    voltage->onAddProtocol();
 }
 
 } // namespace

@@ -121,6 +121,12 @@ TEST_F(ListImpExp, AnOverwritingImportMovesTheReplacedProtocolToTheLastRow) {
     choose(r[1], Row::Overwrite);
     r[2]->getChBox()->click();
     choose(r[2], Row::RenameTo);
+    QTest::keyClicks(r[2]->getLnEdit(), "C");
+    EXPECT_FALSE(dialog.getOkButton()->isEnabled()) << "the list holds C";
+    r[2]->getLnEdit()->clear();
+    QTest::keyClicks(r[2]->getLnEdit(), "X");
+    EXPECT_FALSE(dialog.getOkButton()->isEnabled()) << "X is imported too";
+    r[2]->getLnEdit()->clear();
     QTest::keyClicks(r[2]->getLnEdit(), "A2");
     ASSERT_TRUE(dialog.getOkButton()->isEnabled());
     ModalScript boxes;
