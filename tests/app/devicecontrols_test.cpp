@@ -20,6 +20,7 @@
 #include "noisereportwidget.h"
 #include "plottab.h"
 #include "protocollist.h"
+#include "receivercounts.h"
 
 namespace {
 
@@ -161,27 +162,6 @@ TEST_F(DeviceControlsTest, EachCauseDisablesExactlyTheDocksOfItsMask) {
     for (const DockRow& row : access.controlDocks()) {
         EXPECT_TRUE(row.dock->isEnabled());
     }
-}
-
-std::map<std::string, int> receiverCounts(MainWindowAccess& access) {
-    std::map<std::string, int> counts;
-    countReceivers(access.producer(), counts);
-    for (DeviceDataConsumer* consumer : access.consumers()) {
-        countReceivers(consumer, counts);
-    }
-    for (const QVector<DockRow>* table : {&access.controlDocks(), &access.analysisDocks()}) {
-        for (const DockRow& row : *table) {
-            countReceivers(row.dock, counts);
-        }
-    }
-    countReceivers(access.voltageList(), counts);
-    countReceivers(access.currentList(), counts);
-    countReceivers(access.voltageHoldWidget(), counts);
-    if (access.currentHoldWidget() != nullptr) {
-        countReceivers(access.currentHoldWidget(), counts);
-    }
-    countReceivers(&access.w, counts);
-    return counts;
 }
 
 TEST_F(DeviceControlsTest, ThreeCyclesLeaveTheSameObjectsConnectionsAndMenus) {

@@ -1,0 +1,210 @@
+// The program's window on a display, driven by clicks as a person drives it: start-up with the
+// device detector listing the demos, a protocol plotted, a recorded run read back by two
+// independent readers, connection cycles that leave nothing behind, the four-channel demo, a
+// disconnection in the middle of a recording and quitting while connected.
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QSettings>
+
+#include <map>
+#include <string>
+
+#include "appversion.h"
+#include "controlsdockwidget.h"
+#include "controlsstatus.h"
+#include "mainwindowaccess.h"
+#include "mainwindowfixture.h"
+#include "plottab.h"
+#include "protocoldockwidget.h"
+#include "protocollist.h"
+#include "receivercounts.h"
+#include "recordingreadback.h"
+#include "recordsettings.h"
+#include "windowdriver.h"
+
+using namespace windowdriver;
+
+namespace {
+
+const QString RecordName = QStringLiteral("xvfbrun");
+
+class WindowOnDisplayTest : public WindowTestBase {
+protected:
+    void SetUp() override {
+        WindowTestBase::SetUp();
+        QSettings().setValue(QString::fromLatin1(recordsettings::NameKey), RecordName);
+        QDir(recordsettings::defaultRecordPath()).removeRecursively();
+        QDir().mkpath(recordsettings::defaultRecordPath());
+    }
+
+    // The window as the program builds it, with the detector listing devices itself.
+    void openWindow() {
+        window = std::make_unique<MainWindow>();
+        window->showMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QComboBox* combo() { return deviceCombo(*window); }
+    QPushButton* button() { return connectButton(*window); }
+    ProtocolDockWidget* protocolDock() { return window->findChild<ProtocolDockWidget*>("protocolDw"); }
+    QPushButton* dockButton(const char* tooltip) {
+        return buttonWithTooltip(protocolDock(), QString::fromLatin1(tooltip));
+    }
+    PlotTab* plots() { return qobject_cast<PlotTab*>(window->centralWidget()); }
+
+    void connectTo(const QString& demo) {
+        choose(combo(), demo);
+        click(button());
+        ASSERT_EQ(button()->text(), "Disconnect");
+        ASSERT_NE(plots(), nullptr);
+        ASSERT_NE(protocolDock(), nullptr);
+    }
+
+    void disconnect() {
+        click(button());
+        ASSERT_EQ(button()->text(), "Connect");
+        ASSERT_EQ(protocolDock(), nullptr);
+    }
+
+    void start(const QString& protocol, const char* how = "Start the selected protocol") {
+        selectProtocol(protocolDock()->getProtocolList(), protocol);
+        click(dockButton(how));
+    }
+
+    // The tag button is enabled exactly while a recording file is open.
+    void awaitRecordingOpen() {
+        QPushButton* tag = dockButton("Adds a tag to the recorded trace");
+        ASSERT_TRUE(processUntil([tag] { return tag->isEnabled(); })) << "no recording started";
+    }
+
+    std::unique_ptr<MainWindow> window;
+    QStringList dialogs;
+    ModalAnswerer answerer{[this](QDialog* dialog) { dialogs << dialog->windowTitle(); }};
+};
+
+TEST_F(WindowOnDisplayTest, DemoSessionFromStartUpToQuittingWhileConnected) {
+    // The first start of this version: the release notes come first, modal.
+    QSettings().remove("Notifications");
+    openWindow();
+    EXPECT_EQ(dialogs, QStringList{"Release notes"});
+    dialogs.clear();
+    EXPECT_EQ(window->windowTitle(), "Morvane 1.2.23");
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    QStringList menus;
+    for (QAction* menu : window->menuBar()->actions()) {
+        menus << menu->text();
+    }
+    EXPECT_EQ(menus, (QStringList{"View", "Analysis", "Preprocessing", "Advanced", "?"}));
+    auto* connection = window->findChild<QDockWidget*>("deviceDetectorDw");
+    ASSERT_NE(connection, nullptr);
+    EXPECT_TRUE(connection->isVisible());
+    EXPECT_EQ(connection->windowTitle(), "Connection");
+    // The detector's first list, within 3 s.
+    ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }, 3000));
+    EXPECT_NE(combo()->findText("Dravik Demo"), -1);
+    EXPECT_NE(combo()->findText("Dravik4 Demo"), -1);
+    EXPECT_TRUE(button()->isEnabled());
+    snapshot(QStringLiteral("window_idle"));
+
+    // A shipped default protocol reaches the live plot: its pulses, as the demo cell has no
+    // noise.
+    ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
+    MainWindowAccess access{*window};
+    ASSERT_NO_FATAL_FAILURE(start("Pulse train"));
+    EXPECT_TRUE(processUntil([this] { return plottedChannels(plots(), true) == 1; })) << "no current plotted";
+    EXPECT_TRUE(processUntil([this] { return plottedChannels(plots(), false) == 1; })) << "no voltage plotted";
+    snapshot(QStringLiteral("window_dravik_pulses"), 1500);
+
+    // A recorded run of ten 170 ms sweeps, closed at its end.
+    ASSERT_NO_FATAL_FAILURE(start("Steps", "Start and record the selected protocol"));
+    ASSERT_NO_FATAL_FAILURE(awaitRecordingOpen());
+    QPushButton* tag = dockButton("Adds a tag to the recorded trace");
+    ASSERT_TRUE(processUntil([tag] { return !tag->isEnabled(); })) << "the recording never ended";
+    const ControlsStatus status = *access.controls()->getControlsStatus();
+    click(dockButton("Stop the protocol currently running"));
+    EXPECT_TRUE(protocolDock()->getRecordFileButton()->text().contains(RecordName));
+
+    const QStringList files = recordings(recordsettings::defaultRecordPath());
+    ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    const double rate = status.realSamplingRate.getNoPrefixValue();
+    for (const char* reader : {"stfio", "neo"}) {
+        SCOPED_TRACE(reader);
+        const Reading r = readRecording(reader, files[0]);
+        EXPECT_EQ(r.names, channelNames(1, 1));
+        EXPECT_EQ(r.units, (QStringList{unitOf(status.vcCurrentRange), unitOf(status.vcVoltageRange)}));
+        EXPECT_NEAR(r.intervalUs, 1e6 / rate, 1e-3);
+        EXPECT_EQ(r.sweepFrames, std::vector<int>(10, int(std::lround(0.170 * rate))));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+    EXPECT_NE(qobject_cast<QuarnellLogoWidget*>(window->centralWidget()), nullptr);
+
+    // Three cycles leave the same connections and menus.
+    std::vector<std::map<std::string, int>> counts;
+    std::vector<WindowState> states;
+    for (int cycle = 0; cycle < 3; cycle++) {
+        SCOPED_TRACE(cycle);
+        click(button());
+        ASSERT_EQ(access.deviceLibraries(), 1);
+        counts.push_back(receiverCounts(access));
+        states.push_back(stateOf(*window));
+        ASSERT_NO_FATAL_FAILURE(disconnect());
+        EXPECT_EQ(window->findChildren<QDockWidget*>().size(), 1);
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(counts[0], counts[2]);
+    EXPECT_EQ(states[0], states[2]);
+    EXPECT_EQ(states[2].menus, menus);
+
+    // Four channels of each kind plotted, then the window quits with the protocol running.
+    ASSERT_NO_FATAL_FAILURE(connectTo("Dravik4 Demo"));
+    ASSERT_NO_FATAL_FAILURE(start("Pulse train"));
+    EXPECT_TRUE(processUntil([this] { return plottedChannels(plots(), true) == 4; }))
+        << plottedChannels(plots(), true) << " currents plotted";
+    EXPECT_TRUE(processUntil([this] { return plottedChannels(plots(), false) == 4; }))
+        << plottedChannels(plots(), false) << " voltages plotted";
+    snapshot(QStringLiteral("window_dravik4_pulses"), 1500);
+    window->close();
+    window.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+}
+
+TEST_F(WindowOnDisplayTest, DisconnectingMidRecordingLeavesAReadableFile) {
+    openWindow();
+    ASSERT_TRUE(processUntil([this] { return combo()->findText("Dravik4 Demo") >= 0; }, 3000));
+    ASSERT_NO_FATAL_FAILURE(connectTo("Dravik4 Demo"));
+    MainWindowAccess access{*window};
+    // Gap-free: the file stays open until something closes it.
+    ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
+    ASSERT_NO_FATAL_FAILURE(awaitRecordingOpen());
+    QStringList files;
+    ASSERT_TRUE(processUntil([&files] {
+        files = recordings(recordsettings::defaultRecordPath());
+        return files.size() == 1 && QFileInfo(files[0]).size() > 64 * 1024;
+    })) << "no samples reached the file";
+    const ControlsStatus status = *access.controls()->getControlsStatus();
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+
+    const double rate = status.realSamplingRate.getNoPrefixValue();
+    long long frames[2] = {0, 0};
+    int k = 0;
+    for (const char* reader : {"stfio", "neo"}) {
+        SCOPED_TRACE(reader);
+        const Reading r = readRecording(reader, files[0]);
+        EXPECT_EQ(r.names, channelNames(4, 4));
+        const QString current = unitOf(status.vcCurrentRange);
+        const QString voltage = unitOf(status.vcVoltageRange);
+        EXPECT_EQ(r.units, (QStringList{current, current, current, current, voltage, voltage, voltage, voltage}));
+        EXPECT_NEAR(r.intervalUs, 1e6 / rate, 1e-3);
+        frames[k++] = r.frames();
+    }
+    EXPECT_GT(frames[0], 0);
+    EXPECT_EQ(frames[0], frames[1]);
+    window.reset();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+// Test main of the window driven on a display: the application is prepared as the program
+// prepares it (value types, names, font, style), in a temporary home and settings folder.
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "metatypes.h"
+#include "startup.h"
+
+#ifdef MORVANE_LIBFTDI_BACKEND
+#include "libftdibackend.h"
+#endif
+
+int main(int argc, char** argv) {
+    // A display is expected (xvfb-run); offscreen still lists the tests.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("DISPLAY") ? "xcb" : "offscreen");
+    }
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        return 1;
+    }
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    registerMetaTypes();
+#ifdef MORVANE_LIBFTDI_BACKEND
+    dvkCommLib::installLibFtdiBackend();
+#endif
+    QApplication::setOrganizationName(QStringLiteral("Quarnell S.R.L."));
+    QApplication::setApplicationName(QStringLiteral("Morvane"));
+    QApplication app(argc, argv);
+    chooseApplicationFont();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
