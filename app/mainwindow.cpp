@@ -189,16 +189,6 @@ void MainWindow::onLsbNoise(bool flag) {
     }
 }
 
-void MainWindow::onResetFpga() {
-    if (commLibs.isEmpty()) {
-        return;
-    }
-    commLib()->resetChip(true);
-    disablerCauses[DisablerFwReset] = true;
-    enableGuiControls();
-    commLib()->resetFpga();
-}
-
 void MainWindow::onResetChip() {
     if (commLibs.isEmpty()) {
         return;

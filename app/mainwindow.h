@@ -17,6 +17,7 @@
 #include "glbguicontrolsdisabler.h"
 
 class AbfDataWriterConsumer;
+class AnswerDeadline;
 class AcquisitionInfoDockWidget;
 class AnalysisConsumer;
 class AnalysisWidget;
@@ -60,6 +61,9 @@ class SpectrumWidget;
 class SwitchableNotification;
 class TimersDockWidget;
 struct MainWindowAccess;
+namespace ClampSwitch {
+enum Step_t : int;
+}
 
 // The program's only top-level window: menus, the Connection dock and, while a device is
 // connected, everything built around it. It owns the device detector and its thread for the
@@ -289,6 +293,37 @@ private:
     QTimer* saturationWatchdog = nullptr;
     int saturationCount = 0;
     bool saturationWarningOpen = false;
+
+    // Clamp-mode switching, the offset compensation round trip and the end of a firmware
+    // reset. A flow that waits for the device's answer gives up after a while and unwinds.
+public slots:
+    // False if the cause was not raised.
+    bool onEnableGuiControls(GlbGuiControlsDisabler_t cause);
+    void onCompensateOffset(int channelIdx);
+    void onOverrideCompensation(int channelIdx, dvkCommLib::Measurement value);
+    void onOffsetInquiry(int channelIdx);
+    void onOffsetCompensated(unsigned short channelIdx, double compensatedValue);
+
+private:
+    void onSetClampingModality(int mode);
+    void runClampStep(ClampSwitch::Step_t step, int mode);
+    void onRecordI0(bool flag);
+    // Raises a cause whose flow waits for an answer, and starts waiting.
+    void raiseAwaitedCause(GlbGuiControlsDisabler_t cause);
+    // Clears a cause and stops waiting; the caller re-evaluates the docks.
+    void lowerCause(GlbGuiControlsDisabler_t cause);
+    AnswerDeadline* answerDeadline(GlbGuiControlsDisabler_t cause);
+    void onAnswerMissing(GlbGuiControlsDisabler_t cause);
+    // The offset flow ends without a result: the cause goes and the voltage list is released.
+    void endOffsetFlow();
+    // The end of a firmware reset, answered or given up on: every option goes to the device again.
+    void endFirmwareReset();
+    // A firmware reset the device refused: only the chip is let go.
+    void releaseChipReset();
+    // The error box of a refused call.
+    void showRefusal(dvkCommLib::ErrorCodes_t code);
+
+    std::array<AnswerDeadline*, DisablersNum> answerDeadlines{};
 };
 
 #endif

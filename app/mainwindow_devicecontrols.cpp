@@ -357,8 +357,8 @@ void MainWindow::addViewActions() {
 }
 
 void MainWindow::enableDeviceActions() {
-    // The Reset submenu stays disabled until the end of a firmware reset re-enables the docks.
     lsbNoiseAction->setEnabled(true);
+    resetMenu->setEnabled(true);
     commLib()->turnOnLsbNoise(lsbNoiseAction->isChecked());
 }
 

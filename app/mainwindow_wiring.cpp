@@ -41,7 +41,14 @@ void MainWindow::wireSaturationWatchdog() {
 }
 
 void MainWindow::wireDeviceReports() {
+    connect(controls, &ControlsDockWidget::setClampingModality, this, &MainWindow::onSetClampingModality);
+    connect(controls, &ControlsDockWidget::recordI0, this, &MainWindow::onRecordI0);
     connect(noiseReportConsumer, &NoiseReportConsumer::result, controls, &ControlsDockWidget::noiseReportResult);
+    connect(producer, &DeviceDataProducer::enableGuiControls, this, &MainWindow::onEnableGuiControls);
+    connect(compensations, &CompensationsDockWidget::compensateOffset, this, &MainWindow::onCompensateOffset);
+    connect(compensations, &CompensationsDockWidget::overrideCompensation, this, &MainWindow::onOverrideCompensation);
+    connect(compensations, &CompensationsDockWidget::offsetInquiry, this, &MainWindow::onOffsetInquiry);
+    connect(producer, &DeviceDataProducer::offsetCompensated, this, &MainWindow::onOffsetCompensated);
 }
 
 void MainWindow::wireProtocolStarts() {

@@ -24,8 +24,8 @@ const std::vector<std::string> Demos = {"Dravik Demo", "Dravik4 Demo"};
 // built and deleted; the protocol manager reports it.
 const QString NullCurrentProtocolRefused = "Value out of range for the device.";
 
-// The three states of the window; while connected the plot window is in the centre, and the
-// Reset submenu stays disabled until the end of a firmware reset is handled.
+// The three states of the window; while connected the plot window is in the centre and the
+// Reset submenu is enabled.
 WindowState noDeviceListed() {
     WindowState s;
     s.buttonText = "Connect";
@@ -51,6 +51,7 @@ WindowState connectedTo(QStringList names, QString current) {
     s.buttonText = "Disconnect";
     s.buttonChecked = true;
     s.lsbNoiseEnabled = true;
+    s.resetEnabled = true;
     s.logoInCentre = false;
     s.viewEntries << "V-Hold tuner" << "Acquisition info" << "Timer" << "Compensations" << "Controls" << "Labbook"
                  << "Voltage Protocols";

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "answerdeadline.h"
 #include "mainwindow.h"
 
 struct MainWindowAccess {
@@ -39,6 +40,9 @@ struct MainWindowAccess {
     dvkCommLib::CommLib* commLib() const { return w.commLibs.isEmpty() ? nullptr : w.commLibs.first(); }
     unsigned int voltageChannels() const { return w.voltageChannelsNum; }
     bool pendingCurrentApplication() const { return w.pendingCurrentApplication; }
+    bool causeRaised(GlbGuiControlsDisabler_t cause) const { return w.disablerCauses[cause]; }
+    // How long the firmware reset and the offset compensation wait for the device's answer.
+    AnswerDeadline* answerDeadline(GlbGuiControlsDisabler_t cause) { return w.answerDeadline(cause); }
     void clearCauses() {
         w.disablerCauses = {};
         w.enableGuiControls();

@@ -1,0 +1,174 @@
+// Switching the clamp mode: the steps of the switch table run one by one, and recording the
+// zero-current protocol.
+#include "mainwindow.h"
+
+#include "abfdatawriterconsumer.h"
+#include "clampswitchtable.h"
+#include "compensationsdockwidget.h"
+#include "controlsdockwidget.h"
+#include "controlsstatus.h"
+#include "holdingcontroldockwidget.h"
+#include "holdingcontrolwidget.h"
+#include "plottab.h"
+#include "protocoldockwidget.h"
+#include "protocollist.h"
+
+void MainWindow::onSetClampingModality(int mode) {
+    if (controls == nullptr || commLibs.isEmpty()) {
+        return;
+    }
+    const int old = controls->getControlsStatus()->clampingModality;
+    for (ClampSwitch::Step_t step : ClampSwitch::stepsOf(old, mode)) {
+        runClampStep(step, mode);
+    }
+}
+
+void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
+    using namespace ClampSwitch;
+    dvkCommLib::CommLib* library = commLib();
+    const auto lastVcCurrentRange = [this] {
+        return static_cast<unsigned short>(vcCurrentRanges.empty() ? 0 : vcCurrentRanges.size() - 1);
+    };
+    switch (step) {
+    case ClearPendingCurrent:
+        pendingCurrentApplication = false;
+        break;
+    case SetPendingCurrent:
+        pendingCurrentApplication = true;
+        break;
+    case ReleaseVoltageList:
+        voltageList->inhibitProtocols(false);
+        break;
+    case ReleaseCurrentList:
+        currentList->inhibitProtocols(false);
+        break;
+    case InhibitVoltageList:
+        voltageList->inhibitProtocols(true);
+        break;
+    case InhibitCurrentList:
+        currentList->inhibitProtocols(true);
+        break;
+    case StopVoltageList:
+        voltageList->onStopProtocol();
+        break;
+    case StopCurrentList:
+        currentList->onStopProtocol();
+        break;
+    case StartZeroCurrentProtocol:
+        currentList->startIhold0Protocol();
+        break;
+    case RecordFromVoltageList:
+        recorder->setProtocolsSettingsDialog(voltageList->getProtocolsSettingsDialog());
+        break;
+    case RecordFromCurrentList:
+        recorder->setProtocolsSettingsDialog(currentList->getProtocolsSettingsDialog());
+        break;
+    case ClearRestingPotential:
+        if (disablerCauses[DisablerRestingPotential]) {
+            lowerCause(DisablerRestingPotential);
+            enableGuiControls();
+        }
+        break;
+    case RaiseRestingPotential:
+        disablerCauses[DisablerRestingPotential] = true;
+        enableGuiControls();
+        break;
+    case VcCurrentRangeInForce:
+        library->setVCCurrentRange(static_cast<unsigned short>(controls->getControlsStatus()->vcCurrentRangeIdx));
+        break;
+    case VcCurrentRangeLast:
+        library->setVCCurrentRange(lastVcCurrentRange());
+        break;
+    case VoltageStimulusOn:
+    case VoltageStimulusOff:
+        library->turnVoltageStimulusOn(step == VoltageStimulusOn);
+        break;
+    case CurrentStimulusOn:
+    case CurrentStimulusOff:
+        library->turnCurrentStimulusOn(step == CurrentStimulusOn);
+        break;
+    case VoltageReaderOn:
+    case VoltageReaderOff:
+        library->turnVoltageReaderOn(step == VoltageReaderOn);
+        break;
+    case CurrentReaderOn:
+    case CurrentReaderOff:
+        library->turnCurrentReaderOn(step == CurrentReaderOn);
+        break;
+    case VoltageClampSources:
+        library->setChannelsSources(static_cast<short>(voltageSources.VoltageFromVoltageClamp),
+                                    static_cast<short>(currentSources.CurrentFromVoltageClamp));
+        break;
+    case CurrentClampSources:
+        library->setChannelsSources(static_cast<short>(voltageSources.VoltageFromCurrentClamp),
+                                    static_cast<short>(currentSources.CurrentFromCurrentClamp));
+        break;
+    case CompensationsModality:
+        compensations->onSetClampingModality(mode);
+        break;
+    case RecordModality:
+        controls->getControlsStatus()->clampingModality = mode;
+        break;
+    case SaveAndDeactivateVoltageHold:
+        if (voltageHoldWidget != nullptr) {
+            savedVoltageHoldActivation = voltageHoldWidget->isActivated();
+            voltageHoldWidget->activate(false);
+        }
+        break;
+    case ShowVoltageHoldAsSaved:
+        if (voltageHoldWidget != nullptr) {
+            voltageHoldWidget->show();
+            voltageHoldWidget->activate(savedVoltageHoldActivation);
+        }
+        break;
+    case HideVoltageHold:
+        if (voltageHoldWidget != nullptr) {
+            voltageHoldWidget->hide();
+        }
+        break;
+    case ShowCurrentHold:
+        if (currentHoldWidget != nullptr) {
+            currentHoldWidget->show();
+        }
+        break;
+    case HideAndDeactivateCurrentHold:
+        if (currentHoldWidget != nullptr) {
+            currentHoldWidget->hide();
+            currentHoldWidget->activate(false);
+        }
+        break;
+    case DeactivateCurrentHold:
+        if (currentHoldWidget != nullptr) {
+            currentHoldWidget->activate(false);
+        }
+        break;
+    case VoltageHoldTitle:
+    case CurrentHoldTitle:
+        if (holdDock != nullptr) {
+            holdDock->setWindowTitle(step == VoltageHoldTitle ? QStringLiteral("V-Hold tuner")
+                                                              : QStringLiteral("I-Hold tuner"));
+        }
+        break;
+    case ProtocolDockModality:
+        protocolDock->onSetClampingModality(mode);
+        break;
+    case PlotWindowModality:
+        plotWindow->onSetClampingModality(mode);
+        break;
+    case DisableTrigger:
+        plotWindow->onDisableTrigger();
+        break;
+    }
+}
+
+void MainWindow::onRecordI0(bool flag) {
+    if (currentList == nullptr) {
+        return;
+    }
+    if (flag) {
+        currentList->recordIhold0Protocol();
+        return;
+    }
+    currentList->onStopProtocol();
+    currentList->startIhold0Protocol();
+}

@@ -1,0 +1,51 @@
+// The firmware reset: the chip is held in reset and the docks disabled until the producer
+// reports that the FPGA reset is done; then every stored option goes to the device again.
+#include "mainwindow.h"
+
+#include <limits>
+
+#include "compensationsdockwidget.h"
+#include "controlsdockwidget.h"
+
+void MainWindow::onResetFpga() {
+    if (commLibs.isEmpty()) {
+        return;
+    }
+    commLib()->resetChip(true);
+    const dvkCommLib::ErrorCodes_t code = commLib()->resetFpga();
+    if (code != dvkCommLib::Success) {
+        // Nothing was reset: the chip is let go at once.
+        releaseChipReset();
+        showRefusal(code);
+        return;
+    }
+    raiseAwaitedCause(DisablerFwReset);
+}
+
+bool MainWindow::onEnableGuiControls(GlbGuiControlsDisabler_t cause) {
+    if (cause < 0 || cause >= DisablersNum || !disablerCauses[static_cast<size_t>(cause)] || controls == nullptr) {
+        return false;
+    }
+    if (cause == DisablerFwReset) {
+        endFirmwareReset();
+        return true;
+    }
+    lowerCause(cause);
+    enableGuiControls();
+    return true;
+}
+
+void MainWindow::endFirmwareReset() {
+    lowerCause(DisablerFwReset);
+    commLib()->resetChip(false);
+    // The reset cleared the offset compensation of channel 0 and every option the device had.
+    compensations->offsetCompensated(0, std::numeric_limits<double>::quiet_NaN());
+    controls->setAllControls();
+    enableGuiControls();
+}
+
+void MainWindow::releaseChipReset() {
+    lowerCause(DisablerFwReset);
+    commLib()->resetChip(false);
+    enableGuiControls();
+}
