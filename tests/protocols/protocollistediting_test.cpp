@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -184,6 +185,34 @@ TEST_F(ListEditing, AddCopyEditRemoveTable) {
          {"B (1)", "C", "Copy of C"},
          {},
          0},
+        {"removing the protocol whose panel is open closes the panel unapplied",
+         {},
+         [](ListEditing& t) {
+             ProtocolWidget* b = t.voltage->findProtocolByName("B");
+             QSignalSpy renamed(b, &ProtocolWidget::nameChanged);
+             emit t.voltage->itemDoubleClicked(b);
+             ASSERT_EQ(t.panel->getOwner(), b);
+             t.panel->findChild<QLineEdit*>()->setText("B2");
+             t.select("B");
+             t.voltage->onRemoveProtocol();
+             EXPECT_EQ(t.panel->getOwner(), nullptr);
+             EXPECT_FALSE(t.panel->isVisible());
+             EXPECT_EQ(renamed.count(), 0);
+         },
+         {"A (0)", "C"},
+         {},
+         0},
+        {"editing a protocol whose panel is open is refused with a message",
+         {},
+         [](ListEditing& t) {
+             emit t.voltage->itemDoubleClicked(t.voltage->findProtocolByName("B"));
+             t.select("B");
+             t.voltage->onEditProtocol();
+             EXPECT_EQ(t.panel->getOwner(), t.voltage->findProtocolByName("B"));
+         },
+         {"A (0)", "B (1)", "C"},
+         {"Before editing a protocol you\nneed to close its property panel"},
+         0},
         {"no current row: status 2 for edit, copy and remove",
          {},
          [](ListEditing& t) {
@@ -274,8 +303,6 @@ TEST_F(ListEditing, AnEditorCancelledWhenItsCopyCannotBeReadKeepsTheProtocol) {
 
 TEST_F(ListEditing, PropertyPanelFromDoubleClickAndActions) {
     ProtocolWidget* b = voltage->findProtocolByName("B");
-    QSignalSpy renamed(b, &ProtocolWidget::nameChanged);
-    ModalScript script;
     emit voltage->itemDoubleClicked(b);
     EXPECT_EQ(panel->getOwner(), b);
     // The panel refuses the list's other names but not its own.
@@ -293,17 +320,29 @@ TEST_F(ListEditing, PropertyPanelFromDoubleClickAndActions) {
     nameBox->setText("B2");
     EXPECT_TRUE(ok->isEnabled());
 
-    // Editing it now is refused with a message; no editor opens.
-    select("B");
-    voltage->onEditProtocol();
-    EXPECT_EQ(script.seen, QStringList({"Before editing a protocol you\nneed to close its property panel"}));
-
-    // Removing it closes the panel without applying the new name.
-    voltage->onRemoveProtocol();
-    EXPECT_EQ(panel->getOwner(), nullptr);
-    EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(renamed.count(), 0);
-    EXPECT_EQ(rows(*voltage), QStringList({"A (0)", "C"}));
+    // Import and export first ask about the panel's unsaved change: Cancel stops them.
+    auto press = [](const char* text) {
+        return [text](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == text) {
+                    button->click();
+                }
+            }
+        };
+    };
+    const QString question = "A protocol property panel with unsaved changes is currently open.\n"
+                             "Do you want to save or discard the changes?";
+    {
+        ModalScript answers({press("Cancel"), press("Discard")});
+        voltage->onImportProtocols();
+        EXPECT_EQ(panel->getOwner(), b);
+        voltage->onExportProtocols();
+        EXPECT_EQ(answers.seen, QStringList({question, question, "Export voltage protocols"}));
+        EXPECT_EQ(panel->getOwner(), nullptr);
+        EXPECT_EQ(voltage->getProtocolNames(), QStringList({"A", "B", "C"}));
+    }
 
     // "Edit parameters" opens the current row's panel; an accepted rename reaches the names.
     select("C");
@@ -311,8 +350,8 @@ TEST_F(ListEditing, PropertyPanelFromDoubleClickAndActions) {
     EXPECT_EQ(panel->getOwner(), voltage->findProtocolByName("C"));
     panel->findChild<QLineEdit*>()->setText("C2");
     voltage->findProtocolByName("C")->onAcceptPropertyDialog();
-    EXPECT_EQ(voltage->getProtocolNames(), QStringList({"A", "C2"}));
-    EXPECT_EQ(script.seen.size(), 1);
+    EXPECT_EQ(voltage->getProtocolNames(), QStringList({"A", "B", "C2"}));
+    EXPECT_EQ(rows(*voltage), QStringList({"A (0)", "B (1)", "C2"}));
 }
 
 TEST_F(ListEditing, ActionsAndContextMenu) {

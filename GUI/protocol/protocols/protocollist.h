@@ -110,7 +110,9 @@ public slots:
     void onPlotting(bool plotting, ProtocolType_t type);
     void onControlsChanged();
 
-    // Editing; only what the dock and the property panel need so far.
+    // Editing, from the dock's buttons, the list's actions and its context menu. Add, edit,
+    // copy, import and export run their dialogs modally; the shortcuts dialog stays open
+    // without blocking.
     void onAddProtocol();
     void onRemoveProtocol();
     void onEditProtocol();
