@@ -317,6 +317,8 @@ TEST_F(ListEditing, PropertyPanelFromDoubleClickAndActions) {
     ASSERT_NE(ok, nullptr);
     nameBox->setText("A");
     EXPECT_FALSE(ok->isEnabled());
+    nameBox->setText("<B2>");
+    EXPECT_FALSE(ok->isEnabled()) << "would read back as another name";
     nameBox->setText("B2");
     EXPECT_TRUE(ok->isEnabled());
 

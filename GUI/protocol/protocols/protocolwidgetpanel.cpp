@@ -15,6 +15,7 @@
 #include "protocoldropcontrolitem.h"
 #include "protocoleditor.h"
 #include "protocolitemdroplist.h"
+#include "protocolnames.h"
 #include "protocolpreview.h"
 #include "protocolpropertydialog.h"
 #include "protocolrow.h"
@@ -370,7 +371,8 @@ int ProtocolWidget::askForPropertyDialogClosure() {
 
 void ProtocolWidget::onCheckNameAvailability(QString newName) {
     if (panelOk != nullptr) {
-        panelOk->setEnabled(!newName.isEmpty() && !namesInUse.contains(newName));
+        // A name that would read back changed could later clash with another protocol's.
+        panelOk->setEnabled(isStorableProtocolName(newName) && !namesInUse.contains(newName));
     }
 }
 
