@@ -92,6 +92,8 @@ void MainWindow::buildMenus() {
     fullPlotsAction->setCheckable(true);
     fullPlotsAction->setChecked(false);
     fullPlotsAction->setEnabled(false);
+    connect(defaultViewAction, &QAction::triggered, this, &MainWindow::onDefaultView);
+    connect(fullPlotsAction, &QAction::triggered, this, &MainWindow::onFullPlots);
     viewMenu->addSeparator();
 
     analysisMenu = menuBar()->addMenu(QStringLiteral("Analysis"));

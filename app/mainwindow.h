@@ -53,6 +53,7 @@ class QComboBox;
 class QDockWidget;
 class QMenu;
 class QPushButton;
+class QShortcut;
 class QTimer;
 class ResistanceEstimationConsumer;
 class ResistanceEstimationWidget;
@@ -286,6 +287,30 @@ private:
     QByteArray defaultGeometry;
     QByteArray defaultState;
     bool fullPlotsLayoutMade = false;
+
+    // Window layouts, view actions and shortcuts.
+public slots:
+    // Rebuilds the arrangement the connection starts from, analysis views hidden.
+    void onDefaultView();
+    // Checked: the plot window with only the protocol dock and the acquisition info beside it.
+    void onFullPlots(bool flag);
+
+private:
+    void saveUISettings();
+    // Deferred, so the freshly built window settles first; the timer ends with the connection.
+    void restoreUISettings();
+    void onRestoreUISettingsTimer();
+    void stopRestoreUISettingsTimer();
+    void layOutFullPlots();
+    void createShortCuts();
+    void deleteShortCuts();
+    void onStartProtocolShortcut(int digit);
+    void onRecordProtocolShortcut(int digit);
+
+    QByteArray fullPlotsGeometry;
+    QByteArray fullPlotsState;
+    QTimer* restoreUISettingsTimer = nullptr;
+    QList<QShortcut*> shortcuts;
 
     // Guarded flows.
     bool pendingCurrentApplication = false;

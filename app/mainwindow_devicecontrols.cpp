@@ -80,6 +80,8 @@ void MainWindow::createGuiControls() {
     wireAnalysisViews();
     addViewActions();
     enableDeviceActions();
+    restoreUISettings();
+    createShortCuts();
     onResetChip();
     // Last, once every receiver exists, so no report of the producer is lost.
     startProducer();
@@ -343,16 +345,6 @@ void MainWindow::pushFirstDisplayValues() {
     }
     if (!vcVoltageRanges.empty()) {
         plotWindow->onVoltageRangeChanged(vcVoltageRanges.front());
-    }
-}
-
-void MainWindow::addViewActions() {
-    // "Default view" and "Full plots" stay disabled: the window has no layouts to switch yet.
-    for (const DockRow& row : controlDocks) {
-        viewMenu->addAction(row.dock->toggleViewAction());
-    }
-    for (const DockRow& row : analysisDocks) {
-        analysisMenu->addAction(row.dock->toggleViewAction());
     }
 }
 

@@ -16,6 +16,8 @@
 #include "quarnelllogowidget.h"
 
 void MainWindow::destroyGuiControls() {
+    saveUISettings();
+    stopRestoreUISettingsTimer();
     disableDeviceActions();
     removeViewActions();
     pendingCurrentApplication = false;
@@ -24,6 +26,7 @@ void MainWindow::destroyGuiControls() {
     deleteDocks();
     deleteConsumers();
     deleteProducerAndPlotWindow();
+    deleteShortCuts();
     renewOwnConnections();
     showLogo();
 }
@@ -31,15 +34,6 @@ void MainWindow::destroyGuiControls() {
 void MainWindow::disableDeviceActions() {
     lsbNoiseAction->setEnabled(false);
     resetMenu->setEnabled(false);
-}
-
-void MainWindow::removeViewActions() {
-    for (const DockRow& row : controlDocks) {
-        viewMenu->removeAction(row.dock->toggleViewAction());
-    }
-    for (const DockRow& row : analysisDocks) {
-        analysisMenu->removeAction(row.dock->toggleViewAction());
-    }
 }
 
 void MainWindow::cutProtocolConnections() {

@@ -51,6 +51,8 @@ WindowState connectedTo(QStringList names, QString current) {
     s.buttonText = "Disconnect";
     s.buttonChecked = true;
     s.lsbNoiseEnabled = true;
+    s.defaultViewEnabled = true;
+    s.fullPlotsEnabled = true;
     s.resetEnabled = true;
     s.logoInCentre = false;
     s.viewEntries << "V-Hold tuner" << "Acquisition info" << "Timer" << "Compensations" << "Controls" << "Labbook"

@@ -40,6 +40,9 @@ struct MainWindowAccess {
     dvkCommLib::CommLib* commLib() const { return w.commLibs.isEmpty() ? nullptr : w.commLibs.first(); }
     unsigned int voltageChannels() const { return w.voltageChannelsNum; }
     bool pendingCurrentApplication() const { return w.pendingCurrentApplication; }
+    // The saved arrangement is restored shortly after a connection, not at once.
+    bool layoutRestorePending() const { return w.restoreUISettingsTimer != nullptr; }
+    int shortcutCount() const { return w.shortcuts.size(); }
     bool causeRaised(GlbGuiControlsDisabler_t cause) const { return w.disablerCauses[cause]; }
     // How long the firmware reset and the offset compensation wait for the device's answer.
     AnswerDeadline* answerDeadline(GlbGuiControlsDisabler_t cause) { return w.answerDeadline(cause); }

@@ -1,0 +1,214 @@
+// Window layouts: the user's arrangement saved at disconnection and restored after the next
+// connection, the default view, the full-plots view, and the shortcuts that start or record a
+// protocol by its digit.
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QRect>
+#include <QSettings>
+#include <QShortcut>
+#include <QTimer>
+
+#include "acquisitioninfodockwidget.h"
+#include "plottab.h"
+#include "protocoldockwidget.h"
+#include "protocollist.h"
+
+namespace {
+constexpr int RestoreDelayMs = 10;
+constexpr int StateVersion = 0;
+
+// The plot window and the main window have empty object names: the store collapses the
+// doubled separator, so theirs are "Preferences/UI/geometry" and "Preferences/UI/state".
+QString uiKey(const QString& objectName, const char* what) {
+    return QStringLiteral("Preferences/UI/") + objectName + QLatin1Char('/') + QLatin1String(what);
+}
+
+QString geometryKey(const QWidget* widget) {
+    return uiKey(widget->objectName(), "geometry");
+}
+
+// A stored rectangle for the widget, if there is one.
+void restoreStoredGeometry(QSettings& settings, QWidget* widget) {
+    const QString key = geometryKey(widget);
+    if (settings.contains(key)) {
+        widget->setGeometry(settings.value(key).toRect());
+    }
+}
+
+// The dock floats at its smallest size with its `corner` at the same corner of `frame`. A
+// floating dock may not take its docked size hint: the corner is placed from the size it takes.
+void floatAtCorner(QDockWidget* dock, const QRect& frame, Qt::Corner corner) {
+    dock->show();
+    const QSize hint = dock->minimumSizeHint();
+    dock->setFloating(true);
+    const QSize size = hint.expandedTo(dock->minimumSize()).boundedTo(dock->maximumSize());
+    const int left = frame.right() - size.width() + 1;
+    const int top = corner == Qt::TopRightCorner ? frame.top() : frame.bottom() - size.height() + 1;
+    dock->setGeometry(left, top, size.width(), size.height());
+}
+} // namespace
+
+void MainWindow::addViewActions() {
+    fullPlotsLayoutMade = false;
+    defaultViewAction->setEnabled(true);
+    fullPlotsAction->setEnabled(true);
+    for (const DockRow& row : controlDocks) {
+        viewMenu->addAction(row.dock->toggleViewAction());
+    }
+    for (const DockRow& row : analysisDocks) {
+        analysisMenu->addAction(row.dock->toggleViewAction());
+    }
+}
+
+void MainWindow::removeViewActions() {
+    defaultViewAction->setEnabled(false);
+    fullPlotsAction->setEnabled(false);
+    for (const DockRow& row : controlDocks) {
+        viewMenu->removeAction(row.dock->toggleViewAction());
+    }
+    for (const DockRow& row : analysisDocks) {
+        analysisMenu->removeAction(row.dock->toggleViewAction());
+    }
+    // Without a device the window needs its Connection dock, whatever view hid it; the saved
+    // arrangement hides it again at the next connection.
+    connectionDock->show();
+}
+
+void MainWindow::saveUISettings() {
+    if (restoreUISettingsTimer != nullptr) {
+        // Nothing restored yet: the window shows the built layout, and the stored arrangement
+        // is still the user's own.
+        return;
+    }
+    QSettings settings;
+    settings.setValue(geometryKey(plotWindow), plotWindow->geometry());
+    for (const DockRow& row : controlDocks) {
+        settings.setValue(geometryKey(row.dock), row.dock->geometry());
+    }
+    for (const DockRow& row : analysisDocks) {
+        settings.setValue(geometryKey(row.dock), row.dock->geometry());
+    }
+    settings.setValue(uiKey(objectName(), "state"), saveState(StateVersion));
+}
+
+void MainWindow::restoreUISettings() {
+    stopRestoreUISettingsTimer();
+    restoreUISettingsTimer = new QTimer(this);
+    restoreUISettingsTimer->setSingleShot(true);
+    restoreUISettingsTimer->setInterval(RestoreDelayMs);
+    connect(restoreUISettingsTimer, &QTimer::timeout, this, &MainWindow::onRestoreUISettingsTimer);
+    restoreUISettingsTimer->start();
+}
+
+void MainWindow::stopRestoreUISettingsTimer() {
+    // A disconnection in the same event-loop turn as the connection must not let it fire on
+    // docks and a plot window that are gone.
+    delete restoreUISettingsTimer;
+    restoreUISettingsTimer = nullptr;
+}
+
+void MainWindow::onRestoreUISettingsTimer() {
+    restoreUISettingsTimer->deleteLater();
+    restoreUISettingsTimer = nullptr;
+    QSettings settings;
+    for (const DockRow& row : controlDocks) {
+        restoreStoredGeometry(settings, row.dock);
+    }
+    for (const DockRow& row : analysisDocks) {
+        restoreStoredGeometry(settings, row.dock);
+    }
+    restoreStoredGeometry(settings, plotWindow);
+    restoreState(settings.value(uiKey(objectName(), "state")).toByteArray(), StateVersion);
+}
+
+void MainWindow::onDefaultView() {
+    if (fullPlotsAction->isChecked()) {
+        fullPlotsAction->trigger();
+    }
+    removeDockWidget(connectionDock);
+    for (const DockRow& row : controlDocks) {
+        removeDockWidget(row.dock);
+    }
+    for (const DockRow& row : analysisDocks) {
+        removeDockWidget(row.dock);
+    }
+    addDockWidget(Qt::TopDockWidgetArea, connectionDock);
+    connectionDock->setFloating(false);
+    connectionDock->show();
+    for (const DockRow& row : controlDocks) {
+        addDockWidget(row.spec.area, row.dock);
+        row.dock->setFloating(false);
+        row.dock->show();
+    }
+    for (const DockRow& row : analysisDocks) {
+        addDockWidget(row.spec.area, row.dock);
+        row.dock->setFloating(row.spec.floating);
+        row.dock->hide();
+    }
+}
+
+void MainWindow::onFullPlots(bool flag) {
+    if (!flag) {
+        fullPlotsGeometry = saveGeometry();
+        fullPlotsState = saveState();
+        restoreGeometry(defaultGeometry);
+        restoreState(defaultState);
+        return;
+    }
+    defaultGeometry = saveGeometry();
+    defaultState = saveState();
+    if (fullPlotsLayoutMade) {
+        restoreGeometry(fullPlotsGeometry);
+        restoreState(fullPlotsState);
+        return;
+    }
+    fullPlotsLayoutMade = true;
+    layOutFullPlots();
+}
+
+void MainWindow::layOutFullPlots() {
+    connectionDock->hide();
+    for (const DockRow& row : controlDocks) {
+        row.dock->hide();
+    }
+    for (const DockRow& row : analysisDocks) {
+        row.dock->hide();
+        row.dock->setFloating(true);
+    }
+    const QRect frame = geometry();
+    floatAtCorner(protocolDock, frame, Qt::TopRightCorner);
+    floatAtCorner(acquisitionInfo, frame, Qt::BottomRightCorner);
+}
+
+void MainWindow::createShortCuts() {
+    for (int digit = 0; digit < ProtocolList::ShortcutSlots; digit++) {
+        const int key = Qt::Key_0 + digit;
+        auto* start = new QShortcut(QKeySequence(Qt::CTRL + key), this);
+        start->setContext(Qt::WindowShortcut);
+        connect(start, &QShortcut::activated, this, [this, digit] { onStartProtocolShortcut(digit); });
+        shortcuts.append(start);
+        auto* record = new QShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + key), this);
+        record->setContext(Qt::WindowShortcut);
+        connect(record, &QShortcut::activated, this, [this, digit] { onRecordProtocolShortcut(digit); });
+        shortcuts.append(record);
+    }
+}
+
+void MainWindow::deleteShortCuts() {
+    qDeleteAll(shortcuts);
+    shortcuts.clear();
+}
+
+// Only the list of the clamp mode in force acts, so at most one of the two starts anything.
+void MainWindow::onStartProtocolShortcut(int digit) {
+    voltageList->startProtocol(digit);
+    currentList->startProtocol(digit);
+}
+
+void MainWindow::onRecordProtocolShortcut(int digit) {
+    voltageList->recordProtocol(digit);
+    currentList->recordProtocol(digit);
+}
