@@ -29,7 +29,8 @@ const std::array<Row_t, ModesNum> Table{{
        {ClearPendingCurrent, StopCurrentList}}},
      {VcCurrentRangeInForce, CurrentStimulusOff, VoltageReaderOff, CurrentReaderOn, VoltageStimulusOn,
       VoltageClampSources, CompensationsModality, RecordModality, StopVoltageList, RecordFromVoltageList,
-      ShowVoltageHoldAsSaved, HideAndDeactivateCurrentHold, VoltageHoldTitle}},
+      // The current tuner goes first: both shown at once would widen the dock, and the window.
+      HideAndDeactivateCurrentHold, ShowVoltageHoldAsSaved, VoltageHoldTitle}},
     // Zero-current clamp: the voltage stimulus is off and the resting potential is read.
     {{ClearPendingCurrent},
      {{LeaveVoltageClamp, {}, {StopCurrentList}}},

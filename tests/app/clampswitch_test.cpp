@@ -169,6 +169,9 @@ TEST_F(ClampSwitchTest, EachTransitionOnTheDemoAndNothingForTheModeInForce) {
 }
 
 TEST_F(ClampSwitchTest, TheVoltageTunerComesBackAsItWasLeft) {
+    window->resize(1600, 1000);
+    processUntil([] { return false; }, 50);
+    const QSize size = window->size();
     for (bool active : {true, false}) {
         for (int away : {1, 2}) {
             SCOPED_TRACE(QString("active %1, away in %2").arg(active).arg(away).toStdString());
@@ -181,6 +184,9 @@ TEST_F(ClampSwitchTest, TheVoltageTunerComesBackAsItWasLeft) {
             switchTo(0);
             EXPECT_EQ(access().voltageHoldWidget()->isActivated(), active);
             EXPECT_FALSE(access().currentHoldWidget()->isActivated());
+            // One tuner at a time: the hold dock never needs room for both.
+            processUntil([] { return false; }, 50);
+            EXPECT_EQ(window->size(), size);
         }
     }
 }
