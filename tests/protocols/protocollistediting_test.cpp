@@ -24,6 +24,7 @@
 #include "modalscript.h"
 #include "newprotocoldialog.h"
 #include "protocolbench.h"
+#include "protocoldockwidget.h"
 #include "protocollistbench.h"
 #include "protocollists.h"
 #include "protocolnames.h"
@@ -482,6 +483,37 @@ TEST_F(ShortCuts, RowsFollowTheListWhileOpen) {
     voltage->onAcceptShortCutsDialog();
     EXPECT_EQ(rows(*voltage), QStringList({"A (0)", "C (4)", "Copy of A"}));
     EXPECT_TRUE(script.seen.isEmpty());
+}
+
+// The dock's editing buttons reach the list of the modality in force.
+TEST_F(ListEditing, DockButtonsEditTheShownList) {
+    ProtocolDockWidget dock(&demo.lib, 0, nullptr);
+    auto button = [&](const char* tooltip) {
+        for (QPushButton* b : dock.findChildren<QPushButton*>()) {
+            if (b->toolTip() == tooltip) {
+                return b;
+            }
+        }
+        ADD_FAILURE() << tooltip;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    ProtocolList* list = dock.getVoltageProtocolList();
+    list->setCurrentRow(0);
+    button("Make a copy of the selected protocol")->click();
+    EXPECT_EQ(rows(*list), QStringList({"A (0)", "B (1)", "C", "Copy of A"}));
+    button("Set protocols shortcuts")->click();
+    EXPECT_TRUE(list->getShortCutsDialog()->isVisible());
+    list->onRejectShortCutsDialog();
+    ModalScript script;
+    button("Create a new protocol")->click();
+    list->setCurrentRow(0);
+    button("Edit the selected protocol")->click();
+    button("Import protocols")->click();
+    button("Export protocols")->click();
+    list->setCurrentRow(0);
+    button("Delete the selected protocol")->click();
+    EXPECT_EQ(script.seen, QStringList({"New Protocol", "A editor", "Import voltage protocols", "Export voltage protocols"}));
+    EXPECT_EQ(rows(*list), QStringList({"C", "Copy of A", "A (0)"})) << "A came back last, then the first row went";
 }
 
 // Pictures for a person to look at when MORVANE_SNAPSHOT_DIR names a folder.
