@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QHeaderView>
 #include <QTextStream>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -67,6 +68,11 @@ void NoiseReportWidget::init(int nV, int nI) {
             resultTable->setItem(row, column, new QTableWidgetItem(QString()));
         }
     }
+    // The view shares a narrow column with other docks: every channel's row keeps its room
+    // there, and each column is as wide as its values, not wider.
+    resultTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    resultTable->setMinimumHeight(resultTable->horizontalHeader()->sizeHint().height() +
+                                  resultTable->verticalHeader()->length() + 2 * resultTable->frameWidth());
 }
 
 void NoiseReportWidget::onResult(NoiseReportResult_t res) {

@@ -4,7 +4,9 @@
 #include "testview.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -87,6 +89,25 @@ TEST(NoiseReportWidget, RowsPerChannelCount) {
             EXPECT_EQ(table->item(3, 0)->text(), "49.2 mV");
             EXPECT_EQ(table->item(7, 0)->text(), "1.503 nA");
         }
+    }
+}
+
+TEST(NoiseReportWidget, EveryChannelRowStaysInSightInANarrowColumn) {
+    for (int channels : {1, 4}) {
+        SCOPED_TRACE(channels);
+        NoiseReportWidget view;
+        view.init(channels, channels);
+        view.onResult(makeResult(channels, channels));
+        view.resize(220, view.minimumSizeHint().height());
+        view.show();
+        QCoreApplication::processEvents();
+        CopyableTable* table = resultTable(view);
+        ASSERT_NE(table, nullptr);
+        EXPECT_FALSE(table->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        const QRect last = table->visualItemRect(table->item(2 * channels - 1, 1));
+        EXPECT_LE(last.bottom(), table->viewport()->height());
+        EXPECT_LE(last.right(), table->viewport()->width());
     }
 }
 
