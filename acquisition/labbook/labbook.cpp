@@ -14,6 +14,7 @@
 
 #include <utility>
 
+#include "elidingbutton.h"
 #include "labbookfiles.h"
 #include "labbooktext.h"
 
@@ -52,9 +53,9 @@ void Labbook::buildWidgets() {
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(1, 1, 1, 1);
     buttons->setSpacing(2);
-    fileButton = new QPushButton(content);
+    // A long path neither widens the dock nor loses its file name: its start gives way.
+    fileButton = new ElidingButton(Qt::ElideLeft, content);
     fileButton->setStyleSheet("Text-align:right");
-    // A long path must not widen the dock.
     fileButton->setSizePolicy(QSizePolicy::Ignored, fileButton->sizePolicy().verticalPolicy());
     newLabbookButton = new QPushButton("New labbook", content);
     buttons->addWidget(fileButton);

@@ -15,6 +15,7 @@
 #include "addtagdialog.h"
 #include "commlib.h"
 #include "docklabels.h"
+#include "elidingbutton.h"
 #include "programfiles.h"
 #include "protocollists.h"
 #include "protocolpropertydialog.h"
@@ -70,7 +71,8 @@ ProtocolDockWidget::ProtocolDockWidget(dvkCommLib::CommLib* lib, int clampingMod
     voltageList = new VoltageProtocolList(lib, panel, widget);
     currentList = new CurrentProtocolList(lib, panel, widget);
 
-    recordFileButton = new QPushButton;
+    // A deep folder shows its start and its end.
+    recordFileButton = new ElidingButton(Qt::ElideMiddle);
     recordFileButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     recordFileButton->setStyleSheet(QStringLiteral("Text-align:left"));
     ProtocolsSettingsDialog* settings = getProtocolList()->getProtocolsSettingsDialog();
