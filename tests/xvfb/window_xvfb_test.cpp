@@ -1,7 +1,7 @@
 // The program's window on a display, driven by clicks as a person drives it: start-up with the
 // device detector listing the demos, a protocol plotted, a recorded run read back by two
-// independent readers, connection cycles that leave nothing behind, the four-channel demo, a
-// disconnection in the middle of a recording and quitting while connected.
+// independent readers, connection cycles that leave nothing behind, the four-channel demo, and
+// recordings cut short by quitting and by a disconnection that both readers still read.
 #include <QApplication>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -73,10 +73,47 @@ protected:
         click(dockButton(how));
     }
 
-    // The tag button is enabled exactly while a recording file is open.
-    void awaitRecordingOpen() {
+    // The one file that is not among `before`, once samples have reached it: a gap-free
+    // recording stays open until something closes it.
+    QString awaitSamplesInNewFile(const QStringList& before) {
         QPushButton* tag = dockButton("Adds a tag to the recorded trace");
-        ASSERT_TRUE(processUntil([tag] { return tag->isEnabled(); })) << "no recording started";
+        EXPECT_TRUE(processUntil([tag] { return tag->isEnabled(); })) << "no recording started";
+        QString path;
+        qint64 first = -1;
+        EXPECT_TRUE(processUntil([&] {
+            for (const QString& file : recordings(recordsettings::defaultRecordPath())) {
+                if (!before.contains(file)) {
+                    path = file;
+                }
+            }
+            const qint64 size = path.isEmpty() ? -1 : QFileInfo(path).size();
+            if (first < 0) {
+                first = size;
+            }
+            return first >= 0 && size > first + 4096;
+        })) << "no samples reached a new file";
+        return path;
+    }
+
+    // Both readers find the channels, units and rate of the recording, and the same samples.
+    static void expectGapFreeReadBack(const QString& path, int currents, int voltages, const ControlsStatus& status) {
+        QStringList units;
+        for (int i = 0; i < currents + voltages; i++) {
+            units << unitOf(i < currents ? status.vcCurrentRange : status.vcVoltageRange);
+        }
+        const double rate = status.realSamplingRate.getNoPrefixValue();
+        long long frames[2] = {0, 0};
+        int k = 0;
+        for (const char* reader : {"stfio", "neo"}) {
+            SCOPED_TRACE(reader);
+            const Reading r = readRecording(reader, path);
+            EXPECT_EQ(r.names, channelNames(currents, voltages));
+            EXPECT_EQ(r.units, units);
+            EXPECT_NEAR(r.intervalUs, 1e6 / rate, 1e-3);
+            frames[k++] = r.frames();
+        }
+        EXPECT_GT(frames[0], 0);
+        EXPECT_EQ(frames[0], frames[1]);
     }
 
     std::unique_ptr<MainWindow> window;
@@ -84,7 +121,7 @@ protected:
     ModalAnswerer answerer{[this](QDialog* dialog) { dialogs << dialog->windowTitle(); }};
 };
 
-TEST_F(WindowOnDisplayTest, DemoSessionFromStartUpToQuittingWhileConnected) {
+TEST_F(WindowOnDisplayTest, DemoSessionFromStartUpToQuittingWhileRecording) {
     // The first start of this version: the release notes come first, modal.
     QSettings().remove("Notifications");
     openWindow();
@@ -118,9 +155,10 @@ TEST_F(WindowOnDisplayTest, DemoSessionFromStartUpToQuittingWhileConnected) {
     snapshot(QStringLiteral("window_dravik_pulses"), 1500);
 
     // A recorded run of ten 170 ms sweeps, closed at its end.
+    // The tag button is enabled exactly while a recording file is open.
     ASSERT_NO_FATAL_FAILURE(start("Steps", "Start and record the selected protocol"));
-    ASSERT_NO_FATAL_FAILURE(awaitRecordingOpen());
     QPushButton* tag = dockButton("Adds a tag to the recorded trace");
+    ASSERT_TRUE(processUntil([tag] { return tag->isEnabled(); })) << "no recording started";
     ASSERT_TRUE(processUntil([tag] { return !tag->isEnabled(); })) << "the recording never ended";
     const ControlsStatus status = *access.controls()->getControlsStatus();
     click(dockButton("Stop the protocol currently running"));
@@ -158,51 +196,34 @@ TEST_F(WindowOnDisplayTest, DemoSessionFromStartUpToQuittingWhileConnected) {
     EXPECT_EQ(states[0], states[2]);
     EXPECT_EQ(states[2].menus, menus);
 
-    // Four channels of each kind plotted, then the window quits with the protocol running.
+    // Four channels of each kind plotted, and recorded, when the window quits: the file is
+    // closed and kept.
     ASSERT_NO_FATAL_FAILURE(connectTo("Dravik4 Demo"));
-    ASSERT_NO_FATAL_FAILURE(start("Pulse train"));
+    ASSERT_NO_FATAL_FAILURE(start("Pulse train", "Start and record the selected protocol"));
     EXPECT_TRUE(processUntil([this] { return plottedChannels(plots(), true) == 4; }))
         << plottedChannels(plots(), true) << " currents plotted";
     EXPECT_TRUE(processUntil([this] { return plottedChannels(plots(), false) == 4; }))
         << plottedChannels(plots(), false) << " voltages plotted";
     snapshot(QStringLiteral("window_dravik4_pulses"), 1500);
+    const QString path = awaitSamplesInNewFile(files);
+    const ControlsStatus status4 = *access.controls()->getControlsStatus();
     window->close();
     window.reset();
     QCoreApplication::processEvents();
+    expectGapFreeReadBack(path, 4, 4, status4);
     EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
 }
 
 TEST_F(WindowOnDisplayTest, DisconnectingMidRecordingLeavesAReadableFile) {
     openWindow();
-    ASSERT_TRUE(processUntil([this] { return combo()->findText("Dravik4 Demo") >= 0; }, 3000));
-    ASSERT_NO_FATAL_FAILURE(connectTo("Dravik4 Demo"));
+    ASSERT_TRUE(processUntil([this] { return combo()->findText("Dravik Demo") >= 0; }, 3000));
+    ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
     MainWindowAccess access{*window};
-    // Gap-free: the file stays open until something closes it.
     ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
-    ASSERT_NO_FATAL_FAILURE(awaitRecordingOpen());
-    QStringList files;
-    ASSERT_TRUE(processUntil([&files] {
-        files = recordings(recordsettings::defaultRecordPath());
-        return files.size() == 1 && QFileInfo(files[0]).size() > 64 * 1024;
-    })) << "no samples reached the file";
+    const QString path = awaitSamplesInNewFile({});
     const ControlsStatus status = *access.controls()->getControlsStatus();
     ASSERT_NO_FATAL_FAILURE(disconnect());
-
-    const double rate = status.realSamplingRate.getNoPrefixValue();
-    long long frames[2] = {0, 0};
-    int k = 0;
-    for (const char* reader : {"stfio", "neo"}) {
-        SCOPED_TRACE(reader);
-        const Reading r = readRecording(reader, files[0]);
-        EXPECT_EQ(r.names, channelNames(4, 4));
-        const QString current = unitOf(status.vcCurrentRange);
-        const QString voltage = unitOf(status.vcVoltageRange);
-        EXPECT_EQ(r.units, (QStringList{current, current, current, current, voltage, voltage, voltage, voltage}));
-        EXPECT_NEAR(r.intervalUs, 1e6 / rate, 1e-3);
-        frames[k++] = r.frames();
-    }
-    EXPECT_GT(frames[0], 0);
-    EXPECT_EQ(frames[0], frames[1]);
+    expectGapFreeReadBack(path, 1, 1, status);
     window.reset();
     EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
 }
