@@ -39,12 +39,14 @@ void restoreStoredGeometry(QSettings& settings, QWidget* widget) {
 }
 
 // The dock floats at its smallest size with its `corner` at the same corner of `frame`. A
-// floating dock may not take its docked size hint: the corner is placed from the size it takes.
+// floating dock's layout may not let it shrink to its docked size hint: the corner is placed
+// from the size it really takes, or the dock would grow past the window's edge.
 void floatAtCorner(QDockWidget* dock, const QRect& frame, Qt::Corner corner) {
     dock->show();
     const QSize hint = dock->minimumSizeHint();
     dock->setFloating(true);
-    const QSize size = hint.expandedTo(dock->minimumSize()).boundedTo(dock->maximumSize());
+    const QSize size =
+        hint.expandedTo(dock->minimumSizeHint()).expandedTo(dock->minimumSize()).boundedTo(dock->maximumSize());
     const int left = frame.right() - size.width() + 1;
     const int top = corner == Qt::TopRightCorner ? frame.top() : frame.bottom() - size.height() + 1;
     dock->setGeometry(left, top, size.width(), size.height());

@@ -3,7 +3,9 @@
 // full-plots view laid out once, the default view, and the digit shortcuts.
 #include <QApplication>
 #include <QFile>
+#include <QPixmap>
 #include <QRect>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -334,6 +336,26 @@ TEST_F(WindowLayoutTest, DigitShortcutsStartAndRecordOnlyInTheListOfTheClampMode
         QTest::keyClick(window.get(), c.key, c.modifiers);
         EXPECT_EQ(starts, c.expected);
     }
+}
+
+// Pictures of the screen in the default and the full-plots view while a protocol runs, for a
+// person to look at, when a snapshot folder is named; best run on a virtual X server of
+// 1600 by 1000 pixels.
+TEST_F(WindowLayoutTest, PicturesOfTheDefaultAndFullPlotsViews) {
+    const QString folder = qEnvironmentVariable("MORVANE_SNAPSHOT_DIR");
+    if (folder.isEmpty()) {
+        return;
+    }
+    QScreen* screen = window->screen();
+    window->setGeometry(screen->availableGeometry());
+    connectAndSettle();
+    MainWindowAccess access{*window};
+    access.voltageList()->startProtocol(1);
+    processUntil([] { return false; }, 1500);
+    EXPECT_TRUE(screen->grabWindow(0).save(folder + "/window_default_view.png"));
+    viewAction("Full plots")->trigger();
+    processUntil([] { return false; }, 1500);
+    EXPECT_TRUE(screen->grabWindow(0).save(folder + "/window_full_plots.png"));
 }
 
 } // namespace
