@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "clampswitchtable.h"
@@ -192,32 +193,49 @@ TEST_F(ClampSwitchTest, TheVoltageTunerComesBackAsItWasLeft) {
 }
 
 TEST_F(ClampSwitchTest, CurrentClampSwitchesTheFrontEndOnceACurrentIsApplied) {
-    // The resting potential the zero-current clamp measured.
-    switchTo(1);
-    NoiseReportResult_t result;
-    result.voltageMeans = {dvkCommLib::Measurement{-65.0, Milli, "V"}};
-    emit access().controls()->noiseReportResult(result);
-    switchTo(2);
-    ASSERT_TRUE(access().pendingCurrentApplication());
+    const struct {
+        const char* what;
+        std::function<void(MainWindowAccess)> apply;
+    } triggers[] = {
+        {"the current tuner's activation", [](MainWindowAccess a) { a.currentHoldWidget()->activate(true); }},
+        {"a current protocol",
+         [](MainWindowAccess a) {
+             a.currentList()->setCurrentItem(a.currentList()->findProtocolByName("Holding"));
+             a.currentList()->onStartProtocol(false);
+         }},
+    };
+    for (const auto& trigger : triggers) {
+        SCOPED_TRACE(trigger.what);
+        // The resting potential the zero-current clamp measured.
+        switchTo(1);
+        NoiseReportResult_t result;
+        result.voltageMeans = {dvkCommLib::Measurement{-65.0, Milli, "V"}};
+        emit access().controls()->noiseReportResult(result);
+        switchTo(2);
+        ASSERT_TRUE(access().pendingCurrentApplication());
 
-    // The current tuner's activation applies a current: the voltage list's stop protocol runs
-    // at the resting potential, once.
-    voltageStarts.clear();
-    ProtocolWidget* stop = nullptr;
-    QObject::connect(access().voltageList(), &ProtocolList::protocolStarted,
-                     [&stop](unsigned int, ProtocolWidget* p) { stop = p; });
-    access().currentHoldWidget()->activate(true);
-    EXPECT_EQ(voltageStarts, QStringList{"null"});
-    ASSERT_NE(stop, nullptr);
-    dvkCommLib::Measurement hold = stop->getHold();
-    hold.convertValue(Milli);
-    EXPECT_NEAR(hold.value, -65.0, 1e-9);
-    EXPECT_FALSE(access().pendingCurrentApplication());
+        // The voltage list's stop protocol runs at the resting potential, once.
+        voltageStarts.clear();
+        ProtocolWidget* stop = nullptr;
+        const QMetaObject::Connection seen = QObject::connect(
+            access().voltageList(), &ProtocolList::protocolStarted,
+            [&stop](unsigned int, ProtocolWidget* p) { stop = p; });
+        trigger.apply(access());
+        QObject::disconnect(seen);
+        EXPECT_EQ(voltageStarts, QStringList{"null"});
+        ASSERT_NE(stop, nullptr);
+        dvkCommLib::Measurement hold = stop->getHold();
+        hold.convertValue(Milli);
+        EXPECT_NEAR(hold.value, -65.0, 1e-9);
+        EXPECT_FALSE(access().pendingCurrentApplication());
 
-    // Applied once: a current protocol's report does not run it again.
-    voltageStarts.clear();
-    emit access().currentList()->currentApplied();
-    EXPECT_TRUE(voltageStarts.isEmpty());
+        // Applied once: a further report does not run it again.
+        voltageStarts.clear();
+        emit access().currentList()->currentApplied();
+        EXPECT_TRUE(voltageStarts.isEmpty());
+        access().currentHoldWidget()->activate(false);
+        switchTo(0);
+    }
 }
 
 TEST_F(ClampSwitchTest, LeavingCurrentClampBeforeACurrentLeavesNothingPending) {
