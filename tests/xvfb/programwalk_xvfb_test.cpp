@@ -1,0 +1,441 @@
+// The whole program walked through its window on each demo, as a person walks it: every menu
+// entry clicked (boxes answered), every dock and view opened, a shipped protocol edited in its
+// editor and recorded (the file read back by stfio and neo), a voltage test pulse measuring the
+// demo's 50 MOhm, and zero-current clamp showing the demo cell's resting potential. A picture
+// of the screen is taken at each step, into MORVANE_SNAPSHOT_DIR when it names a folder.
+#include <QDockWidget>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+#include <algorithm>
+#include <iostream>
+
+#include "controlsdockwidget.h"
+#include "controlsstatus.h"
+#include "docktable.h"
+#include "mainwindowaccess.h"
+#include "mainwindowfixture.h"
+#include "plottab.h"
+#include "protocoldockwidget.h"
+#include "protocoleditor.h"
+#include "protocollist.h"
+#include "protocolwidget.h"
+#include "recordingreadback.h"
+#include "recordsettings.h"
+#include "restingdisplay.h"
+#include "soakprotocol.h"
+#include "windowdriver.h"
+
+using namespace windowdriver;
+
+namespace {
+
+constexpr double DemoOhms = 50e6;
+constexpr double DemoRestingMv = -65.0;
+constexpr int EditedSweeps = 3;
+constexpr double StepsSweepS = 0.170;
+
+// Scale of the unit-prefix letters a measurement text may carry.
+double prefixScale(const QString& letter) {
+    static const QString letters = QStringLiteral("fpnum kMGT");
+    if (letter.isEmpty()) {
+        return 1.0;
+    }
+    const QString l = letter == QStringLiteral("\u00B5") ? QStringLiteral("u") : letter;
+    const int at = letters.indexOf(l);
+    return at < 0 ? std::nan("") : std::pow(1000.0, at - 5);
+}
+
+// "50.01 MΩ" in ohms; NaN for "-" or anything else.
+double ohmsOf(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(-?[0-9.]+)\\s*(\\S?)\u03A9\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() * prefixScale(m.captured(2)) : std::nan("");
+}
+
+// The text of the label in the grid cell right of the label reading `name`.
+QString valueBeside(QWidget* view, const QString& name) {
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->text() != name || !label->isVisible()) {
+            continue;
+        }
+        auto* grid = qobject_cast<QGridLayout*>(label->parentWidget()->layout());
+        for (QGridLayout* g : label->parentWidget()->findChildren<QGridLayout*>()) {
+            if (g->indexOf(label) >= 0) {
+                grid = g;
+            }
+        }
+        if (grid == nullptr || grid->indexOf(label) < 0) {
+            continue;
+        }
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        QLayoutItem* next = grid->itemAtPosition(row, column + 1);
+        if (auto* value = next != nullptr ? qobject_cast<QLabel*>(next->widget()) : nullptr) {
+            return value->text();
+        }
+    }
+    return {};
+}
+
+class ProgramWalkTest : public WindowTestBase {
+protected:
+    void SetUp() override {
+        WindowTestBase::SetUp();
+        // The user's own test pulse sits in the voltage list beside the shipped protocols.
+        ASSERT_TRUE(soakprotocol::installAsLastProtocols());
+        QSettings().setValue(QString::fromLatin1(recordsettings::NameKey), QStringLiteral("walk"));
+        QDir(recordsettings::defaultRecordPath()).removeRecursively();
+        QDir().mkpath(recordsettings::defaultRecordPath());
+        shotFolder = qEnvironmentVariable("MORVANE_SNAPSHOT_DIR");
+        if (shotFolder.isEmpty()) {
+            shotFolder = scratch.path();
+        }
+        window = std::make_unique<MainWindow>();
+        window->showMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Without a window manager "maximised" keeps the built size: the whole screen, as a
+        // maximised window on a desktop.
+        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    }
+
+    void TearDown() override {
+        window.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // The whole screen, floating docks and open menus included, numbered in walk order.
+    void shot(const QString& name) {
+        QCoreApplication::processEvents();
+        const QString file = QStringLiteral("%1/walk_%2_%3.png").arg(shotFolder).arg(++shots, 2, 10, QLatin1Char('0')).arg(name);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(file)) << file.toStdString();
+    }
+
+    MainWindowAccess access() { return MainWindowAccess{*window}; }
+    PlotTab* plots() { return qobject_cast<PlotTab*>(window->centralWidget()); }
+    ProtocolDockWidget* protocolDock() { return window->findChild<ProtocolDockWidget*>("protocolDw"); }
+    QPushButton* dockButton(const char* tooltip) { return buttonWithTooltip(protocolDock(), QString::fromLatin1(tooltip)); }
+    QString demoShotName(const QString& step) const { return demoTag + QStringLiteral("_") + step; }
+
+    bool docksEnabled() {
+        for (const DockRow& row : access().controlDocks()) {
+            if (!row.dock->isEnabled()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Clicks the menu-bar title and waits for its menu.
+    QMenu* openTopMenu(const QString& title) {
+        QMenuBar* bar = window->menuBar();
+        QMenu* menu = menuNamed(*window, title);
+        EXPECT_NE(menu, nullptr) << title.toStdString();
+        if (menu == nullptr) {
+            return nullptr;
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+        EXPECT_TRUE(processUntil([menu] { return menu->isVisible(); }, 3000)) << title.toStdString() << " did not open";
+        return menu;
+    }
+
+    // Clicks the entry of an open menu; a submenu entry opens its menu, which is returned.
+    QMenu* clickEntry(QMenu* menu, QAction* action) {
+        EXPECT_TRUE(menu->isVisible());
+        const QPoint at = menu->actionGeometry(action).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+        if (action->menu() != nullptr) {
+            QMenu* sub = action->menu();
+            EXPECT_TRUE(processUntil([sub] { return sub->isVisible(); }, 3000))
+                << action->text().toStdString() << " did not open";
+            return sub;
+        }
+        // The menus close once an entry is chosen.
+        EXPECT_TRUE(processUntil([menu] { return !menu->isVisible(); }, 3000)) << action->text().toStdString();
+        return nullptr;
+    }
+
+    // Opens the menus along `path` (menu-bar title, then submenu entries).
+    QMenu* openPath(const QStringList& path) {
+        QMenu* menu = openTopMenu(path.first());
+        for (int i = 1; menu != nullptr && i < path.size(); i++) {
+            QAction* entry = actionNamed(menu, path[i]);
+            EXPECT_NE(entry, nullptr) << path[i].toStdString();
+            menu = entry != nullptr ? clickEntry(menu, entry) : nullptr;
+        }
+        return menu;
+    }
+
+    void clickPath(const QStringList& path, const QString& entry) {
+        QMenu* menu = openPath(path);
+        ASSERT_NE(menu, nullptr) << path.join(" > ").toStdString();
+        QAction* action = actionNamed(menu, entry);
+        ASSERT_NE(action, nullptr) << entry.toStdString();
+        clickEntry(menu, action);
+        clicked << (path + QStringList{entry}).join(QStringLiteral(" > "));
+    }
+
+    bool isDockToggle(QAction* action) {
+        for (QDockWidget* dock : window->findChildren<QDockWidget*>()) {
+            if (dock->toggleViewAction() == action) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Every entry of the menu at `path` and of its submenus, each clicked once from a freshly
+    // opened menu. A dock or view entry leaves its dock shown; another checkable entry is
+    // clicked a second time, so the walk leaves the setting as it found it.
+    void walkMenu(const QStringList& path) {
+        QMenu* menu = openPath(path);
+        ASSERT_NE(menu, nullptr);
+        shot(demoShotName(QStringLiteral("menu_") + path.join(QStringLiteral("_")).replace(QLatin1Char('?'), QLatin1Char('Q'))));
+        const QList<QAction*> actions = menu->actions();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        for (QMenu* open = QApplication::activePopupWidget() ? qobject_cast<QMenu*>(QApplication::activePopupWidget()) : nullptr;
+             open != nullptr; open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            open->close();
+        }
+        for (QAction* action : actions) {
+            if (action->isSeparator() || !action->isVisible()) {
+                continue;
+            }
+            const QString text = action->text();
+            EXPECT_TRUE(action->isEnabled()) << (path + QStringList{text}).join(" > ").toStdString() << " disabled while connected";
+            if (!action->isEnabled()) {
+                continue;
+            }
+            if (action->menu() != nullptr) {
+                ASSERT_NO_FATAL_FAILURE(walkMenu(path + QStringList{text}));
+                continue;
+            }
+            if (text == QStringLiteral("Apply") && path.contains(QStringLiteral("FW"))) {
+                // The firmware reset disables the docks until the demo answers.
+                ASSERT_NO_FATAL_FAILURE(clickPath(path, text));
+                EXPECT_TRUE(processUntil([this] { return docksEnabled(); }, 10000)) << "docks stay disabled after a FW reset";
+                continue;
+            }
+            const bool toggle = isDockToggle(action);
+            ASSERT_NO_FATAL_FAILURE(clickPath(path, text));
+            if (text == QStringLiteral("Full plots")) {
+                shot(demoShotName(QStringLiteral("full_plots")));
+            }
+            if (action->isCheckable() && (!toggle || !action->isChecked())) {
+                ASSERT_NO_FATAL_FAILURE(clickPath(path, text));
+            }
+            if (toggle) {
+                EXPECT_TRUE(action->isChecked()) << text.toStdString() << " left hidden";
+            }
+        }
+    }
+
+    void connectTo(const QString& demo) {
+        ASSERT_TRUE(processUntil([this, demo] { return deviceCombo(*window)->findText(demo) >= 0; }, 5000));
+        choose(deviceCombo(*window), demo);
+        click(connectButton(*window));
+        ASSERT_EQ(connectButton(*window)->text(), "Disconnect");
+        ASSERT_NE(protocolDock(), nullptr);
+        // The saved arrangement is put back shortly after a connection; the walk starts after.
+        ASSERT_TRUE(processUntil([this] { return !access().layoutRestorePending(); }, 3000));
+    }
+
+    void walkMenusDocksAndViews() {
+        for (const QString& title : {QStringLiteral("View"), QStringLiteral("Analysis"), QStringLiteral("Preprocessing"),
+                                     QStringLiteral("Advanced"), QStringLiteral("?")}) {
+            SCOPED_TRACE(title.toStdString());
+            ASSERT_NO_FATAL_FAILURE(walkMenu({title}));
+        }
+        MainWindowAccess a = access();
+        for (const QVector<DockRow>* rows : {&a.controlDocks(), &a.analysisDocks()}) {
+            for (const DockRow& row : *rows) {
+                EXPECT_TRUE(row.dock->isVisible()) << row.spec.name;
+            }
+        }
+        shot(demoShotName(QStringLiteral("every_dock_and_view")));
+        ASSERT_NO_FATAL_FAILURE(clickPath({QStringLiteral("View")}, QStringLiteral("Default view")));
+        for (const DockRow& row : a.analysisDocks()) {
+            EXPECT_FALSE(row.dock->isVisible()) << row.spec.name;
+        }
+        shot(demoShotName(QStringLiteral("default_view")));
+    }
+
+    // "Steps" in its editor: the sweep count typed in as 3, kept with "Ok".
+    void editSteps() {
+        ProtocolList* list = protocolDock()->getProtocolList();
+        ASSERT_NO_FATAL_FAILURE(selectProtocol(list, QStringLiteral("Steps")));
+        int edited = 0;
+        onDialog = [&](QDialog* dialog) {
+            auto* editor = qobject_cast<ProtocolEditor*>(dialog);
+            if (editor == nullptr) {
+                return;
+            }
+            QSpinBox* sweeps = editor->getSweepsNumEdit();
+            click(sweeps);
+            QTest::keyClick(sweeps, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(sweeps, QString::number(EditedSweeps));
+            EXPECT_EQ(sweeps->value(), EditedSweeps);
+            shot(demoShotName(QStringLiteral("editor")));
+            QPushButton* ok = nullptr;
+            for (QPushButton* b : editor->findChildren<QPushButton*>()) {
+                if (b->text() == QStringLiteral("Ok")) {
+                    ok = b;
+                }
+            }
+            ASSERT_NE(ok, nullptr);
+            click(ok);
+            edited++;
+        };
+        click(dockButton("Edit the selected protocol"));
+        onDialog = nullptr;
+        ASSERT_EQ(edited, 1) << "the editor did not open";
+        // The edited protocol replaces the old one.
+        ASSERT_NO_FATAL_FAILURE(selectProtocol(list, QStringLiteral("Steps")));
+        auto* steps = dynamic_cast<ProtocolWidget*>(list->currentItem());
+        ASSERT_NE(steps, nullptr);
+        EXPECT_EQ(steps->getSweepsNum(), EditedSweeps);
+    }
+
+    int plottedEpisodicChannels() {
+        int shown = 0;
+        for (bool current : {true, false}) {
+            for (ProtocolSubPlot* frame : plots()->getEpisodicSubPlots(current)) {
+                shown += frame->isVisible() && hasPoints(frame->getPlot()) ? 1 : 0;
+            }
+        }
+        return shown;
+    }
+
+    // The edited protocol recorded; its sweeps in the live plot, then read back.
+    void recordSteps(int channelsOfEachKind) {
+        const QStringList before = recordings(recordsettings::defaultRecordPath());
+        ASSERT_NO_FATAL_FAILURE(selectProtocol(protocolDock()->getProtocolList(), QStringLiteral("Steps")));
+        click(dockButton("Start and record the selected protocol"));
+        QPushButton* tag = dockButton("Adds a tag to the recorded trace");
+        ASSERT_TRUE(processUntil([tag] { return tag->isEnabled(); })) << "no recording started";
+        EXPECT_TRUE(processUntil([&] { return plottedEpisodicChannels() == 2 * channelsOfEachKind; }))
+            << plottedEpisodicChannels() << " channels plotted";
+        ASSERT_TRUE(processUntil([tag] { return !tag->isEnabled(); })) << "the recording never ended";
+        shot(demoShotName(QStringLiteral("steps_recorded")));
+        const ControlsStatus status = *access().controls()->getControlsStatus();
+        QString path;
+        for (const QString& file : recordings(recordsettings::defaultRecordPath())) {
+            path = before.contains(file) ? path : file;
+        }
+        ASSERT_FALSE(path.isEmpty());
+        const double rate = status.realSamplingRate.getNoPrefixValue();
+        for (const char* reader : {"stfio", "neo"}) {
+            SCOPED_TRACE(reader);
+            const Reading r = readRecording(reader, path);
+            EXPECT_EQ(r.names, channelNames(channelsOfEachKind, channelsOfEachKind));
+            EXPECT_NEAR(r.intervalUs, 1e6 / rate, 1e-3);
+            EXPECT_EQ(r.sweepFrames, std::vector<int>(EditedSweeps, int(std::lround(StepsSweepS * rate))));
+        }
+    }
+
+    // The user's voltage test pulse: the membrane test reads the demo's resistor.
+    void testPulse() {
+        ASSERT_NO_FATAL_FAILURE(selectProtocol(protocolDock()->getProtocolList(), QString::fromLatin1(soakprotocol::Name)));
+        click(dockButton("Start the selected protocol"));
+        QDockWidget* view = access().analysisDocks()[DockSpecs::MembraneTestView].dock;
+        EXPECT_TRUE(processUntil([view] { return view->isVisible(); })) << "the membrane test view did not open";
+        double ohms = std::nan("");
+        // Results of a whole average, once the first settled ones are in.
+        EXPECT_TRUE(processUntil([&] {
+            ohms = ohmsOf(valueBeside(view, QStringLiteral("RSeal: ")));
+            return std::abs(ohms - DemoOhms) < 0.02 * DemoOhms;
+        })) << valueBeside(view, QStringLiteral("RSeal: ")).toStdString();
+        QDockWidget* noise = access().analysisDocks()[DockSpecs::NoiseReportView].dock;
+        EXPECT_TRUE(processUntil([noise] { return noise->isVisible(); }, 5000)) << "the noise report view did not open";
+        shot(demoShotName(QStringLiteral("test_pulse")));
+        click(dockButton("Stop the protocol currently running"));
+    }
+
+    QPushButton* clampButton(const QString& text) {
+        for (QPushButton* b : access().controls()->findChildren<QPushButton*>()) {
+            if (b->text() == text) {
+                return b;
+            }
+        }
+        return nullptr;
+    }
+
+    // Zero-current clamp runs the shipped ihold0, whose noise report feeds the read-out.
+    void zeroCurrentClamp() {
+        ControlsDockWidget* controls = access().controls();
+        auto* display = controls->findChild<RestingDisplay*>();
+        ASSERT_NE(display, nullptr);
+        click(clampButton(QStringLiteral("I0 Clamp")));
+        EXPECT_TRUE(processUntil([controls] {
+            const dvkCommLib::Measurement v = controls->getRestingPotential();
+            return v.prefix == 4 && std::abs(v.value - DemoRestingMv) < 2.0;
+        })) << controls->getRestingPotential().value;
+        EXPECT_TRUE(std::abs(display->text().toDouble() - DemoRestingMv) < 2.0) << display->text().toStdString();
+        EXPECT_FALSE(protocolDock()->isEnabled());
+        EXPECT_TRUE(controls->isEnabled());
+        shot(demoShotName(QStringLiteral("i0_clamp")));
+        click(clampButton(QStringLiteral("V Clamp")));
+        EXPECT_TRUE(processUntil([this] { return protocolDock()->isEnabled(); }, 3000));
+    }
+
+    void disconnect() {
+        click(connectButton(*window));
+        ASSERT_EQ(connectButton(*window)->text(), "Connect");
+    }
+
+    std::unique_ptr<MainWindow> window;
+    QTemporaryDir scratch;
+    QString shotFolder;
+    int shots = 0;
+    QString demoTag;
+    QStringList clicked;
+    QStringList dialogs;
+    std::function<void(QDialog*)> onDialog;
+    ModalAnswerer answerer{[this](QDialog* dialog) {
+        dialogs << dialog->windowTitle();
+        if (!qobject_cast<ProtocolEditor*>(dialog)) {
+            shot(demoShotName(QStringLiteral("box_") + dialog->windowTitle().replace(QLatin1Char(' '), QLatin1Char('_'))));
+        }
+        if (onDialog) {
+            onDialog(dialog);
+        }
+    }};
+};
+
+TEST_F(ProgramWalkTest, MenusDocksViewsProtocolEditingTestPulseZeroCurrentClampAndRecordingOnEachDemo) {
+    shot(QStringLiteral("start"));
+    struct Demo {
+        const char* name;
+        const char* tag;
+        int channels;
+    };
+    for (const Demo& demo : {Demo{"Dravik Demo", "dravik", 1}, Demo{"Dravik4 Demo", "dravik4", 4}}) {
+        SCOPED_TRACE(demo.name);
+        demoTag = QString::fromLatin1(demo.tag);
+        ASSERT_NO_FATAL_FAILURE(connectTo(QString::fromLatin1(demo.name)));
+        shot(demoShotName(QStringLiteral("connected")));
+        ASSERT_NO_FATAL_FAILURE(walkMenusDocksAndViews());
+        ASSERT_NO_FATAL_FAILURE(editSteps());
+        ASSERT_NO_FATAL_FAILURE(recordSteps(demo.channels));
+        ASSERT_NO_FATAL_FAILURE(testPulse());
+        ASSERT_NO_FATAL_FAILURE(zeroCurrentClamp());
+        ASSERT_NO_FATAL_FAILURE(disconnect());
+    }
+    // Every box a menu entry opened was answered; none opened unasked.
+    for (const char* title : {"About", "Support"}) {
+        EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(), [title](const QString& t) { return t.contains(title); }))
+            << title << " not among " << dialogs.join(", ").toStdString();
+    }
+    std::cout << "entries clicked: " << clicked.size() << "\nboxes: " << dialogs.join(", ").toStdString() << std::endl;
+}
+
+} // namespace
