@@ -147,9 +147,12 @@ def check_memory(outdir, started, stopped):
     outside = (during[:, 1] - during[:, 2]) / 1024.0
     rings = during[:, 2] / 1024.0
     late = during[:, 0] >= started + MEMORY_FROM_S * 1000
-    sizes = np.unique(during[:, 4]) / 1024.0
-    print(f"memory: {len(during)} samples; ring mappings: {int(during[-1, 3])} of "
-          f"{', '.join(f'{s:.1f}' for s in sizes)} MiB; "
+    count = int(during[-1, 3])
+    found = (f"rings found: {count}, {during[-1, 4] / 1024.0:.1f} MiB" if count >= 0 else
+             f"rings not readable, counted as their {during[-1, 4] / 1024.0:.1f} MiB of mappings")
+    if count == 0:
+        fail("the sample rings were not found")
+    print(f"memory: {len(during)} samples; {found}; "
           f"rings resident {rings[0]:.1f} -> {rings[-1]:.1f} MiB; "
           f"outside the rings {outside[0]:.1f} -> {outside[-1]:.1f} MiB (peak {outside.max():.1f})")
     if late.any() and (stopped - started) >= (MEMORY_FROM_S + 60) * 1000:
