@@ -84,7 +84,9 @@ void SoakRun::fail(const QString& why) {
 void SoakRun::poll() {
     closeDialogs();
     if (step != Recording && stepClock.elapsed() > deadlineMs) {
-        fail(QStringLiteral("step %1 did not finish in %2 ms").arg(int(step)).arg(deadlineMs));
+        static const char* const names[] = {"choose the device", "choose the rate", "start recording", "record",
+                                            "stop", "disconnect", "done"};
+        fail(QStringLiteral("'%1' did not finish in %2 ms").arg(QLatin1String(names[step])).arg(deadlineMs));
         // Whatever was reached, the window still closes, so the process ends.
         ticker.stop();
         window.close();
