@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -19,6 +20,8 @@
 #include <iostream>
 
 #include "controlsdockwidget.h"
+#include "membranemodel.h"
+#include "programfiles.h"
 #include "controlsstatus.h"
 #include "docktable.h"
 #include "mainwindowaccess.h"
@@ -42,6 +45,40 @@ constexpr double DemoOhms = 50e6;
 constexpr double DemoRestingMv = -65.0;
 constexpr int EditedSweeps = 3;
 constexpr double StepsSweepS = 0.170;
+// The current-clamp test pulse: 50 ms at 0 pA, then 50 ms at this current, without end.
+constexpr double CurrentPulseA = -20e-12;
+const QString CurrentPulseName = QStringLiteral("Current test pulse");
+
+// The demo cell's resistance to the current pulse once both levels are at regime: its
+// membrane model stepped at the sampling period to rest and then under the pulse.
+double membraneOhms(double samplingPeriodS) {
+    dvkCommLib::MembraneModel cell;
+    cell.rest();
+    const double rest = dvkCommLib::MembraneModel::membraneVoltage(cell.v());
+    double pulse = rest;
+    for (double t = 0.0; t < 0.5; t += samplingPeriodS) {
+        pulse = cell.step(CurrentPulseA, samplingPeriodS);
+    }
+    return (pulse - rest) / CurrentPulseA;
+}
+
+// The current test pulse appended to the current list of the lists' last-run file.
+bool addCurrentTestPulse() {
+    QFile section(QStringLiteral(WALK_CURRENT_PULSE));
+    QFile last(programfiles::path(QString::fromLatin1(programfiles::LastFile)));
+    if (!section.open(QIODevice::ReadOnly) || !last.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QString text = QString::fromUtf8(last.readAll());
+    last.close();
+    const int at = text.indexOf(QStringLiteral("</currentprotocols>"));
+    if (at < 0) {
+        return false;
+    }
+    text.insert(at, QString::fromUtf8(section.readAll()));
+    QSaveFile out(last.fileName());
+    return out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) >= 0 && out.commit();
+}
 
 // Scale of the unit-prefix letters a measurement text may carry.
 double prefixScale(const QString& letter) {
@@ -92,6 +129,7 @@ protected:
         WindowTestBase::SetUp();
         // The user's own test pulse sits in the voltage list beside the shipped protocols.
         ASSERT_TRUE(soakprotocol::installAsLastProtocols());
+        ASSERT_TRUE(addCurrentTestPulse());
         QSettings().setValue(QString::fromLatin1(recordsettings::NameKey), QStringLiteral("walk"));
         QDir(recordsettings::defaultRecordPath()).removeRecursively();
         QDir().mkpath(recordsettings::defaultRecordPath());
@@ -387,6 +425,25 @@ protected:
         EXPECT_TRUE(processUntil([this] { return protocolDock()->isEnabled(); }, 3000));
     }
 
+    // Current clamp: the current test pulse's resistance estimation reads the demo cell.
+    void currentClampTestPulse() {
+        click(clampButton(QStringLiteral("I Clamp")));
+        ASSERT_EQ(protocolDock()->windowTitle(), "Current Protocols");
+        ASSERT_NO_FATAL_FAILURE(selectProtocol(protocolDock()->getProtocolList(), CurrentPulseName));
+        click(dockButton("Start the selected protocol"));
+        const ControlsStatus status = *access().controls()->getControlsStatus();
+        const double expected = membraneOhms(1.0 / status.realSamplingRate.getNoPrefixValue());
+        QDockWidget* view = access().analysisDocks()[DockSpecs::ResistanceEstimationView].dock;
+        EXPECT_TRUE(processUntil([view] { return view->isVisible(); })) << "the resistance estimation did not open";
+        EXPECT_TRUE(processUntil([&] {
+            return std::abs(ohmsOf(valueBeside(view, QStringLiteral("RTot: "))) - expected) < 0.02 * expected;
+        })) << valueBeside(view, QStringLiteral("RTot: ")).toStdString() << " for " << expected << " ohm";
+        shot(demoShotName(QStringLiteral("i_clamp_test_pulse")));
+        click(dockButton("Stop the protocol currently running"));
+        click(clampButton(QStringLiteral("V Clamp")));
+        ASSERT_EQ(protocolDock()->windowTitle(), "Voltage Protocols");
+    }
+
     void disconnect() {
         click(connectButton(*window));
         ASSERT_EQ(connectButton(*window)->text(), "Connect");
@@ -428,6 +485,7 @@ TEST_F(ProgramWalkTest, MenusDocksViewsProtocolEditingTestPulseZeroCurrentClampA
         ASSERT_NO_FATAL_FAILURE(recordSteps(demo.channels));
         ASSERT_NO_FATAL_FAILURE(testPulse());
         ASSERT_NO_FATAL_FAILURE(zeroCurrentClamp());
+        ASSERT_NO_FATAL_FAILURE(currentClampTestPulse());
         ASSERT_NO_FATAL_FAILURE(disconnect());
     }
     // Every box a menu entry opened was answered; none opened unasked.
