@@ -250,6 +250,7 @@ TEST_F(WindowLayoutTest, FullPlotsAtDisconnectionIsTheArrangementRestoredNextTim
     const QRect protocols = dock("protocolDw")->geometry();
     press(*window);
     EXPECT_EQ(QSettings().value("Preferences/UI/protocolDw/geometry").toRect(), protocols);
+    EXPECT_TRUE(dock("deviceDetectorDw")->isVisible()) << "without a device the window needs it";
     connectAndSettle();
     // The offscreen screen is smaller than the window: where the floating docks land is the
     // platform's choice.
