@@ -17,6 +17,7 @@
 #include "mainwindowaccess.h"
 #include "mainwindowfixture.h"
 #include "plottab.h"
+#include "programfiles.h"
 #include "protocoldockwidget.h"
 #include "protocollist.h"
 #include "receivercounts.h"
@@ -33,6 +34,8 @@ const QString RecordName = QStringLiteral("xvfbrun");
 class WindowOnDisplayTest : public WindowTestBase {
 protected:
     void SetUp() override {
+        // The shipped protocols as they ship, whatever an earlier test of this home edited.
+        QDir(programfiles::folder()).removeRecursively();
         WindowTestBase::SetUp();
         QSettings().setValue(QString::fromLatin1(recordsettings::NameKey), RecordName);
         QDir(recordsettings::defaultRecordPath()).removeRecursively();
@@ -216,7 +219,7 @@ TEST_F(WindowOnDisplayTest, DemoSessionFromStartUpToQuittingWhileRecording) {
 
 TEST_F(WindowOnDisplayTest, DisconnectingMidRecordingLeavesAReadableFile) {
     openWindow();
-    ASSERT_TRUE(processUntil([this] { return combo()->findText("Dravik Demo") >= 0; }, 3000));
+    ASSERT_TRUE(processUntil([this] { return combo()->findText("Dravik Demo") >= 0; }));
     ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
     MainWindowAccess access{*window};
     ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
