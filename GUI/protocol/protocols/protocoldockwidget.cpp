@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -87,10 +86,6 @@ ProtocolDockWidget::ProtocolDockWidget(dvkCommLib::CommLib* lib, int clampingMod
     status->setContentsMargins(1, 1, 1, 1);
     sweepLabel = new QLabel;
     sweepLabel->setStyleSheet(QStringLiteral("font-weight:bold"));
-    // Room for a run's count from the start, so the dock does not widen when a run begins.
-    QFont bold = sweepLabel->font();
-    bold.setBold(true);
-    sweepLabel->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("Sweep 100/100  ")));
     levelLabel = new QLabel(QStringLiteral("Vhold 1000mV  "));
     levelLabel->setStyleSheet(QStringLiteral("font-weight:bold"));
     levelLabel->setFixedWidth(levelLabel->fontMetrics().horizontalAdvance(levelLabel->text()));
