@@ -13,6 +13,7 @@
 
 #include "commlib.h"
 #include "devicedetector.h"
+#include "deviceoptionlists.h"
 #include "docktable.h"
 #include "glbguicontrolsdisabler.h"
 
@@ -231,14 +232,7 @@ private:
     dvkCommLib::ChannelSources_t voltageSources;
     dvkCommLib::ChannelSources_t currentSources;
     DeviceDataProducer* producer = nullptr;
-    std::vector<dvkCommLib::RangedMeasurement_t> vcCurrentRanges;
-    std::vector<dvkCommLib::RangedMeasurement_t> ccCurrentRanges;
-    std::vector<dvkCommLib::RangedMeasurement_t> vcVoltageRanges;
-    std::vector<dvkCommLib::RangedMeasurement_t> ccVoltageRanges;
-    std::vector<dvkCommLib::Measurement> samplingRates;
-    std::vector<dvkCommLib::Measurement> realSamplingRates;
-    std::vector<dvkCommLib::Measurement> filterRatios;
-    std::vector<dvkCommLib::Measurement> upsamplingRatios;
+    DeviceOptionLists options;
 
     // Consumers, in creation order, and by role.
     QList<DeviceDataConsumer*> consumers;

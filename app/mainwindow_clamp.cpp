@@ -27,7 +27,7 @@ void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
     using namespace ClampSwitch;
     dvkCommLib::CommLib* library = commLib();
     const auto lastVcCurrentRange = [this] {
-        return static_cast<unsigned short>(vcCurrentRanges.empty() ? 0 : vcCurrentRanges.size() - 1);
+        return static_cast<unsigned short>(options.vcCurrentRanges.empty() ? 0 : options.vcCurrentRanges.size() - 1);
     };
     switch (step) {
     case ClearPendingCurrent:

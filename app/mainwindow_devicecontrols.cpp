@@ -169,23 +169,7 @@ void MainWindow::selectVoltageClampFrontEnd() {
 }
 
 void MainWindow::readOptionLists() {
-    dvkCommLib::CommLib* library = commLib();
-    vcCurrentRanges.clear();
-    ccCurrentRanges.clear();
-    vcVoltageRanges.clear();
-    ccVoltageRanges.clear();
-    samplingRates.clear();
-    realSamplingRates.clear();
-    filterRatios.clear();
-    upsamplingRatios.clear();
-    library->getVCCurrentRanges(vcCurrentRanges);
-    library->getCCCurrentRanges(ccCurrentRanges);
-    library->getVCVoltageRanges(vcVoltageRanges);
-    library->getCCVoltageRanges(ccVoltageRanges);
-    library->getSamplingRates(samplingRates);
-    library->getRealSamplingRates(realSamplingRates);
-    library->getFilterRatios(filterRatios);
-    library->getUpsamplingRatios(upsamplingRatios);
+    options.readFrom(*commLib());
     savedVoltageHoldActivation = false;
 }
 
@@ -208,7 +192,7 @@ void MainWindow::createHoldDock() {
     addDockRow(controlDocks, holdDock, DockSpecs::Hold);
     if (voltageTuner && offers(0)) {
         voltageHoldWidget = holdDock->getVoltageControl();
-        for (unsigned int i = 0; i < vcVoltageRanges.size(); i++) {
+        for (unsigned int i = 0; i < options.vcVoltageRanges.size(); i++) {
             dvkCommLib::RangedMeasurement_t range;
             library->getVoltageProtocolRange(i, range);
             voltageHoldWidget->addRange(range);
@@ -217,7 +201,7 @@ void MainWindow::createHoldDock() {
     }
     if (currentTuner && offers(2)) {
         currentHoldWidget = holdDock->getCurrentControl();
-        for (unsigned int i = 0; i < ccCurrentRanges.size(); i++) {
+        for (unsigned int i = 0; i < options.ccCurrentRanges.size(); i++) {
             dvkCommLib::RangedMeasurement_t range;
             library->getCurrentProtocolRange(i, range);
             currentHoldWidget->addRange(range);
@@ -309,14 +293,14 @@ void MainWindow::keepDefaultLayout() {
 
 void MainWindow::pushFirstConsumerValues() {
     for (DeviceDataConsumer* consumer : consumers) {
-        if (!realSamplingRates.empty()) {
-            consumer->onSamplingRateChanged(realSamplingRates.front());
+        if (!options.realSamplingRates.empty()) {
+            consumer->onSamplingRateChanged(options.realSamplingRates.front());
         }
-        if (!vcCurrentRanges.empty()) {
-            consumer->onCurrentRangeChanged(vcCurrentRanges.front());
+        if (!options.vcCurrentRanges.empty()) {
+            consumer->onCurrentRangeChanged(options.vcCurrentRanges.front());
         }
-        if (!vcVoltageRanges.empty()) {
-            consumer->onVoltageRangeChanged(vcVoltageRanges.front());
+        if (!options.vcVoltageRanges.empty()) {
+            consumer->onVoltageRangeChanged(options.vcVoltageRanges.front());
         }
     }
 }
@@ -330,21 +314,21 @@ void MainWindow::startPlotConsumers() {
 }
 
 void MainWindow::pushFirstDisplayValues() {
-    if (!samplingRates.empty()) {
-        acquisitionInfo->onSamplingRateChanged(samplingRates.front());
+    if (!options.samplingRates.empty()) {
+        acquisitionInfo->onSamplingRateChanged(options.samplingRates.front());
     }
-    if (!filterRatios.empty()) {
-        acquisitionInfo->onFilterRatioChanged(filterRatios.front().value);
+    if (!options.filterRatios.empty()) {
+        acquisitionInfo->onFilterRatioChanged(options.filterRatios.front().value);
     }
-    if (!upsamplingRatios.empty()) {
-        acquisitionInfo->onUpsamplingRatioChanged(upsamplingRatios.front().value);
+    if (!options.upsamplingRatios.empty()) {
+        acquisitionInfo->onUpsamplingRatioChanged(options.upsamplingRatios.front().value);
     }
     plotWindow->setDuration(2.0);
-    if (!vcCurrentRanges.empty()) {
-        plotWindow->onCurrentRangeChanged(vcCurrentRanges.front());
+    if (!options.vcCurrentRanges.empty()) {
+        plotWindow->onCurrentRangeChanged(options.vcCurrentRanges.front());
     }
-    if (!vcVoltageRanges.empty()) {
-        plotWindow->onVoltageRangeChanged(vcVoltageRanges.front());
+    if (!options.vcVoltageRanges.empty()) {
+        plotWindow->onVoltageRangeChanged(options.vcVoltageRanges.front());
     }
 }
 

@@ -157,60 +157,60 @@ void ControlsDockWidget::buildRestingPotential(bool shown) {
 }
 
 void ControlsDockWidget::buildOptionSections() {
-    if (offered(lib->getVCCurrentRanges(vcCurrentRanges), vcCurrentRanges)) {
-        status->vcCurrentRange.unit = vcCurrentRanges.front().unit;
+    if (offered(lib->getVCCurrentRanges(options.vcCurrentRanges), options.vcCurrentRanges)) {
+        status->vcCurrentRange.unit = options.vcCurrentRanges.front().unit;
         status->vcCurrentRangeIdx = 0;
         vcCurrentRangeSection = addOptionSection("Current range", "vcCurrentRangeSection",
-                                                 rangeLabels(vcCurrentRanges),
+                                                 rangeLabels(options.vcCurrentRanges),
                                                  &ControlsDockWidget::onVCCurrentRangeToggled);
     }
-    if (offered(lib->getCCCurrentRanges(ccCurrentRanges), ccCurrentRanges)) {
-        status->ccCurrentRange.unit = ccCurrentRanges.front().unit;
+    if (offered(lib->getCCCurrentRanges(options.ccCurrentRanges), options.ccCurrentRanges)) {
+        status->ccCurrentRange.unit = options.ccCurrentRanges.front().unit;
         status->ccCurrentRangeIdx = 0;
         ccCurrentRangeSection = addOptionSection("Current range", "ccCurrentRangeSection",
-                                                 rangeLabels(ccCurrentRanges),
+                                                 rangeLabels(options.ccCurrentRanges),
                                                  &ControlsDockWidget::onCCCurrentRangeToggled);
         // Chosen by the protocols and the hold tuner, never by hand.
         ccCurrentRangeSection->hide();
     }
-    if (offered(lib->getVCVoltageRanges(vcVoltageRanges), vcVoltageRanges)) {
-        status->vcVoltageRange.unit = vcVoltageRanges.front().unit;
+    if (offered(lib->getVCVoltageRanges(options.vcVoltageRanges), options.vcVoltageRanges)) {
+        status->vcVoltageRange.unit = options.vcVoltageRanges.front().unit;
         status->vcVoltageRangeIdx = 0;
         vcVoltageRangeSection = addOptionSection("Voltage range", "vcVoltageRangeSection",
-                                                 rangeLabels(vcVoltageRanges),
+                                                 rangeLabels(options.vcVoltageRanges),
                                                  &ControlsDockWidget::onVCVoltageRangeToggled);
         vcVoltageRangeSection->hide();
     }
-    if (offered(lib->getCCVoltageRanges(ccVoltageRanges), ccVoltageRanges)) {
-        status->ccVoltageRange.unit = ccVoltageRanges.front().unit;
+    if (offered(lib->getCCVoltageRanges(options.ccVoltageRanges), options.ccVoltageRanges)) {
+        status->ccVoltageRange.unit = options.ccVoltageRanges.front().unit;
         status->ccVoltageRangeIdx = 0;
         ccVoltageRangeSection = addOptionSection("Voltage range", "ccVoltageRangeSection",
-                                                 rangeLabels(ccVoltageRanges),
+                                                 rangeLabels(options.ccVoltageRanges),
                                                  &ControlsDockWidget::onCCVoltageRangeToggled);
     }
     // The nominal answer is not examined: the rates are usable when the real ones are.
-    lib->getSamplingRates(samplingRates);
-    if (lib->getRealSamplingRates(realSamplingRates) == Success && !samplingRates.empty()) {
-        status->nominalSamplingRate.unit = samplingRates.front().unit;
-        if (!realSamplingRates.empty()) {
-            status->realSamplingRate.unit = realSamplingRates.front().unit;
+    lib->getSamplingRates(options.samplingRates);
+    if (lib->getRealSamplingRates(options.realSamplingRates) == Success && !options.samplingRates.empty()) {
+        status->nominalSamplingRate.unit = options.samplingRates.front().unit;
+        if (!options.realSamplingRates.empty()) {
+            status->realSamplingRate.unit = options.realSamplingRates.front().unit;
         }
         status->samplingRateIdx = 0;
         samplingRateSection = addOptionSection("Sampling rate", "samplingRateSection",
-                                               measurementLabels(samplingRates),
+                                               measurementLabels(options.samplingRates),
                                                &ControlsDockWidget::onSamplingRateToggled);
     }
-    if (offered(lib->getFilterRatios(filterRatios), filterRatios)) {
-        status->filterRatio.unit = filterRatios.front().unit;
+    if (offered(lib->getFilterRatios(options.filterRatios), options.filterRatios)) {
+        status->filterRatio.unit = options.filterRatios.front().unit;
         status->filterRatioIdx = 0;
-        filterRatioSection = addOptionSection("Filter Ratios", "filterRatioSection", measurementLabels(filterRatios),
+        filterRatioSection = addOptionSection("Filter Ratios", "filterRatioSection", measurementLabels(options.filterRatios),
                                               &ControlsDockWidget::onFilterRatioToggled);
     }
-    if (offered(lib->getUpsamplingRatios(upsamplingRatios), upsamplingRatios)) {
-        status->upsamplingRatio.unit = upsamplingRatios.front().unit;
+    if (offered(lib->getUpsamplingRatios(options.upsamplingRatios), options.upsamplingRatios)) {
+        status->upsamplingRatio.unit = options.upsamplingRatios.front().unit;
         status->upsamplingRatioIdx = 0;
         upsamplingRatioSection = addOptionSection("Up-Sampling Ratios", "upsamplingRatioSection",
-                                                  measurementLabels(upsamplingRatios),
+                                                  measurementLabels(options.upsamplingRatios),
                                                   &ControlsDockWidget::onUpsamplingRatioToggled);
     }
     if (offered(lib->getVoltageStimulusLpfs(vcStimulusLpfs), vcStimulusLpfs)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commlib.h"
+#include "deviceoptionlists.h"
 #include "measurement.h"
 #include "noisereportresult.h"
 
@@ -111,14 +112,7 @@ private:
     QPixmap ledOn;
     RestingPotentialWidget* restingPotential = nullptr;
 
-    std::vector<dvkCommLib::RangedMeasurement_t> vcCurrentRanges;
-    std::vector<dvkCommLib::RangedMeasurement_t> ccCurrentRanges;
-    std::vector<dvkCommLib::RangedMeasurement_t> vcVoltageRanges;
-    std::vector<dvkCommLib::RangedMeasurement_t> ccVoltageRanges;
-    std::vector<dvkCommLib::Measurement> samplingRates;
-    std::vector<dvkCommLib::Measurement> realSamplingRates;
-    std::vector<dvkCommLib::Measurement> filterRatios;
-    std::vector<dvkCommLib::Measurement> upsamplingRatios;
+    DeviceOptionLists options;
     std::vector<std::string> vcStimulusLpfs;
     std::vector<std::string> ccStimulusLpfs;
 

@@ -36,67 +36,67 @@ bool ControlsDockWidget::accepted(Setter_t setter, int index, size_t count) {
 }
 
 void ControlsDockWidget::onVCCurrentRangeToggled(int rangeIndex, bool on) {
-    if (!on || !accepted(&CommLib::setVCCurrentRange, rangeIndex, vcCurrentRanges.size())) {
+    if (!on || !accepted(&CommLib::setVCCurrentRange, rangeIndex, options.vcCurrentRanges.size())) {
         return;
     }
-    status->vcCurrentRange = vcCurrentRanges[rangeIndex];
+    status->vcCurrentRange = options.vcCurrentRanges[rangeIndex];
     status->vcCurrentRangeIdx = rangeIndex;
     emit currentRangeChanged(status->vcCurrentRange);
 }
 
 void ControlsDockWidget::onCCCurrentRangeToggled(int rangeIndex, bool on) {
-    if (!on || !accepted(&CommLib::setCCCurrentRange, rangeIndex, ccCurrentRanges.size())) {
+    if (!on || !accepted(&CommLib::setCCCurrentRange, rangeIndex, options.ccCurrentRanges.size())) {
         return;
     }
-    status->ccCurrentRange = ccCurrentRanges[rangeIndex];
+    status->ccCurrentRange = options.ccCurrentRanges[rangeIndex];
     status->ccCurrentRangeIdx = rangeIndex;
     emit currentRangeChanged(status->ccCurrentRange);
 }
 
 void ControlsDockWidget::onVCVoltageRangeToggled(int rangeIndex, bool on) {
-    if (!on || !accepted(&CommLib::setVCVoltageRange, rangeIndex, vcVoltageRanges.size())) {
+    if (!on || !accepted(&CommLib::setVCVoltageRange, rangeIndex, options.vcVoltageRanges.size())) {
         return;
     }
-    status->vcVoltageRange = vcVoltageRanges[rangeIndex];
+    status->vcVoltageRange = options.vcVoltageRanges[rangeIndex];
     status->vcVoltageRangeIdx = rangeIndex;
     emit voltageRangeChanged(status->vcVoltageRange);
 }
 
 void ControlsDockWidget::onCCVoltageRangeToggled(int rangeIndex, bool on) {
-    if (!on || !accepted(&CommLib::setCCVoltageRange, rangeIndex, ccVoltageRanges.size())) {
+    if (!on || !accepted(&CommLib::setCCVoltageRange, rangeIndex, options.ccVoltageRanges.size())) {
         return;
     }
-    status->ccVoltageRange = ccVoltageRanges[rangeIndex];
+    status->ccVoltageRange = options.ccVoltageRanges[rangeIndex];
     status->ccVoltageRangeIdx = rangeIndex;
     emit voltageRangeChanged(status->ccVoltageRange);
 }
 
 void ControlsDockWidget::onSamplingRateToggled(int rateIndex, bool on) {
-    const size_t count = std::min(samplingRates.size(), realSamplingRates.size());
+    const size_t count = std::min(options.samplingRates.size(), options.realSamplingRates.size());
     if (!on || !accepted(&CommLib::setSamplingRate, rateIndex, count)) {
         return;
     }
-    takeValue(status->nominalSamplingRate, samplingRates[rateIndex]);
-    takeValue(status->realSamplingRate, realSamplingRates[rateIndex]);
+    takeValue(status->nominalSamplingRate, options.samplingRates[rateIndex]);
+    takeValue(status->realSamplingRate, options.realSamplingRates[rateIndex]);
     status->samplingRateIdx = rateIndex;
-    emit nominalSamplingRateChanged(samplingRates[rateIndex]);
-    emit samplingRateChanged(realSamplingRates[rateIndex]);
+    emit nominalSamplingRateChanged(options.samplingRates[rateIndex]);
+    emit samplingRateChanged(options.realSamplingRates[rateIndex]);
 }
 
 void ControlsDockWidget::onFilterRatioToggled(int ratioIndex, bool on) {
-    if (!on || !accepted(&CommLib::setFilterRatio, ratioIndex, filterRatios.size())) {
+    if (!on || !accepted(&CommLib::setFilterRatio, ratioIndex, options.filterRatios.size())) {
         return;
     }
-    takeValue(status->filterRatio, filterRatios[ratioIndex]);
+    takeValue(status->filterRatio, options.filterRatios[ratioIndex]);
     status->filterRatioIdx = ratioIndex;
     emit filterRatioChanged(status->filterRatio.value);
 }
 
 void ControlsDockWidget::onUpsamplingRatioToggled(int ratioIndex, bool on) {
-    if (!on || !accepted(&CommLib::setUpsamplingRatio, ratioIndex, upsamplingRatios.size())) {
+    if (!on || !accepted(&CommLib::setUpsamplingRatio, ratioIndex, options.upsamplingRatios.size())) {
         return;
     }
-    takeValue(status->upsamplingRatio, upsamplingRatios[ratioIndex]);
+    takeValue(status->upsamplingRatio, options.upsamplingRatios[ratioIndex]);
     status->upsamplingRatioIdx = ratioIndex;
     emit upsamplingRatioChanged(status->upsamplingRatio.value);
 }
@@ -243,8 +243,8 @@ void ControlsDockWidget::onClampClicked(int mode) {
 
     // The ranges stored for the new mode; the device is not asked here.
     const bool voltageClamp = mode == VoltageClamp;
-    const auto& currentRanges = voltageClamp ? vcCurrentRanges : ccCurrentRanges;
-    const auto& voltageRanges = voltageClamp ? vcVoltageRanges : ccVoltageRanges;
+    const auto& currentRanges = voltageClamp ? options.vcCurrentRanges : options.ccCurrentRanges;
+    const auto& voltageRanges = voltageClamp ? options.vcVoltageRanges : options.ccVoltageRanges;
     const int currentIdx = voltageClamp ? status->vcCurrentRangeIdx : status->ccCurrentRangeIdx;
     const int voltageIdx = voltageClamp ? status->vcVoltageRangeIdx : status->ccVoltageRangeIdx;
     if (currentIdx >= 0 && static_cast<size_t>(currentIdx) < currentRanges.size()) {
