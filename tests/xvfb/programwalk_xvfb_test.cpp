@@ -98,26 +98,20 @@ double ohmsOf(const QString& text) {
     return m.hasMatch() ? m.captured(1).toDouble() * prefixScale(m.captured(2)) : std::nan("");
 }
 
-// The text of the label in the grid cell right of the label reading `name`.
+// The text of the label in the grid cell right of the shown label reading `name`.
 QString valueBeside(QWidget* view, const QString& name) {
-    for (QLabel* label : view->findChildren<QLabel*>()) {
-        if (label->text() != name || !label->isVisible()) {
-            continue;
-        }
-        auto* grid = qobject_cast<QGridLayout*>(label->parentWidget()->layout());
-        for (QGridLayout* g : label->parentWidget()->findChildren<QGridLayout*>()) {
-            if (g->indexOf(label) >= 0) {
-                grid = g;
+    for (QGridLayout* grid : view->findChildren<QGridLayout*>()) {
+        for (int i = 0; i < grid->count(); i++) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+            if (label == nullptr || label->text() != name || !label->isVisible()) {
+                continue;
             }
-        }
-        if (grid == nullptr || grid->indexOf(label) < 0) {
-            continue;
-        }
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
-        QLayoutItem* next = grid->itemAtPosition(row, column + 1);
-        if (auto* value = next != nullptr ? qobject_cast<QLabel*>(next->widget()) : nullptr) {
-            return value->text();
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            QLayoutItem* next = grid->itemAtPosition(row, column + 1);
+            if (auto* value = next != nullptr ? qobject_cast<QLabel*>(next->widget()) : nullptr) {
+                return value->text();
+            }
         }
     }
     return {};
@@ -239,10 +233,9 @@ protected:
         ASSERT_NE(menu, nullptr);
         shot(demoShotName(QStringLiteral("menu_") + path.join(QStringLiteral("_")).replace(QLatin1Char('?'), QLatin1Char('Q'))));
         const QList<QAction*> actions = menu->actions();
-        QTest::keyClick(menu, Qt::Key_Escape);
-        for (QMenu* open = QApplication::activePopupWidget() ? qobject_cast<QMenu*>(QApplication::activePopupWidget()) : nullptr;
-             open != nullptr; open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            open->close();
+        // Closed, submenus and all, before each entry is clicked from the menu bar again.
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
         }
         for (QAction* action : actions) {
             if (action->isSeparator() || !action->isVisible()) {
