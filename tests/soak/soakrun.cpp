@@ -218,8 +218,8 @@ void SoakRun::reportAnalyses(const ProtocolWidget* protocol) const {
         for (int index : protocol->getAnalysisCursorsMapping(type)) {
             mapping << QString::number(index);
         }
-        qInfo("soak: %s requested %d, cursors [%s] of %d", name, int(protocol->consumerRequested(type)),
-              qPrintable(mapping.join(QLatin1Char(' '))), int(protocol->getAnalysisCursors().size()));
+        qInfo("soak: %s requested %d, cursors [%s]", name, int(protocol->consumerRequested(type)),
+              qPrintable(mapping.join(QLatin1Char(' '))));
     }
 }
 
