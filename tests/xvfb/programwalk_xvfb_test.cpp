@@ -4,6 +4,10 @@
 // demo's 50 MOhm, and zero-current clamp showing the demo cell's resting potential. A picture
 // of the screen is taken at each step, into MORVANE_SNAPSHOT_DIR when it names a folder.
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +30,11 @@
 #include "docktable.h"
 #include "mainwindowaccess.h"
 #include "mainwindowfixture.h"
+#include "newprotocoldialog.h"
+#include "protocoldragdata.h"
+#include "protocolitemdroplist.h"
+#include "protocolitemkinds.h"
+#include "steppedspinbox.h"
 #include "plottab.h"
 #include "protocoldockwidget.h"
 #include "protocoleditor.h"
@@ -48,6 +57,8 @@ constexpr double StepsSweepS = 0.170;
 // The current-clamp test pulse: 50 ms at 0 pA, then 50 ms at this current, without end.
 constexpr double CurrentPulseA = -20e-12;
 const QString CurrentPulseName = QStringLiteral("Current test pulse");
+// The holding level of the protocol the walk creates.
+constexpr double CreatedHoldMv = -20.0;
 
 // The demo cell's resistance to the current pulse once both levels are at regime: its
 // membrane model stepped at the sampling period to rest and then under the pulse.
@@ -115,6 +126,48 @@ QString valueBeside(QWidget* view, const QString& name) {
         }
     }
     return {};
+}
+
+// A palette row dropped on an editor's list as a drag from the palette ends: the viewport is
+// entered, then the drop lands (a drag's own event loop takes no synthetic mouse moves).
+void dropPaletteRow(QListWidget* list, int paletteType) {
+    std::unique_ptr<QMimeData> data(protocolDragMimeData(paletteType));
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(list->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+}
+
+// Samples of a plot's curves that are finite and not zero: the screens start zeroed.
+int pointsShown(const QwtPlot* plot) {
+    int shown = 0;
+    for (const QwtPlotItem* item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        const auto* curve = static_cast<const QwtPlotCurve*>(item);
+        for (size_t i = 0; i < curve->dataSize(); i++) {
+            const double y = curve->sample(i).y();
+            shown += std::isfinite(y) && y != 0.0 ? 1 : 0;
+        }
+    }
+    return shown;
+}
+
+// Replaces the text of a field as a person does: click, select all, type.
+void typeInto(QWidget* field, const QString& text) {
+    click(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+QPushButton* buttonWithText(QWidget* parent, const QString& text) {
+    for (QPushButton* button : parent->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 class ProgramWalkTest : public WindowTestBase {
@@ -311,19 +364,10 @@ protected:
                 return;
             }
             QSpinBox* sweeps = editor->getSweepsNumEdit();
-            click(sweeps);
-            QTest::keyClick(sweeps, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(sweeps, QString::number(EditedSweeps));
+            typeInto(sweeps, QString::number(EditedSweeps));
             EXPECT_EQ(sweeps->value(), EditedSweeps);
             shot(demoShotName(QStringLiteral("editor")));
-            QPushButton* ok = nullptr;
-            for (QPushButton* b : editor->findChildren<QPushButton*>()) {
-                if (b->text() == QStringLiteral("Ok")) {
-                    ok = b;
-                }
-            }
-            ASSERT_NE(ok, nullptr);
-            click(ok);
+            click(buttonWithText(editor, QStringLiteral("Ok")));
             edited++;
         };
         click(dockButton("Edit the selected protocol"));
@@ -334,6 +378,54 @@ protected:
         auto* steps = dynamic_cast<ProtocolWidget*>(list->currentItem());
         ASSERT_NE(steps, nullptr);
         EXPECT_EQ(steps->getSweepsNum(), EditedSweeps);
+    }
+
+    // A new gap-free protocol through the dock's add button: named in the naming box, a hold
+    // item dropped from the editor's palette, its holding level typed in; then run.
+    void createAndRunProtocol(int channelsOfEachKind) {
+        ProtocolList* list = protocolDock()->getProtocolList();
+        const QString name = QStringLiteral("Walk ") + demoTag;
+        const int rows = list->count();
+        QStringList seen;
+        onDialog = [&](QDialog* dialog) {
+            if (auto* naming = qobject_cast<NewProtocolDialog*>(dialog)) {
+                typeInto(naming->getNameEdit(), name);
+                EXPECT_EQ(naming->getTypeIndex(), 0) << "gap-free comes first";
+                shot(demoShotName(QStringLiteral("new_protocol")));
+                click(naming->getOkButton());
+                seen << QStringLiteral("name");
+            } else if (auto* editor = qobject_cast<ProtocolEditor*>(dialog)) {
+                dropPaletteRow(editor->getItemsList(), PaletteVHold);
+                EXPECT_EQ(editor->getItemsList()->count(), 1);
+                typeInto(editor->getHoldEdit(), QString::number(CreatedHoldMv));
+                EXPECT_DOUBLE_EQ(editor->getHoldEdit()->value(), CreatedHoldMv);
+                shot(demoShotName(QStringLiteral("new_protocol_editor")));
+                click(buttonWithText(editor, QStringLiteral("Ok")));
+                seen << QStringLiteral("editor");
+            }
+        };
+        click(dockButton("Create a new protocol"));
+        onDialog = nullptr;
+        ASSERT_EQ(seen, (QStringList{"name", "editor"}));
+        ASSERT_EQ(list->count(), rows + 1);
+        ASSERT_NO_FATAL_FAILURE(selectProtocol(list, name));
+        click(dockButton("Start the selected protocol"));
+        EXPECT_TRUE(processUntil([&] {
+            return plottedChannels(plots(), true) == channelsOfEachKind &&
+                   plottedChannels(plots(), false) == channelsOfEachKind;
+        })) << "the new protocol plotted nothing";
+        // Most of its one 100 ms hold on screen before the picture.
+        const double rate = access().controls()->getControlsStatus()->realSamplingRate.getNoPrefixValue();
+        ProtocolDataPlot* first = plots()->getGapFreeSubPlots(true).first()->getPlot();
+        EXPECT_TRUE(processUntil([&] { return pointsShown(first) >= 0.08 * rate; }, 5000)) << pointsShown(first);
+        // The plots redraw on their own clock: drawn now, so the picture shows what they hold.
+        for (bool current : {true, false}) {
+            for (ProtocolSubPlot* frame : plots()->getGapFreeSubPlots(current)) {
+                frame->getPlot()->replot();
+            }
+        }
+        shot(demoShotName(QStringLiteral("new_protocol_run")));
+        click(dockButton("Stop the protocol currently running"));
     }
 
     int plottedEpisodicChannels() {
@@ -474,6 +566,7 @@ TEST_F(ProgramWalkTest, MenusDocksViewsProtocolEditingTestPulseZeroCurrentClampA
         ASSERT_NO_FATAL_FAILURE(connectTo(QString::fromLatin1(demo.name)));
         shot(demoShotName(QStringLiteral("connected")));
         ASSERT_NO_FATAL_FAILURE(walkMenusDocksAndViews());
+        ASSERT_NO_FATAL_FAILURE(createAndRunProtocol(demo.channels));
         ASSERT_NO_FATAL_FAILURE(editSteps());
         ASSERT_NO_FATAL_FAILURE(recordSteps(demo.channels));
         ASSERT_NO_FATAL_FAILURE(testPulse());
