@@ -1,0 +1,52 @@
+#include "programrun.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QStyleFactory>
+
+#include "appversion.h"
+#include "debugconsole.h"
+#include "mainwindow.h"
+#include "messagehandler.h"
+#include "metatypes.h"
+#include "startup.h"
+
+ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain) {
+    registerMetaTypes();
+    QCoreApplication::setOrganizationName(QStringLiteral("Quarnell S.R.L."));
+    QCoreApplication::setOrganizationDomain(organizationDomain);
+    QCoreApplication::setApplicationName(AppVersion::productName());
+    qInstallMessageHandler(messageHandler);
+
+    programSettings = std::make_unique<QSettings>();
+    app = std::make_unique<QApplication>(argc, argv);
+    chooseApplicationFont();
+    setLogGuiThread(app->thread());
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    programSettings->setValue(QStringLiteral("Info/version"), AppVersion::versionText());
+}
+
+ProgramRun::~ProgramRun() {
+    window.reset();
+    setLogGuiThread(nullptr);
+    app.reset();
+    programSettings.reset();
+}
+
+QSettings& ProgramRun::settings() {
+    return *programSettings;
+}
+
+MainWindow& ProgramRun::openWindow() {
+    window = std::make_unique<MainWindow>();
+    auto* console = new DebugConsole(window.get());
+    setLogConsole(console);
+    createWorkingFolders();
+    window->showMaximized();
+    window->setConsole(console);
+    return *window;
+}
+
+int ProgramRun::exec() {
+    return app->exec();
+}

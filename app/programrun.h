@@ -1,0 +1,36 @@
+#ifndef PROGRAMRUN_H
+#define PROGRAMRUN_H
+
+#include <QString>
+
+#include <memory>
+
+class MainWindow;
+class QApplication;
+class QSettings;
+
+// The program's start and end around its one window: value types, names, log handler,
+// settings, application, font and style on construction; the window, the log's GUI thread,
+// the application and the settings released in that order on destruction, so no thread logs
+// into a deleted window.
+class ProgramRun {
+public:
+    ProgramRun(int& argc, char** argv, const QString& organizationDomain);
+    ~ProgramRun();
+
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    QSettings& settings();
+    // Creates the main window with its debug console and the working folders, and shows it
+    // maximised.
+    MainWindow& openWindow();
+    int exec();
+
+private:
+    std::unique_ptr<QSettings> programSettings;
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<MainWindow> window;
+};
+
+#endif
