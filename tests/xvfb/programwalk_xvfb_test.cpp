@@ -1,8 +1,10 @@
 // The whole program walked through its window on each demo, as a person walks it: every menu
-// entry clicked (boxes answered), every dock and view opened, a shipped protocol edited in its
-// editor and recorded (the file read back by stfio and neo), a voltage test pulse measuring the
-// demo's 50 MOhm, and zero-current clamp showing the demo cell's resting potential. A picture
-// of the screen is taken at each step, into MORVANE_SNAPSHOT_DIR when it names a folder.
+// entry clicked (boxes answered), every dock and view opened, a protocol made with the dock's
+// add button and run, a shipped protocol edited in its editor and recorded (the file read back
+// by stfio and neo), a voltage test pulse measuring the demo's 50 MOhm, zero-current clamp
+// showing the demo cell's resting potential, and in current clamp the resistance estimation of
+// a current test pulse. A picture of the screen is taken at each step and of each box, into
+// MORVANE_SNAPSHOT_DIR when it names a folder, else into a folder removed afterwards.
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -553,7 +555,7 @@ protected:
     }};
 };
 
-TEST_F(ProgramWalkTest, MenusDocksViewsProtocolEditingTestPulseZeroCurrentClampAndRecordingOnEachDemo) {
+TEST_F(ProgramWalkTest, MenusDocksViewsProtocolsTestPulsesAndClampModesOnEachDemo) {
     shot(QStringLiteral("start"));
     struct Demo {
         const char* name;
