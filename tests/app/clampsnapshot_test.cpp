@@ -31,9 +31,7 @@ TEST_F(ClampSnapshotTest, WindowInEachClampModeAndAfterOffsetCompensation) {
     auto window = makeWindow();
     window->resize(1600, 1000);
     window->show();
-    list(*window, {"Dravik Demo", "Dravik4 Demo"});
-    deviceCombo(*window)->setCurrentText("Dravik Demo");
-    press(*window);
+    connectDemo(*window, "Dravik Demo");
     MainWindowAccess access{*window};
     // Some modes need a few plot screens to show their trace.
     const auto save = [&](const QString& name, int settleMs) {

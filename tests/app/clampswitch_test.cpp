@@ -24,7 +24,6 @@ namespace {
 
 using namespace ClampSwitch;
 
-const std::vector<std::string> Demos = {"Dravik Demo", "Dravik4 Demo"};
 const char* const ClampButtons[ModesNum] = {"V Clamp", "I0 Clamp", "I Clamp"};
 constexpr int Milli = 4;
 
@@ -65,9 +64,7 @@ protected:
         MainWindowTest::SetUp();
         window = makeWindow();
         window->show();
-        list(*window, Demos);
-        deviceCombo(*window)->setCurrentText("Dravik Demo");
-        press(*window);
+        connectDemo(*window, "Dravik Demo");
         MainWindowAccess access{*window};
         ASSERT_NE(access.controls(), nullptr);
         ASSERT_NE(access.voltageHoldWidget(), nullptr);
@@ -104,17 +101,7 @@ protected:
         button->click();
     }
 
-    std::set<QString> disabledDocks() {
-        std::set<QString> names;
-        for (const QVector<DockRow>* table : {&access().controlDocks(), &access().analysisDocks()}) {
-            for (const DockRow& row : *table) {
-                if (!row.dock->isEnabled()) {
-                    names.insert(row.dock->objectName());
-                }
-            }
-        }
-        return names;
-    }
+    std::set<QString> disabledDocks() { return access().disabledDockNames(); }
 
     std::unique_ptr<MainWindow> window;
     QStringList voltageStarts;

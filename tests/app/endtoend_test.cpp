@@ -20,7 +20,6 @@
 
 namespace {
 
-const std::vector<std::string> Demos = {"Dravik Demo", "Dravik4 Demo"};
 constexpr double DemoResistance = 50e6;
 
 class EndToEndTest : public MainWindowTest {
@@ -29,9 +28,7 @@ protected:
         MainWindowTest::SetUp();
         window = makeWindow();
         window->show();
-        list(*window, Demos);
-        deviceCombo(*window)->setCurrentText("Dravik Demo");
-        press(*window);
+        connectDemo(*window, "Dravik Demo");
         MainWindowAccess access{*window};
         // Kept on the analysis's own thread, as it reports.
         QObject::connect(access.resistanceEstimationConsumer(), &ResistanceEstimationConsumer::result,

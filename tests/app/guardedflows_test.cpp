@@ -44,24 +44,12 @@ protected:
     void connectTo(const std::string& demo) {
         window = makeWindow();
         window->show();
-        list(*window, Demos);
-        deviceCombo(*window)->setCurrentText(QString::fromStdString(demo));
-        press(*window);
+        connectDemo(*window, QString::fromStdString(demo));
     }
 
     MainWindowAccess access() { return MainWindowAccess{*window}; }
 
-    std::set<QString> disabledDocks() {
-        std::set<QString> names;
-        for (const QVector<DockRow>* table : {&access().controlDocks(), &access().analysisDocks()}) {
-            for (const DockRow& row : *table) {
-                if (!row.dock->isEnabled()) {
-                    names.insert(row.dock->objectName());
-                }
-            }
-        }
-        return names;
-    }
+    std::set<QString> disabledDocks() { return access().disabledDockNames(); }
 
     QString offsetReadout() {
         auto* group = access().compensations()->findChild<OffsetCompensationWidget*>();

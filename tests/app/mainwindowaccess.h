@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "answerdeadline.h"
@@ -20,6 +21,18 @@ struct MainWindowAccess {
 
     const QVector<DockRow>& controlDocks() const { return w.controlDocks; }
     const QVector<DockRow>& analysisDocks() const { return w.analysisDocks; }
+    // Object names of the docks and views now disabled.
+    std::set<QString> disabledDockNames() const {
+        std::set<QString> names;
+        for (const QVector<DockRow>* table : {&w.controlDocks, &w.analysisDocks}) {
+            for (const DockRow& row : *table) {
+                if (!row.dock->isEnabled()) {
+                    names.insert(row.dock->objectName());
+                }
+            }
+        }
+        return names;
+    }
     const QList<DeviceDataConsumer*>& consumers() const { return w.consumers; }
     DeviceDataProducer* producer() const { return w.producer; }
     ControlsDockWidget* controls() const { return w.controls; }

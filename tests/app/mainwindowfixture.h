@@ -161,6 +161,12 @@ protected:
 
     static void list(MainWindow& window, std::vector<std::string> names) { window.onDevicesListChanged(std::move(names)); }
     static void press(MainWindow& window) { connectButton(window)->click(); }
+    // Lists both demo devices, as the detector finds them, and connects `name`.
+    static void connectDemo(MainWindow& window, const QString& name) {
+        list(window, {"Dravik Demo", "Dravik4 Demo"});
+        deviceCombo(window)->setCurrentText(name);
+        press(window);
+    }
 };
 
 class MainWindowTest : public WindowTestBase {

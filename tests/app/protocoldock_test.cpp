@@ -30,9 +30,7 @@ class ProtocolDockTest : public MainWindowTest {};
 TEST_F(ProtocolDockTest, ShippedHoldingProtocolStartedFromTheDockReachesThePlotWindow) {
     auto window = makeWindow();
     window->show();
-    list(*window, {"Dravik Demo", "Dravik4 Demo"});
-    deviceCombo(*window)->setCurrentText("Dravik Demo");
-    press(*window);
+    connectDemo(*window, "Dravik Demo");
     MainWindowAccess access{*window};
     ASSERT_NE(access.protocolDock(), nullptr);
     // Voltage clamp first: the dock acts on the voltage list.

@@ -13,7 +13,6 @@
 
 namespace {
 
-const std::vector<std::string> Demos = {"Dravik Demo", "Dravik4 Demo"};
 const QString WarningText = "The voltage is saturating.\nPlease try to reduce the applied currents.";
 
 class SaturationWatchdogTest : public WindowTestBase {
@@ -21,9 +20,7 @@ protected:
     void SetUp() override {
         WindowTestBase::SetUp();
         window = makeWindow();
-        list(*window, Demos);
-        deviceCombo(*window)->setCurrentText("Dravik4 Demo");
-        press(*window);
+        connectDemo(*window, "Dravik4 Demo");
     }
     void TearDown() override { window.reset(); }
 
@@ -100,9 +97,7 @@ TEST_F(SaturationWatchdogTest, ADeviceListWithoutTheDeviceWhileTheWarningIsOpenL
     // Nothing is left pending for the next device's front end.
     EXPECT_FALSE(access.pendingCurrentApplication());
     // A new connection counts from zero again.
-    list(*window, Demos);
-    deviceCombo(*window)->setCurrentText("Dravik4 Demo");
-    press(*window);
+    connectDemo(*window, "Dravik4 Demo");
     setModality(2);
     boxes.clear();
     report(0, 4);
