@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include "dialogpicture.h"
 #include "exportprotocoldialog.h"
 #include "impexpprotocolsactionselector.h"
 #include "importprotocoldialog.h"
@@ -378,7 +379,6 @@ TEST_F(ImpExpDialogs, BrowseAsksInTheStoredFolderAndStoresTheChosenOne) {
 
 // Pictures for a person to look at when MORVANE_SNAPSHOT_DIR names a folder.
 TEST_F(ImpExpDialogs, Pictures) {
-    const QString folder = qEnvironmentVariable("MORVANE_SNAPSHOT_DIR");
     ExportProtocolDialog exportDialog({"A", "B", "C"}, 0, nullptr);
     exportDialog.takeFile(file("b.kryl", {{"B"}}));
     exportDialog.getSelectAllBox()->click();
@@ -389,19 +389,8 @@ TEST_F(ImpExpDialogs, Pictures) {
     tick(importDialog, 0);
     choose(importDialog, 0, Row::Overwrite);
     tick(importDialog, 2);
-    for (ImpExpProtocolDialog* d : {static_cast<ImpExpProtocolDialog*>(&exportDialog),
-                                    static_cast<ImpExpProtocolDialog*>(&importDialog)}) {
-        d->show();
-        QApplication::processEvents();
-        EXPECT_GE(d->width(), d->sizeHint().width());
-        EXPECT_GE(d->height(), d->sizeHint().height());
-        const QImage picture = d->grab().toImage();
-        EXPECT_FALSE(picture.isNull());
-        if (!folder.isEmpty()) {
-            picture.save(QDir(folder).filePath(d == &exportDialog ? "exportdialog.png" : "importdialog.png"));
-        }
-        d->hide();
-    }
+    checkDialogPicture(exportDialog, "exportdialog.png");
+    checkDialogPicture(importDialog, "importdialog.png");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "dialogpicture.h"
 #include "addtagdialog.h"
 #include "protocolssettingsdialog.h"
 #include "recordsettings.h"
@@ -180,19 +181,8 @@ TEST(RecordingDialogsPicture, BothDialogsLayOutWithoutClipping) {
     ProtocolsSettingsDialog settings;
     AddTagDialog tag;
     tag.findChild<QLineEdit*>()->setText(QString());
-    const QString folder = qEnvironmentVariable("MORVANE_SNAPSHOT_DIR");
-    for (QDialog* d : {static_cast<QDialog*>(&settings), static_cast<QDialog*>(&tag)}) {
-        d->show();
-        QApplication::processEvents();
-        EXPECT_GE(d->width(), d->sizeHint().width());
-        EXPECT_GE(d->height(), d->sizeHint().height());
-        const QImage picture = d->grab().toImage();
-        EXPECT_FALSE(picture.isNull());
-        if (!folder.isEmpty()) {
-            picture.save(QDir(folder).filePath(d == &tag ? "addtagdialog.png" : "protocolssettingsdialog.png"));
-        }
-        d->hide();
-    }
+    checkDialogPicture(settings, "protocolssettingsdialog.png");
+    checkDialogPicture(tag, "addtagdialog.png");
 }
 
 } // namespace
