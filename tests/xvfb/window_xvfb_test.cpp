@@ -199,15 +199,16 @@ TEST_F(WindowOnDisplayTest, DemoSessionFromStartUpToQuittingWhileRecording) {
     EXPECT_EQ(states[0], states[2]);
     EXPECT_EQ(states[2].menus, menus);
 
-    // Four channels of each kind plotted, and recorded, when the window quits: the file is
-    // closed and kept.
+    // Four channels of each kind plotted; then a recording that never ends by itself, cut
+    // short by quitting: the file is closed and kept.
     ASSERT_NO_FATAL_FAILURE(connectTo("Dravik4 Demo"));
-    ASSERT_NO_FATAL_FAILURE(start("Pulse train", "Start and record the selected protocol"));
+    ASSERT_NO_FATAL_FAILURE(start("Pulse train"));
     EXPECT_TRUE(processUntil([this] { return plottedChannels(plots(), true) == 4; }))
         << plottedChannels(plots(), true) << " currents plotted";
     EXPECT_TRUE(processUntil([this] { return plottedChannels(plots(), false) == 4; }))
         << plottedChannels(plots(), false) << " voltages plotted";
     snapshot(QStringLiteral("window_dravik4_pulses"), 1500);
+    ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
     const QString path = awaitSamplesInNewFile(files);
     const ControlsStatus status4 = *access.controls()->getControlsStatus();
     window->close();
