@@ -296,6 +296,9 @@ private:
     void onRestoreUISettingsTimer();
     void stopRestoreUISettingsTimer();
     void layOutFullPlots();
+    // Floating views open over the plots, each a step down and right of the one before, not
+    // all on one spot.
+    void cascadeFloatingViews();
     void createShortCuts();
     void deleteShortCuts();
     void onStartProtocolShortcut(int digit);

@@ -276,6 +276,7 @@ void MainWindow::addAnalysisViews() {
         addDockRow(analysisDocks, view, spec);
         view->setFloating(spec.floating);
     }
+    cascadeFloatingViews();
 }
 
 void MainWindow::createPlotWindow() {

@@ -19,6 +19,7 @@
 namespace {
 constexpr int RestoreDelayMs = 10;
 constexpr int StateVersion = 0;
+constexpr int CascadeStep = 32;
 
 // The plot window and the main window have empty object names: the store collapses the
 // doubled separator, so theirs are "Preferences/UI/geometry" and "Preferences/UI/state".
@@ -149,6 +150,21 @@ void MainWindow::onDefaultView() {
         addDockWidget(row.spec.area, row.dock);
         row.dock->setFloating(row.spec.floating);
         row.dock->hide();
+    }
+    cascadeFloatingViews();
+}
+
+void MainWindow::cascadeFloatingViews() {
+    const QRect frame = geometry();
+    const QSize largest(frame.width() * 2 / 3, frame.height() * 2 / 3);
+    QPoint topLeft = frame.topLeft() + QPoint(frame.width() / 5, frame.height() / 6);
+    for (const DockRow& row : analysisDocks) {
+        if (!row.dock->isFloating()) {
+            continue;
+        }
+        const QSize size = row.dock->sizeHint().expandedTo(row.dock->minimumSizeHint()).boundedTo(largest);
+        row.dock->setGeometry(QRect(topLeft, size));
+        topLeft += QPoint(CascadeStep, CascadeStep);
     }
 }
 

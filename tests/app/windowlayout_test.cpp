@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include <set>
+#include <utility>
+
 #include "mainwindowaccess.h"
 #include "mainwindowfixture.h"
 #include "programfiles.h"
@@ -99,12 +102,20 @@ protected:
             EXPECT_FALSE(dock(place.name)->isFloating());
             EXPECT_TRUE(dock(place.name)->isVisible());
         }
+        std::set<std::pair<int, int>> floatingCorners;
         for (const DockPlace& place : AnalysisViews) {
             SCOPED_TRACE(place.name);
             EXPECT_EQ(window->dockWidgetArea(dock(place.name)), place.area);
             EXPECT_EQ(dock(place.name)->isFloating(), place.floating);
             EXPECT_FALSE(dock(place.name)->isVisible());
+            if (place.floating) {
+                // Each opens over the window, none on another's spot.
+                const QPoint corner = dock(place.name)->geometry().topLeft();
+                EXPECT_TRUE(window->geometry().contains(corner)) << corner.x() << "," << corner.y();
+                floatingCorners.insert({corner.x(), corner.y()});
+            }
         }
+        EXPECT_EQ(floatingCorners.size(), 5u);
     }
 };
 
