@@ -20,9 +20,6 @@
 namespace {
 
 const std::vector<std::string> Demos = {"Dravik Demo", "Dravik4 Demo"};
-// The Alder models refuse the current list's null protocol, sent when the protocol dock is
-// built and deleted; the protocol manager reports it.
-const QString NullCurrentProtocolRefused = "Value out of range for the device.";
 
 // The three states of the window; while connected the plot window is in the centre and the
 // Reset submenu is enabled.
@@ -152,7 +149,6 @@ TEST_F(MainWindowTest, OlderFirmwareAddsOneUpgradeEntryUntilDisconnection) {
     QStringList titles;
     QStringList labels;
     bool tickBoxShown = false;
-    expectedBoxes << NullCurrentProtocolRefused;
     ModalAnswerer answerer([&](QDialog* dialog) {
         if (dialog->findChild<QCheckBox*>() == nullptr) {
             return;
@@ -195,7 +191,6 @@ TEST_F(MainWindowTest, OlderFirmwareAddsOneUpgradeEntryUntilDisconnection) {
 
 TEST_F(MainWindowTest, ClosingWhileConnectedReleasesTheDevice) {
     SimulatedModel model("CUR1", dvkCommLib::DeviceDravikAlder);
-    expectedBoxes << NullCurrentProtocolRefused;
     auto window = makeWindow();
     list(*window, {"CUR1"});
     press(*window);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "messagecatcher.h"
 #include "protocolbench.h"
 #include "protocoleditor.h"
 #include "protocolmanager.h"
@@ -182,6 +183,24 @@ TEST(ManagerWithoutDevice, StartFailsWithTheLibrarysCode) {
     EXPECT_EQ(boxes, (std::vector<dvkCommLib::ErrorCodes_t>{dvkCommLib::ErrorDeviceNotConnected}));
     EXPECT_EQ(started.count(), 0);
     EXPECT_EQ(manager.getProtocolId(), 0u);
+}
+
+// A refused stop is logged, never boxed: the lists stop at every connection and disconnection.
+TEST(ManagerWithoutDevice, RefusedStopProtocolIsLoggedNotShown) {
+    dvkCommLib::CommLib lib;
+    GapfreeVoltageProtocolWidget p(&lib, "", nullptr);
+    pushValid(p, {stepItem(0.0, 10.0, 1)});
+    p.setNullProtocol(true);
+    ProtocolManager manager(&lib);
+    std::vector<dvkCommLib::ErrorCodes_t> boxes;
+    manager.setDeviceErrorBox([&boxes](dvkCommLib::ErrorCodes_t code) { boxes.push_back(code); });
+    MessageCatcher<QtWarningMsg> warnings;
+
+    EXPECT_EQ(manager.startProtocol(&p, false), ProtocolStatus::ProtocolDeviceRefused);
+    EXPECT_TRUE(boxes.empty());
+    const std::vector<std::string> lines = warnings.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("stop protocol"), std::string::npos) << lines[0];
 }
 
 TEST_F(ManagerOnBoard, IdsWrapAndTwoManagersStayInStep) {

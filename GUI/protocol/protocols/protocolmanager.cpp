@@ -1,5 +1,7 @@
 #include "protocolmanager.h"
 
+#include <QtGlobal>
+
 #include "commlib.h"
 #include "errormanager.h"
 #include "errortexts.h"
@@ -54,7 +56,11 @@ ProtocolManager::ProtocolApplicationStatus_t ProtocolManager::startProtocol(Prot
     const dvkCommLib::ErrorCodes_t code =
         sendProtocol(protocol, items, currentClamp, static_cast<uint16_t>(sweeps), hold);
     if (code != dvkCommLib::Success) {
-        if (deviceErrorBox) {
+        // A stop's result is never shown: a model without the list's clamp mode refuses that
+        // list's stop protocol at every connection and disconnection.
+        if (protocol->isNullProtocol()) {
+            qWarning("The device refused a stop protocol: %s", qPrintable(commLibCode2error(code)));
+        } else if (deviceErrorBox) {
             deviceErrorBox(code);
         }
         return ProtocolStatus::ProtocolDeviceRefused;
