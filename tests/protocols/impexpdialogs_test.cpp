@@ -351,8 +351,7 @@ TEST_F(ImpExpDialogs, BrowseAsksInTheStoredFolderAndStoresTheChosenOne) {
                                  ASSERT_NE(files, nullptr);
                                  EXPECT_EQ(QDir(files->directory()).absolutePath(), QDir(dir.path()).absolutePath());
                                  EXPECT_TRUE(files->testOption(QFileDialog::DontConfirmOverwrite));
-                                 files->selectFile(path);
-                                 dialog->accept();
+                                 answerFileChooser(dialog, path);
                              }});
         QSettings().setValue("Protocol/folder", dir.path());
         d.onBrowse();
@@ -367,10 +366,7 @@ TEST_F(ImpExpDialogs, BrowseAsksInTheStoredFolderAndStoresTheChosenOne) {
 
     ImportProtocolDialog import({}, 0, nullptr);
     ModalScript answers({[&](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_NE(files, nullptr);
-        files->selectFile(path);
-        dialog->accept();
+        answerFileChooser(dialog, path);
     }});
     import.onBrowse();
     EXPECT_EQ(answers.seen, QStringList({"Select import file"}));

@@ -6,9 +6,13 @@
 // rejected. Keeps what each showed: a box as its text, any other dialog as its title.
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
@@ -49,6 +53,19 @@ private:
 };
 
 inline void acceptDialog(QDialog* dialog) {
+    dialog->accept();
+}
+
+// Answers a file chooser with `path` as a person types it: its own selection waits for its
+// file model, which fills in on another thread, and may still be empty when the answer comes.
+inline void answerFileChooser(QDialog* dialog, const QString& path) {
+    auto* chooser = qobject_cast<QFileDialog*>(dialog);
+    QLineEdit* name = chooser != nullptr ? chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (name == nullptr) {
+        ADD_FAILURE() << "not a file chooser: " << dialog->windowTitle().toStdString();
+        return;
+    }
+    name->setText(path);
     dialog->accept();
 }
 
