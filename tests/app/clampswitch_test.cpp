@@ -62,9 +62,7 @@ class ClampSwitchTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        window = makeWindow();
-        window->show();
-        connectDemo(*window, "Dravik Demo");
+        window = shownWindowOn("Dravik Demo");
         MainWindowAccess access{*window};
         ASSERT_NE(access.controls(), nullptr);
         ASSERT_NE(access.voltageHoldWidget(), nullptr);

@@ -26,9 +26,7 @@ class EndToEndTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        window = makeWindow();
-        window->show();
-        connectDemo(*window, "Dravik Demo");
+        window = shownWindowOn("Dravik Demo");
         MainWindowAccess access{*window};
         // Kept on the analysis's own thread, as it reports.
         QObject::connect(access.resistanceEstimationConsumer(), &ResistanceEstimationConsumer::result,

@@ -42,9 +42,7 @@ protected:
     }
 
     void connectTo(const std::string& demo) {
-        window = makeWindow();
-        window->show();
-        connectDemo(*window, QString::fromStdString(demo));
+        window = shownWindowOn(QString::fromStdString(demo));
     }
 
     MainWindowAccess access() { return MainWindowAccess{*window}; }

@@ -167,6 +167,13 @@ protected:
         deviceCombo(window)->setCurrentText(name);
         press(window);
     }
+    // A shown window connected to the demo `name`.
+    static std::unique_ptr<MainWindow> shownWindowOn(const QString& name) {
+        auto window = makeWindow();
+        window->show();
+        connectDemo(*window, name);
+        return window;
+    }
 };
 
 class MainWindowTest : public WindowTestBase {

@@ -28,9 +28,7 @@ QPushButton* buttonWithTooltip(QWidget* parent, const QString& tooltip) {
 class ProtocolDockTest : public MainWindowTest {};
 
 TEST_F(ProtocolDockTest, ShippedHoldingProtocolStartedFromTheDockReachesThePlotWindow) {
-    auto window = makeWindow();
-    window->show();
-    connectDemo(*window, "Dravik Demo");
+    auto window = shownWindowOn("Dravik Demo");
     MainWindowAccess access{*window};
     ASSERT_NE(access.protocolDock(), nullptr);
     // Voltage clamp first: the dock acts on the voltage list.
