@@ -582,7 +582,7 @@ def draw_all():
         for x, y in ((2, 2), (6, 2), (2, 6), (6, 6)):
             ic.ellipse((x - 1.2, y - 1.2, x + 1.2, y + 1.2), fill=(120, 120, 120, 255))
 
-    @icon("logo_with_name.png", w=762, h=200)
+    @icon("logo_with_name.png", w=776, h=200)
     def _(ic):
         # A pipette tip touching a cell, beside the maker's name.
         ic.ellipse((20, 20, 180, 180), fill=(24, 70, 140, 255))
