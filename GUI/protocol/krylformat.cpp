@@ -100,4 +100,67 @@ QString valueLine(const QString& text) {
     return line;
 }
 
+bool isProtocolText(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                return false;
+            }
+            ++p;
+            continue;
+        }
+        int extra = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1, code = c & 0x1F, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, code = c & 0x0F, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, code = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) {
+            return false;
+        }
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past Unicode are not UTF-8.
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        p += extra + 1;
+    }
+    return true;
+}
+
+QString loadFaultText(KrylLoadFault_t fault) {
+    switch (fault) {
+    case KrylLoadAccepted:
+        break;
+    case KrylLoadUnreadable:
+        return QStringLiteral("The file could not be opened");
+    case KrylLoadTooLarge:
+        return QStringLiteral("The file is larger than %1 MiB, more than any protocol file")
+            .arg(maxFileBytes / (1024 * 1024));
+    case KrylLoadNotText:
+        return QStringLiteral("The file is not text: it is not a protocol file");
+    case KrylLoadBrokenNesting:
+        return QStringLiteral("A section of the file is not closed where it should be");
+    case KrylLoadTooDeep:
+        return QStringLiteral("Sections are nested more than %1 levels deep").arg(maxNesting);
+    case KrylLoadNoProtocolList:
+        return QStringLiteral("The file holds no protocol list");
+    }
+    return QString();
+}
+
 } // namespace kryl

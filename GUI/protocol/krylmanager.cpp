@@ -2,6 +2,13 @@
 #include "krylmanager.h"
 
 #include <QFile>
+#include <QHash>
+#include <QVector>
+
+#include <cstring>
+#include <vector>
+
+#include "krylformat.h"
 
 KrylManager::KrylManager() {
     clear();
@@ -20,35 +27,96 @@ KrylManager::KrylManager(QString fileName, QFlags<QIODevice::OpenModeFlag> mode)
     // not empty it before its write has succeeded.
     if (mode.testFlag(QIODevice::ReadOnly)) {
         QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly)) {
-            load(file.readAll());
+        if (!file.open(QIODevice::ReadOnly)) {
+            loadFault = KrylLoadUnreadable;
+        } else if (file.size() > kryl::maxFileBytes) {
+            loadFault = KrylLoadTooLarge; // refused before reading a byte
+        } else {
+            // One byte more than allowed tells a file that grew since its size was taken.
+            const QByteArray bytes = file.read(kryl::maxFileBytes + 1);
+            if (bytes.size() > kryl::maxFileBytes) {
+                loadFault = KrylLoadTooLarge;
+            } else {
+                load(bytes);
+                loadFault = kryl::isProtocolText(bytes) ? checkStructure() : KrylLoadNotText;
+            }
         }
+        // An empty file has nothing to lose: it may be written over.
+        keepFile = loadFault != KrylLoadAccepted && (file.size() > 0 || !file.isOpen());
     }
     reset();
 }
 
 KrylManager::~KrylManager() = default;
 
-void KrylManager::load(const QByteArray& bytes) {
-    // With the explicit size: the QByteArray overload would stop at the first NUL byte.
-    const QString text = QString::fromUtf8(bytes.constData(), bytes.size());
-    int pos = 0;
-    if (text.startsWith(QChar(0xFEFF))) {
-        pos = 1;
-    }
-    const int size = text.size();
-    while (pos < size) {
-        int end = text.indexOf(QLatin1Char('\n'), pos);
-        const int next = end < 0 ? size : end + 1;
-        if (end < 0) {
-            end = size;
+namespace {
+
+// Protocol files repeat the same few lines over and over (tags, "0", "true"): equal lines met
+// close together share one string, which keeps a large file's lines near the file's size.
+class LineCache {
+public:
+    QString take(const char* data, int size) {
+        if (size > LongestShared) {
+            return QString::fromUtf8(data, size);
         }
+        Slot& slot = table[qHashBits(data, static_cast<size_t>(size)) & (SlotCount - 1)];
+        if (slot.bytes.size() != size || std::memcmp(slot.bytes.constData(), data, static_cast<size_t>(size)) != 0) {
+            slot.bytes = QByteArray(data, size);
+            slot.text = QString::fromUtf8(data, size);
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr int SlotCount = 4096;
+    static constexpr int LongestShared = 64;
+    struct Slot {
+        QByteArray bytes;
+        QString text;
+    };
+    std::vector<Slot> table = std::vector<Slot>(SlotCount);
+};
+
+// The name of a tag line as a view; a null view for values and processing instructions.
+QStringRef tagName(const QString& text, KrylTypeLine_t& kind) {
+    kind = KrylValue;
+    if (!text.startsWith(QLatin1Char('<')) || !text.endsWith(QLatin1Char('>'))) {
+        return QStringRef();
+    }
+    KrylManager::tagType(text, kind);
+    const int size = text.size();
+    if (kind == KrylClosingTag) {
+        return QStringRef(&text, 2, size - 3);
+    }
+    if (kind == KrylOpeningTag) {
+        return QStringRef(&text, 1, size - 2);
+    }
+    return QStringRef();
+}
+
+} // namespace
+
+void KrylManager::load(const QByteArray& bytes) {
+    const char* const data = bytes.constData();
+    const int size = bytes.size();
+    int pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const int expected = bytes.count('\n') + 1;
+    lines.reserve(expected);
+    depths.reserve(expected);
+    LineCache cache;
+    while (pos < size) {
+        const auto* feed = static_cast<const char*>(std::memchr(data + pos, '\n', static_cast<size_t>(size - pos)));
+        int end = feed != nullptr ? static_cast<int>(feed - data) : size;
+        const int next = feed != nullptr ? end + 1 : size;
         // Carriage returns that end a line never survive a write and a read: drop them all.
-        while (end > pos && text.at(end - 1) == QLatin1Char('\r')) {
+        while (end > pos && data[end - 1] == '\r') {
             --end;
         }
         int depth = 0;
-        const QString line = countTabsNumber(text.mid(pos, end - pos), depth);
+        while (pos + depth < end && data[pos + depth] == '\t') {
+            ++depth;
+        }
+        const QString line = cache.take(data + pos + depth, end - pos - depth);
         lines << line;
         depths << depth;
         ++lineCount;
@@ -57,8 +125,47 @@ void KrylManager::load(const QByteArray& bytes) {
     }
 }
 
+// One pass over the whole document: every closing tag closes the innermost open section,
+// nothing stays open, the nesting stays sane, and a protocol list stands at the top.
+KrylLoadFault_t KrylManager::checkStructure() {
+    const QString protocolTag = QStringLiteral("protocol");
+    QVector<QStringRef> openNames;
+    QVector<int> openDepths;
+    bool listFound = false;
+    for (int i = 0; i < lineCount; ++i) {
+        KrylTypeLine_t kind;
+        const QStringRef name = tagName(lines.at(i), kind);
+        const int depth = depths.at(i);
+        if (kind == KrylOpeningTag) {
+            if (openNames.size() >= kryl::maxNesting) {
+                return KrylLoadTooDeep;
+            }
+            if (openNames.isEmpty()) {
+                listFound = listFound || (depth == 0 && kryl::isRootList(name.toString()));
+            } else if (openNames.size() == 1 && depth == 1 && openDepths.first() == 0 && name == protocolTag
+                       && kryl::isRootList(openNames.first().toString())) {
+                protocolsFound = true;
+            }
+            openNames << name;
+            openDepths << depth;
+        } else if (kind == KrylClosingTag) {
+            if (openNames.isEmpty() || openNames.last() != name || openDepths.last() != depth) {
+                return KrylLoadBrokenNesting;
+            }
+            openNames.removeLast();
+            openDepths.removeLast();
+        }
+    }
+    if (!openNames.isEmpty()) {
+        return KrylLoadBrokenNesting;
+    }
+    return listFound ? KrylLoadAccepted : KrylLoadNoProtocolList;
+}
+
 void KrylManager::clear() {
     refusedValues = 0;
+    loadFault = KrylLoadAccepted;
+    keepFile = false;
     lines.clear();
     depths.clear();
     createBaseStruct(lines);
@@ -74,6 +181,18 @@ void KrylManager::reset() {
 
 bool KrylManager::fileExists() const {
     return fileExisted;
+}
+
+KrylStatus_t KrylManager::getLoadStatus() const {
+    return loadFault == KrylLoadAccepted ? KrylOk : KrylFormatError;
+}
+
+KrylLoadFault_t KrylManager::getLoadFault() const {
+    return loadFault;
+}
+
+bool KrylManager::fileHeldProtocols() const {
+    return protocolsFound;
 }
 
 bool KrylManager::closesInnermost(const QString& name, int depth) const {

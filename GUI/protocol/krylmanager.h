@@ -30,6 +30,15 @@ public:
     void clear();
     void reset();
     bool fileExists() const;
+    // Whether the file read is a protocol document: KrylOk, or KrylFormatError for a file that
+    // is not text, breaks the nesting, nests absurdly deep, holds no protocol list, is too
+    // large (then not read at all) or could not be opened. A refused document keeps the lines
+    // read, for the walks, but is never written back over its file (unless the file was
+    // empty) until clear().
+    KrylStatus_t getLoadStatus() const;
+    KrylLoadFault_t getLoadFault() const;
+    // Whether the file, as read, held a "protocol" section in one of its protocol lists.
+    bool fileHeldProtocols() const;
 
     // Walks.
     bool getNext(QString tag, int level, QString parent, KrylStatus_t& status);
@@ -67,7 +76,7 @@ public:
     bool copyProtocol(KrylManager* source, QString name, QString list, bool overwrite, KrylStatus_t& status);
 
     // Replaces the file whole, or leaves it as it was and answers false; always false once a
-    // value was refused since the last clear().
+    // value was refused since the last clear(), and for a file whose load was refused.
     bool writeToFile();
 
 private:
@@ -75,6 +84,7 @@ private:
 
     void createBaseStruct(QStringList& lines);
     void load(const QByteArray& bytes);
+    KrylLoadFault_t checkStructure();
     // A processing instruction line that names a version sets it; other lines change nothing.
     void takeVersion(const QString& line);
 
@@ -99,6 +109,10 @@ private:
     QString version;
     // Values refused since the last clear(), carried by protocols copied from this document.
     int refusedValues = 0;
+    KrylLoadFault_t loadFault = KrylLoadAccepted;
+    bool protocolsFound = false;
+    // The file was refused and holds something: writeToFile() leaves it alone.
+    bool keepFile = false;
     QStringList openTagNames;
     QList<int> openTagDepths;
     int cursor = 0;

@@ -24,4 +24,16 @@ enum KrylStatus_t : int {
     KrylFormatError = 10
 };
 
+// Why a file that exists was not taken as a protocol document (the manager then reports
+// KrylFormatError as its load status).
+enum KrylLoadFault_t : int {
+    KrylLoadAccepted = 0,
+    KrylLoadUnreadable = 1,     // the file could not be opened
+    KrylLoadTooLarge = 2,       // larger than any protocol file; not read
+    KrylLoadNotText = 3,        // not UTF-8 text: NUL or other control bytes, invalid sequences
+    KrylLoadBrokenNesting = 4,  // a closing tag that closes nothing open, or a section never closed
+    KrylLoadTooDeep = 5,        // sections nested far deeper than protocols are
+    KrylLoadNoProtocolList = 6  // neither protocol list at the top level (an empty file included)
+};
+
 #endif

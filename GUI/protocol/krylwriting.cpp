@@ -33,6 +33,11 @@ bool KrylManager::writeToFile() {
         reset();
         return false;
     }
+    if (keepFile) {
+        qWarning("Protocol file %s not written: it was not read as a protocol file", qPrintable(fileName));
+        reset();
+        return false;
+    }
     // A save file replaces the old file only once everything was written, so a failed write
     // (full disk, missing folder) leaves the old file intact.
     QSaveFile file(fileName);

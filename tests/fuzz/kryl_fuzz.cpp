@@ -163,14 +163,48 @@ bool edit(KrylManager& m, KrylManager& source, const QString& value, uint8_t cho
     return refused;
 }
 
+// A document refused at loading is never written over its file, unless the file was empty.
+bool keepsItsFile(const KrylManager& m, const QString& file) {
+    return m.getLoadStatus() != KrylOk && !readFile(file).isEmpty();
+}
+
+void checkRefusedWrite(KrylManager& m, const QString& file) {
+    const QByteArray before = readFile(file);
+    check(!m.writeToFile(), "a refused document is not written");
+    checkState(m, KrylOk, "after a refused write");
+    check(readFile(file) == before, "a refused write keeps the file");
+}
+
+// The verdict agrees with what the walks find: a listed protocol means a protocol list.
+void checkVerdict(KrylManager& m) {
+    const KrylLoadFault_t fault = m.getLoadFault();
+    check(fault >= KrylLoadAccepted && fault <= KrylLoadNoProtocolList, "load fault in range");
+    check((m.getLoadStatus() == KrylOk) == (fault == KrylLoadAccepted), "load status follows the fault");
+    if (fault == KrylLoadAccepted) {
+        check(m.fileHeldProtocols() || (m.getProtocolsList(voltage).isEmpty() && m.getProtocolsList(current).isEmpty()),
+              "listed protocols of an accepted file were seen at loading");
+    }
+    m.reset();
+}
+
 // Writes, reloads, and checks that the file holds what the manager held and that writing
-// the reloaded document gives the same bytes again.
-void writeAndReload(KrylManager& m, const QString& file) {
+// the reloaded document gives the same bytes again. Edits may put in text that the reloaded
+// document is refused for (a control character in a value); an unedited one reads as before.
+void writeAndReload(KrylManager& m, const QString& file, bool edited) {
+    if (keepsItsFile(m, file)) {
+        checkRefusedWrite(m, file);
+        return;
+    }
     check(m.writeToFile(), "write");
     checkState(m, KrylOk, "after write");
     const QByteArray written = readFile(file);
     KrylManager reloaded(file, QIODevice::ReadWrite);
     check(KrylManagerProbe::pairs(reloaded) == KrylManagerProbe::pairs(m), "reload gives the written lines");
+    if (reloaded.getLoadStatus() != KrylOk) {
+        check(edited || m.getLoadStatus() != KrylOk, "an unedited document reads back as accepted as it was");
+        checkRefusedWrite(reloaded, file);
+        return;
+    }
     check(reloaded.writeToFile(), "write reloaded");
     check(readFile(file) == written, "writing a reloaded document is idempotent");
 }
@@ -186,20 +220,19 @@ int fuzzKrylDocument(const uint8_t* data, size_t size) {
     }
     KrylManager loaded(file, QIODevice::ReadWrite);
     checkState(loaded, KrylOk, "load");
+    checkVerdict(loaded);
     walkProtocols(loaded);
-    writeAndReload(loaded, file);
+    writeAndReload(loaded, file, false);
 
     KrylManager edited(file, QIODevice::ReadWrite);
     KrylManager source(file, QIODevice::ReadOnly);
     const QString value = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size < 48 ? size : 48));
     const bool refused = edit(edited, source, value, size > 0 ? data[size - 1] : 0);
     walkProtocols(edited);
-    if (refused) {
-        const QByteArray before = readFile(file);
-        check(!edited.writeToFile(), "a document with a refused value is not written");
-        check(readFile(file) == before, "a refused write keeps the file");
+    if (refused || keepsItsFile(edited, file)) {
+        checkRefusedWrite(edited, file);
     } else {
-        writeAndReload(edited, file);
+        writeAndReload(edited, file, true);
     }
     return 0;
 }

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "underclocale.h"
+#include <QFileInfo>
+
+#include <cctype>
+#include <random>
+
+#include "krylformat.h"
 #include "krylprobe.h"
+#include "underclocale.h"
 
 namespace {
 
@@ -113,6 +119,127 @@ TEST(KrylLoading, TruncateFlagDoesNotEmptyTheFile) {
     const KrylManager m(file, QIODevice::ReadWrite | QIODevice::Truncate);
     EXPECT_EQ(KrylManagerProbe::lineCount(m), 10);
     EXPECT_EQ(KrylScratch::read(file), oneProtocolLf);
+}
+
+} // namespace
+
+namespace {
+
+QByteArray garbage(int size) {
+    std::mt19937 random(52);
+    QByteArray bytes(size, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random() & 0xFF);
+    }
+    return bytes;
+}
+
+// Sections nested `levels` deep, one tag per line and no tabs, inside a voltage list or alone.
+QByteArray nested(int levels, bool insideList) {
+    QByteArray text = insideList ? "<voltageprotocols>\n" : "";
+    text += QByteArray("<a>\n").repeated(levels) + QByteArray("</a>\n").repeated(levels);
+    return insideList ? text + "</voltageprotocols>\n" : text;
+}
+
+struct Verdict {
+    const char* what;
+    QByteArray bytes;
+    KrylLoadFault_t fault;
+    bool heldProtocols;
+};
+
+class KrylVerdict : public ::testing::TestWithParam<Verdict> {};
+
+TEST_P(KrylVerdict, IsGivenAtLoadingAndARefusedFileIsNeverWrittenOver) {
+    const Verdict& v = GetParam();
+    KrylScratch scratch;
+    const QString file = scratch.write("last.kryl", v.bytes);
+    KrylManager m(file, QIODevice::ReadWrite);
+    EXPECT_EQ(m.getLoadFault(), v.fault);
+    EXPECT_EQ(m.getLoadStatus(), v.fault == KrylLoadAccepted ? KrylOk : KrylFormatError);
+    EXPECT_EQ(m.fileHeldProtocols(), v.heldProtocols);
+    if (v.fault != KrylLoadAccepted) {
+        // What the lists do before writing their section: it must not replace the file.
+        KrylStatus_t status = KrylOk;
+        m.clearProtocolList("voltageprotocols", status);
+        EXPECT_FALSE(m.writeToFile());
+        EXPECT_TRUE(KrylScratch::read(file) == v.bytes);
+        m.clear();
+        EXPECT_TRUE(m.writeToFile()) << "a document made anew may replace it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KrylVerdict,
+    ::testing::Values(
+        Verdict{"one protocol", oneProtocolLf, KrylLoadAccepted, true},
+        Verdict{"lists without protocols",
+                "<voltageprotocols>\n</voltageprotocols>\n<currentprotocols>\n</currentprotocols>\n",
+                KrylLoadAccepted, false},
+        Verdict{"only the current list", "<currentprotocols>\n\t<protocol>\n\t</protocol>\n</currentprotocols>\n",
+                KrylLoadAccepted, true},
+        Verdict{"a protocol outside the lists", "<voltageprotocols>\n</voltageprotocols>\n\t<protocol>\n\t</protocol>\n",
+                KrylLoadAccepted, false},
+        Verdict{"binary garbage", garbage(64 * 1024), KrylLoadNotText, false},
+        Verdict{"a NUL byte", QByteArray(oneProtocolLf).replace("P1", QByteArray("P\0", 2)), KrylLoadNotText, false},
+        Verdict{"an invalid sequence", QByteArray(oneProtocolLf).replace("P1", "P\xC3("), KrylLoadNotText, false},
+        Verdict{"an overlong form", QByteArray(oneProtocolLf).replace("P1", "P\xC0\xAF"), KrylLoadNotText, false},
+        Verdict{"text without a list", "just some notes\n<b>\n</b>\n", KrylLoadNoProtocolList, false},
+        Verdict{"a list at the wrong depth", "\t<voltageprotocols>\n\t</voltageprotocols>\n", KrylLoadNoProtocolList,
+                false},
+        Verdict{"a stray closing tag", QByteArray(oneProtocolLf) + "</voltageprotocols>\n", KrylLoadBrokenNesting,
+                true},
+        Verdict{"a closing tag at another depth", QByteArray(oneProtocolLf).replace("\t</protocol>", "</protocol>"),
+                KrylLoadBrokenNesting, true},
+        Verdict{"a section never closed", QByteArray(oneProtocolLf).replace("</currentprotocols>\n", ""),
+                KrylLoadBrokenNesting, true},
+        Verdict{"50,000 levels in a list", nested(50000, true), KrylLoadTooDeep, false},
+        Verdict{"200,000 levels", nested(200000, false), KrylLoadTooDeep, false},
+        Verdict{"64 levels", nested(63, true), KrylLoadAccepted, false}),
+    [](const ::testing::TestParamInfo<Verdict>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c != '\0'; ++c) {
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        }
+        return name;
+    });
+
+TEST(KrylLoading, ShippedFilesAreAccepted) {
+    const QDir dir(QStringLiteral(KRYL_SHIPPED_DIR));
+    const QStringList files = dir.entryList({"*.kryl"}, QDir::Files);
+    ASSERT_EQ(files.size(), 4);
+    for (const QString& name : files) {
+        const KrylManager m(dir.filePath(name), QIODevice::ReadOnly);
+        EXPECT_EQ(m.getLoadStatus(), KrylOk) << name.toStdString();
+        EXPECT_TRUE(m.fileHeldProtocols()) << name.toStdString();
+    }
+}
+
+TEST(KrylLoading, FileOverTheLimitIsRefusedUnreadAndKept) {
+    KrylScratch scratch;
+    const QString path = scratch.write("huge.kryl", oneProtocolLf);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.resize(kryl::maxFileBytes + 1)); // sparse: no time spent writing it
+    }
+    KrylManager m(path, QIODevice::ReadWrite);
+    EXPECT_EQ(m.getLoadFault(), KrylLoadTooLarge);
+    EXPECT_EQ(m.getLoadStatus(), KrylFormatError);
+    EXPECT_TRUE(m.fileExists());
+    EXPECT_EQ(KrylManagerProbe::lineCount(m), 0);
+    EXPECT_FALSE(m.writeToFile());
+    EXPECT_EQ(QFileInfo(path).size(), kryl::maxFileBytes + 1);
+    EXPECT_TRUE(KrylScratch::read(path).startsWith(oneProtocolLf));
+}
+
+TEST(KrylLoading, EveryRefusalHasItsOwnAdvice) {
+    QStringList texts;
+    for (int fault = KrylLoadUnreadable; fault <= KrylLoadNoProtocolList; ++fault) {
+        texts << kryl::loadFaultText(static_cast<KrylLoadFault_t>(fault));
+    }
+    EXPECT_EQ(texts.removeDuplicates(), 0);
+    EXPECT_FALSE(texts.contains(QString()));
+    EXPECT_TRUE(kryl::loadFaultText(KrylLoadAccepted).isEmpty());
 }
 
 } // namespace
