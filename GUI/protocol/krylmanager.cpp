@@ -32,8 +32,9 @@ KrylManager::KrylManager(QString fileName, QFlags<QIODevice::OpenModeFlag> mode)
         } else if (file.size() > kryl::maxFileBytes) {
             loadFault = KrylLoadTooLarge; // refused before reading a byte
         } else {
-            // One byte more than allowed tells a file that grew since its size was taken.
-            const QByteArray bytes = file.read(kryl::maxFileBytes + 1);
+            // Checked again: the file may have grown since its size was taken. (Not read with a
+            // limit: QIODevice::read(n) allocates n bytes up front, whatever the file holds.)
+            const QByteArray bytes = file.readAll();
             if (bytes.size() > kryl::maxFileBytes) {
                 loadFault = KrylLoadTooLarge;
             } else {
@@ -68,7 +69,7 @@ public:
     }
 
 private:
-    static constexpr int SlotCount = 4096;
+    static constexpr int SlotCount = 256;
     static constexpr int LongestShared = 64;
     struct Slot {
         QByteArray bytes;
@@ -100,9 +101,6 @@ void KrylManager::load(const QByteArray& bytes) {
     const char* const data = bytes.constData();
     const int size = bytes.size();
     int pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const int expected = bytes.count('\n') + 1;
-    lines.reserve(expected);
-    depths.reserve(expected);
     LineCache cache;
     while (pos < size) {
         const auto* feed = static_cast<const char*>(std::memchr(data + pos, '\n', static_cast<size_t>(size - pos)));

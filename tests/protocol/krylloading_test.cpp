@@ -148,6 +148,10 @@ struct Verdict {
     bool heldProtocols;
 };
 
+void PrintTo(const Verdict& v, std::ostream* os) {
+    *os << v.what;
+}
+
 class KrylVerdict : public ::testing::TestWithParam<Verdict> {};
 
 TEST_P(KrylVerdict, IsGivenAtLoadingAndARefusedFileIsNeverWrittenOver) {
