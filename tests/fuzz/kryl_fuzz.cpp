@@ -89,10 +89,14 @@ void walkProtocols(KrylManager& m) {
                 check(ended == (status == KrylTagFound), "reachSectionEnd answer");
             }
             QString key;
-            while (m.getNextAny(key, 2, protocolTag, status)) {
+            // Each reader on copies at the first keys only: later keys reach the same code, and
+            // the copies would make a long protocol cost its length squared.
+            for (int keys = 0; m.getNextAny(key, 2, protocolTag, status); ++keys) {
                 checkState(m, status, "getNextAny");
                 const int level = KrylManagerProbe::depthAt(m, KrylManagerProbe::cursor(m) - 1);
-                readEveryType(m, key, level);
+                if (keys < 16) {
+                    readEveryType(m, key, level);
+                }
                 m.getString(key, level, status);
                 checkState(m, status, "getString in walk");
             }
