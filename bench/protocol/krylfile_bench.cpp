@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
+#include "krylformat.h"
 #include "krylmanager.h"
+#include "memorypeak.h"
 
 namespace {
 
@@ -75,5 +79,88 @@ void BM_ListProtocolsOfLargeFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListProtocolsOfLargeFile)->Unit(benchmark::kMillisecond);
+
+// The shipped default protocols repeated, each copy under its own name, to about `bytes`.
+QByteArray shippedCopies(qint64 bytes) {
+    QFile shipped(QStringLiteral(KRYL_SHIPPED_DIR "/default.kryl"));
+    shipped.open(QIODevice::ReadOnly);
+    const QByteArray text = shipped.readAll();
+    const int first = text.indexOf("\t<protocol>");
+    const QByteArray sections = text.mid(first, text.indexOf("</voltageprotocols>") - first);
+    QByteArray out = "<?kryl version=\"1.1\" encoding=\"UTF-8\"?>\n<voltageprotocols>\n";
+    out.reserve(static_cast<int>(bytes) + sections.size() * 2);
+    for (int copy = 0; out.size() + sections.size() + 64 < bytes; ++copy) {
+        QByteArray named = sections;
+        named.replace("\n\t\t</name>", " " + QByteArray::number(copy) + "\n\t\t</name>");
+        out += named;
+    }
+    return out + "</voltageprotocols>\n<currentprotocols>\n</currentprotocols>\n";
+}
+
+// Reads every protocol of the voltage list as a list does: name, then each key and section
+// of its body, values read where a key holds one.
+int readEveryProtocol(KrylManager& m) {
+    const QString list = QStringLiteral("voltageprotocols");
+    const QString protocol = QStringLiteral("protocol");
+    KrylStatus_t status = KrylOk;
+    int protocols = 0;
+    m.reset();
+    m.getNext(list, 0, QString(), status);
+    while (m.getNext(protocol, 1, list, status)) {
+        QString key;
+        while (m.getNextAny(key, 2, protocol, status)) {
+            KrylStatus_t valueStatus = KrylOk;
+            m.getString(key, 2, valueStatus);
+        }
+        ++protocols;
+    }
+    return protocols;
+}
+
+// Loading and reading a list file of the given size in MiB: throughput and peak memory over
+// the file's size (goals: 5 MB/s or more, 10 times the file or less).
+void BM_ReadShippedCopies(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("last.kryl");
+    qint64 size = 0;
+    {
+        const QByteArray bytes = shippedCopies(state.range(0) * 1024 * 1024);
+        size = bytes.size();
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        MemoryPeak memory;
+        KrylManager m(file, QIODevice::ReadWrite);
+        benchmark::DoNotOptimize(readEveryProtocol(m));
+        peak = std::max(peak, static_cast<double>(memory.growth()));
+        if (m.getLoadStatus() != KrylOk) {
+            state.SkipWithError("the file was refused");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["peak_per_file"] = peak / static_cast<double>(size);
+}
+BENCHMARK(BM_ReadShippedCopies)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// A file over the limit is refused before it is read: the time does not grow with its size.
+void BM_RefuseHugeFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("huge.kryl");
+    {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.resize(kryl::maxFileBytes * state.range(0) + 1);
+    }
+    for (auto _ : state) {
+        KrylManager m(file, QIODevice::ReadWrite);
+        if (m.getLoadFault() != KrylLoadTooLarge) {
+            state.SkipWithError("not refused");
+        }
+    }
+}
+BENCHMARK(BM_RefuseHugeFile)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,0 +1,85 @@
+// A protocol list built on a large "last" file: what Connect waits for. The file holds copies
+// of the shipped default protocols; the figures are the load rate and the peak memory of the
+// load over the file's size (goals: at least 5 MB/s, at most 10 times the file).
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+
+#include "commlib.h"
+#include "memorypeak.h"
+#include "programfiles.h"
+#include "protocollists.h"
+
+namespace {
+
+// The shipped default protocols' sections repeated until the file holds `protocols` of them.
+QByteArray copiesOfShippedProtocols(int protocols) {
+    QFile shipped(QStringLiteral(":/protocols/default.kryl"));
+    shipped.open(QIODevice::ReadOnly);
+    const QByteArray text = shipped.readAll();
+    const int first = text.indexOf("\t<protocol>");
+    const int end = text.indexOf("</voltageprotocols>");
+    QList<QByteArray> sections;
+    for (int at = first; at >= 0 && at < end;) {
+        const int close = text.indexOf("\t</protocol>\n", at) + 13;
+        sections << text.mid(at, close - at);
+        at = text.indexOf("\t<protocol>", close);
+    }
+    QByteArray out = "<?kryl version=\"1.1\" encoding=\"UTF-8\"?>\n<voltageprotocols>\n";
+    for (int i = 0; i < protocols; ++i) {
+        QByteArray section = sections.at(i % sections.size());
+        const int nameAt = section.indexOf("\t\t\t", section.indexOf("<name>")) + 3;
+        section.insert(section.indexOf('\n', nameAt), " " + QByteArray::number(i));
+        out += section;
+    }
+    return out + "</voltageprotocols>\n<currentprotocols>\n</currentprotocols>\n";
+}
+
+struct Home {
+    Home() : saved(qgetenv("HOME")) {
+        qputenv("HOME", dir.path().toUtf8());
+        programfiles::installShippedFiles();
+    }
+    ~Home() { qputenv("HOME", saved); }
+    QTemporaryDir dir;
+    QByteArray saved;
+};
+
+void BM_LoadProtocolList(benchmark::State& state) {
+    Home home;
+    dvkCommLib::CommLib lib;
+    if (lib.connect("Dravik Demo") != dvkCommLib::Success) {
+        state.SkipWithError("demo device did not connect");
+        return;
+    }
+    const QByteArray bytes = copiesOfShippedProtocols(static_cast<int>(state.range(0)));
+    {
+        QFile last(programfiles::path(programfiles::LastFile));
+        last.open(QIODevice::WriteOnly);
+        last.write(bytes);
+    }
+    double peak = 0.0;
+    for (auto _ : state) {
+        MemoryPeak memory;
+        auto list = std::make_unique<VoltageProtocolList>(&lib, nullptr, nullptr);
+        state.PauseTiming();
+        peak = std::max(peak, static_cast<double>(memory.growth()));
+        if (list->count() != state.range(0)) {
+            state.SkipWithError("not every protocol was read");
+        }
+        list.reset();
+        state.ResumeTiming();
+    }
+    lib.disconnect();
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["file_MB"] = bytes.size() / 1e6;
+    state.counters["peak_per_file"] = peak / bytes.size();
+}
+BENCHMARK(BM_LoadProtocolList)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
