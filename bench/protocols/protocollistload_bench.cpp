@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "commlib.h"
 #include "memorypeak.h"
 #include "programfiles.h"
 #include "protocollists.h"
+#include "protocolwidgets.h"
 
 namespace {
 
@@ -81,5 +83,32 @@ void BM_LoadProtocolList(benchmark::State& state) {
     state.counters["peak_per_file"] = peak / bytes.size();
 }
 BENCHMARK(BM_LoadProtocolList)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What one protocol costs before its body is read: the protocol and its editor, built for
+// every protocol of a list at loading. Time and memory per protocol.
+void BM_BuildEmptyProtocol(benchmark::State& state) {
+    dvkCommLib::CommLib lib;
+    if (lib.connect("Dravik Demo") != dvkCommLib::Success) {
+        state.SkipWithError("demo device did not connect");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    double peak = 0.0;
+    for (auto _ : state) {
+        MemoryPeak memory;
+        std::vector<std::unique_ptr<ProtocolWidget>> protocols;
+        for (int i = 0; i < count; ++i) {
+            protocols.push_back(std::make_unique<EpisodicVoltageProtocolWidget>(&lib, QString::number(i), nullptr));
+        }
+        state.PauseTiming();
+        peak = std::max(peak, static_cast<double>(memory.growth()));
+        protocols.clear();
+        state.ResumeTiming();
+    }
+    lib.disconnect();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["kB_per_protocol"] = peak / count / 1000.0;
+}
+BENCHMARK(BM_BuildEmptyProtocol)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
