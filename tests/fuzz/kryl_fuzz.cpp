@@ -1,5 +1,6 @@
 #include "kryl_fuzz.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -32,8 +33,10 @@ void checkState(const KrylManager& m, KrylStatus_t status, const char* what) {
     check(KrylManagerProbe::consistent(m), what);
 }
 
+// In memory where the system offers it: every input is written and read several times.
 const QString& scratchFile() {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/kryl_fuzz-XXXXXX")
+                                                                        : QDir::tempPath() + QStringLiteral("/kryl_fuzz-XXXXXX"));
     static const QString file = dir.filePath(QStringLiteral("fuzz.kryl"));
     return file;
 }
@@ -229,7 +232,7 @@ int fuzzKrylDocument(const uint8_t* data, size_t size) {
     writeAndReload(loaded, file, false);
 
     KrylManager edited(file, QIODevice::ReadWrite);
-    KrylManager source(file, QIODevice::ReadOnly);
+    KrylManager source(edited);
     const QString value = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size < 48 ? size : 48));
     const bool refused = edit(edited, source, value, size > 0 ? data[size - 1] : 0);
     walkProtocols(edited);
