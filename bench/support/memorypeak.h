@@ -2,13 +2,17 @@
 #define MEMORYPEAK_H
 
 // The peak resident memory of a stretch of code, from the process's own counters: the peak is
-// reset at the start (Linux), and the growth is the new peak over the memory in use then.
+// reset at the start (Linux, glibc), and the growth is the new peak over the memory in use then.
+#include <malloc.h>
+
 #include <fstream>
 #include <string>
 
 class MemoryPeak {
 public:
     MemoryPeak() {
+        // Memory freed earlier goes back to the system first: reused, it would hide growth.
+        malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         start = field("VmRSS:");
     }
