@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "protocolitemkinds.h"
+#include "sharedicon.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ void ProtocolDragItem::showKind(int kindPaletteId) {
     if (kind == nullptr) {
         return;
     }
-    QIcon icon;
-    icon.addFile(QString::fromLatin1(kind->icon), QSize(), QIcon::Normal, QIcon::Off);
-    setData(Qt::DecorationRole, icon);
+    setData(Qt::DecorationRole, sharedIcon(QString::fromLatin1(kind->icon)));
     setData(Qt::DisplayRole, protocolPaletteText(*kind, unitLetter));
 }
 

@@ -12,6 +12,7 @@
 #include "protocolcursor.h"
 #include "protocoldropanalysisitemparam.h"
 #include "protocolitemkinds.h"
+#include "sharedicon.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ QString ProtocolDropAnalysisItem::validText() {
 
 void ProtocolDropAnalysisItem::defineKind(const AnalysisKindLook_t& look) {
     const ProtocolItemKind_t* kind = protocolItemKind(look.paletteId);
-    setIcon(kind != nullptr ? QIcon(QString::fromLatin1(kind->icon)) : QIcon());
+    setIcon(kind != nullptr ? sharedIcon(QString::fromLatin1(kind->icon)) : QIcon());
     propertyDialog->setWindowTitle(QString::fromUtf8(look.title));
     descriptionLabel->setText(QString::fromUtf8(look.description));
     descriptionLabel->show();

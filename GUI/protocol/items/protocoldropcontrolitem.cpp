@@ -15,6 +15,7 @@
 #include "protocolctrlnamerule.h"
 #include "protocolitemctrlmanager.h"
 #include "protocolitemkinds.h"
+#include "sharedicon.h"
 #include "steppedspinbox.h"
 
 namespace {
@@ -84,7 +85,7 @@ ProtocolDropControlItem::ProtocolDropControlItem(dvkCommLib::CommLib* lib, Proto
     disableReceiveData();
 
     const ProtocolItemKind_t* table = protocolItemKind(look.paletteId);
-    setIcon(table != nullptr ? QIcon(QString::fromLatin1(table->icon)) : QIcon());
+    setIcon(table != nullptr ? sharedIcon(QString::fromLatin1(table->icon)) : QIcon());
     setText(QString());
     propertyDialog->setWindowTitle(QString::fromLatin1(look.title));
     itemCtrlType = kind;

@@ -8,6 +8,7 @@
 
 #include "protocoldropitemdoubleparam.h"
 #include "protocolitemkinds.h"
+#include "sharedicon.h"
 
 ProtocolDropStimulusItem::ProtocolDropStimulusItem(dvkCommLib::CommLib* lib, ProtocolItemCtrlManager* ctrlManager,
                                                    double holding, int clamp, int type)
@@ -31,7 +32,7 @@ ProtocolDropItemDoubleParam* ProtocolDropStimulusItem::addValueRow(int row, cons
 
 void ProtocolDropStimulusItem::setLook(int paletteId, const QString& title) {
     const ProtocolItemKind_t* kind = protocolItemKind(paletteId);
-    setIcon(kind != nullptr ? QIcon(QString::fromLatin1(kind->icon)) : QIcon());
+    setIcon(kind != nullptr ? sharedIcon(QString::fromLatin1(kind->icon)) : QIcon());
     setText(QString());
     propertyDialog->setWindowTitle(title);
 }

@@ -10,6 +10,7 @@
 #include "protocoldropitemdoubleparam.h"
 #include "protocoldropitemintparam.h"
 #include "protocolitemkinds.h"
+#include "sharedicon.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ QCheckBox* ProtocolDropXRepSeqScaledItem::addCheckRow(int row, const QString& te
 
 void ProtocolDropXRepSeqScaledItem::setLook(int paletteId, const QString& title, const QString& description) {
     const ProtocolItemKind_t* kind = protocolItemKind(paletteId);
-    setIcon(kind != nullptr ? QIcon(QString::fromLatin1(kind->icon)) : QIcon());
+    setIcon(kind != nullptr ? sharedIcon(QString::fromLatin1(kind->icon)) : QIcon());
     setText(QString());
     propertyDialog->setWindowTitle(title);
     descriptionLabel->setText(description);

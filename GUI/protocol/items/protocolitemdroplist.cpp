@@ -22,6 +22,7 @@
 #include "protocoldropxsteptstepitem.h"
 #include "protocolitemctrlmanager.h"
 #include "protocolitemkinds.h"
+#include "sharedicon.h"
 
 namespace {
 
@@ -54,14 +55,14 @@ ProtocolItemDropList::~ProtocolItemDropList() {
 }
 
 void ProtocolItemDropList::createActions() {
-    editAction = new QAction(QIcon(QStringLiteral(":/imgs/edit protocol.png")), QStringLiteral("Edit item"), this);
+    editAction = new QAction(sharedIcon(QStringLiteral(":/imgs/edit protocol.png")), QStringLiteral("Edit item"), this);
     connect(editAction, &QAction::triggered, this, [this]() {
         if (ProtocolDropItem* item = currentDropItem()) {
             item->openPropertyDialog();
         }
     });
     deleteAction =
-        new QAction(QIcon(QStringLiteral(":/imgs/remove protocol.png")), QStringLiteral("Delete item"), this);
+        new QAction(sharedIcon(QStringLiteral(":/imgs/remove protocol.png")), QStringLiteral("Delete item"), this);
     connect(deleteAction, &QAction::triggered, this, [this]() { deleteDropItem(currentDropItem()); });
 }
 

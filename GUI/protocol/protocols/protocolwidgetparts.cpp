@@ -7,6 +7,7 @@
 #include "protocoleditor.h"
 #include "protocolduration.h"
 #include "protocoltimelookup.h"
+#include "sharedicon.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ int CurrentProtocolWidget::getVoltageRangeIndex() const {
 }
 
 GapfreeProtocolWidget::GapfreeProtocolWidget() {
-    setIcon(QIcon(QStringLiteral(":imgs/gap free icon.png")));
+    setIcon(sharedIcon(QStringLiteral(":imgs/gap free icon.png")));
 }
 
 void GapfreeProtocolWidget::setAnalysisCursors() {
@@ -114,7 +115,7 @@ ProtocolSection* GapfreeProtocolWidget::getItemAtTime(double t, int item, int re
 }
 
 EpisodicProtocolWidget::EpisodicProtocolWidget() {
-    setIcon(QIcon(QStringLiteral(":imgs/episodic icon.png")));
+    setIcon(sharedIcon(QStringLiteral(":imgs/episodic icon.png")));
 }
 
 void EpisodicProtocolWidget::setAnalysisCursors() {
