@@ -14,6 +14,7 @@ inline uint16_t crc16CcittByte(uint16_t crc, uint8_t byte) {
     return static_cast<uint16_t>((crc << 8) ^ crc16CcittTable[((crc >> 8) ^ byte) & 0xFF]);
 }
 
+// Eight bytes per step (sliced tables); the same value as crc16CcittByte over every byte.
 uint16_t crc16Ccitt(const uint8_t* bytes, size_t count, uint16_t seed);
 
 // Same over a ring of `ringSize` bytes (a power of two), starting at `start`.

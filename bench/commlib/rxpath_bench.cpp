@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "crc16ccitt.h"
 #include "support/transportdispatcher.h"
 #include "wireframe.h"
 
@@ -19,6 +20,30 @@ static std::vector<uint8_t> dataStream(size_t frames) {
     }
     return stream;
 }
+
+// Baselines in the same run: a plain byte-at-a-time table loop over the stream, and the
+// library's CRC over it.
+static void BM_TableCrcLoop(benchmark::State& state) {
+    const std::vector<uint8_t> stream = dataStream(1000);
+    for (auto _ : state) {
+        uint16_t crc = 0x5AA5;
+        for (uint8_t byte : stream) {
+            crc = crc16CcittByte(crc, byte);
+        }
+        benchmark::DoNotOptimize(crc);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+}
+BENCHMARK(BM_TableCrcLoop);
+
+static void BM_LibraryCrc(benchmark::State& state) {
+    const std::vector<uint8_t> stream = dataStream(1000);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(crc16Ccitt(stream.data(), stream.size(), 0x5AA5));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+}
+BENCHMARK(BM_LibraryCrc);
 
 static void BM_ReceiveParse(benchmark::State& state) {
     TransportDispatcher d;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "crc16ccitt.h"
@@ -14,6 +15,34 @@ TEST(Crc16Ccitt, MatchesThePublishedCheckValue) {
     const char* check = "123456789";
     EXPECT_EQ(crc16Ccitt(reinterpret_cast<const uint8_t*>(check), 9, 0xFFFF), 0x29B1);
     EXPECT_EQ(crc16Ccitt(nullptr, 0, 0x5AA5), 0x5AA5);
+}
+
+uint16_t bytewiseCrc(const uint8_t* bytes, size_t count, uint16_t seed) {
+    uint16_t crc = seed;
+    for (size_t i = 0; i < count; i++) {
+        crc = crc16CcittByte(crc, bytes[i]);
+    }
+    return crc;
+}
+
+// The several-bytes-a-step loop against the byte-by-byte definition, over every length up
+// to a few steps and every start alignment, from both family seeds and the check seed.
+TEST(Crc16Ccitt, WholeStepsGiveTheBytewiseValue) {
+    std::mt19937 random(12345);
+    std::vector<uint8_t> buffer(300);
+    for (uint8_t& b : buffer) {
+        b = static_cast<uint8_t>(random());
+    }
+    for (uint16_t seed : {0xFFFF, 0x5AA5, 0x0000}) {
+        for (size_t align = 0; align < 16; align++) {
+            for (size_t count = 0; align + count <= 280; count++) {
+                ASSERT_EQ(crc16Ccitt(&buffer[align], count, seed), bytewiseCrc(&buffer[align], count, seed))
+                    << "seed " << seed << " alignment " << align << " length " << count;
+            }
+        }
+    }
+    const std::vector<uint8_t> ones(64, 0xFF);
+    EXPECT_EQ(crc16Ccitt(ones.data(), ones.size(), 0xFFFF), bytewiseCrc(ones.data(), ones.size(), 0xFFFF));
 }
 
 TEST(Crc16Ccitt, RingCrcAcrossTheEndEqualsLinear) {
