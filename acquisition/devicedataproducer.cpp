@@ -81,7 +81,10 @@ void DeviceDataProducer::run() {
             }
         }
         if (source->getNextMessage(*rx) != dvkCommLib::Success) {
-            continue; // nothing usable; the call itself waited
+            // Nothing usable; the call itself waited. Blocks published since the readers'
+            // last wake-up are not left waiting for the next one.
+            rings->flushReaders();
+            continue;
         }
         {
             std::lock_guard<std::mutex> lock(dataRateMutex);

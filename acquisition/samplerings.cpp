@@ -12,11 +12,12 @@ uint32_t powerOfTwoAtLeast(uint32_t n) {
 }
 } // namespace
 
-SampleRings::SampleRings(uint32_t chunkSlots, uint32_t sampleSlots)
+SampleRings::SampleRings(uint32_t chunkSlots, uint32_t sampleSlots, std::chrono::steady_clock::duration notifyInterval)
     : chunkMask(powerOfTwoAtLeast(chunkSlots) - 1), sampleMask(powerOfTwoAtLeast(sampleSlots) - 1),
       // Default-initialised on purpose: nothing is read before it is written, and untouched
       // pages of the large rings stay unallocated.
-      chunks(new ChunkSlot[chunkMask + 1u]), samples(new std::atomic<double>[sampleMask + 1u]) {}
+      chunks(new ChunkSlot[chunkMask + 1u]), samples(new std::atomic<double>[sampleMask + 1u]),
+      notifyInterval(notifyInterval), lastNotify(std::chrono::steady_clock::now() - notifyInterval) {}
 
 SampleRings& SampleRings::processRings() {
     static SampleRings rings(DefaultChunkSlots, DefaultSampleSlots);
@@ -44,7 +45,7 @@ void SampleRings::writeData(const DataChunk_t& tuple, const double* values, uint
     chunk.firstSample = first;
     chunk.samplesNum = n;
     storeChunk(chunk);
-    publish();
+    publish(false);
 }
 
 void SampleRings::writeEndMarker(uint16_t protocolId) {
@@ -55,7 +56,7 @@ void SampleRings::writeEndMarker(uint16_t protocolId) {
     marker.firstSample = samplesWritten;
     marker.samplesNum = EndMarkerSamplesNum;
     storeChunk(marker);
-    publish();
+    publish(true);
 }
 
 void SampleRings::storeChunk(const DataChunk_t& chunk) {
@@ -70,9 +71,31 @@ void SampleRings::storeChunk(const DataChunk_t& chunk) {
     slot.samplesNum.store(chunk.samplesNum, std::memory_order_release);
 }
 
-void SampleRings::publish() {
+void SampleRings::publish(bool urgent) {
     std::lock_guard<std::mutex> lock(chunksMutex);
     chunkCount.store(chunkCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    unannounced = true;
+    if (urgent || std::chrono::steady_clock::now() - lastNotify >= notifyInterval) {
+        notifyReaders();
+    }
+}
+
+void SampleRings::flushReaders() {
+    std::lock_guard<std::mutex> lock(chunksMutex);
+    if (unannounced) {
+        notifyReaders();
+    }
+}
+
+uint64_t SampleRings::notifications() {
+    std::lock_guard<std::mutex> lock(chunksMutex);
+    return notifyCount;
+}
+
+void SampleRings::notifyReaders() {
+    notifyCount++;
+    lastNotify = std::chrono::steady_clock::now();
+    unannounced = false;
     newChunkCondition.notify_all();
 }
 

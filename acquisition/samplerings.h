@@ -2,6 +2,7 @@
 #define SAMPLERINGS_H
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,11 @@
 //
 // chunksMutex guards the descriptor counter and pairs with newChunkCondition; the writer
 // fills a descriptor and its samples first and only then moves the counter under the lock.
+//
+// While data flows, waiting readers are woken at most once per notify interval (10 ms by
+// default), so that each takes a batch of blocks per wake-up rather than every block: at the
+// fastest models a block arrives every fraction of a millisecond. An end marker, a wake and
+// flushReaders() wake them at once.
 // Standard locks rather than Qt's, so the thread checker sees the order they give.
 class SampleRings {
 public:
@@ -27,7 +33,10 @@ public:
 
     // Both sizes are rounded up to powers of two. Slots are reserved, not touched, so the
     // full-size rings cost memory only as they fill.
-    SampleRings(uint32_t chunkSlots, uint32_t sampleSlots);
+    static constexpr std::chrono::milliseconds DefaultNotifyInterval{10};
+
+    SampleRings(uint32_t chunkSlots, uint32_t sampleSlots,
+                std::chrono::steady_clock::duration notifyInterval = DefaultNotifyInterval);
     SampleRings(const SampleRings&) = delete;
     SampleRings& operator=(const SampleRings&) = delete;
 
@@ -44,8 +53,11 @@ public:
     uint64_t chunksWritten() const { return chunkCount.load(std::memory_order_relaxed); }
     // Appends a data descriptor for `tuple` and its `n` values, and publishes it.
     void writeData(const DataChunk_t& tuple, const double* values, uint16_t n);
-    // Appends and publishes an end marker of `protocolId`.
+    // Appends and publishes an end marker of `protocolId`; waiting readers wake at once.
     void writeEndMarker(uint16_t protocolId);
+    // Wakes the waiting readers for whatever was published since they were last woken; for a
+    // writer that is about to wait for its source.
+    void flushReaders();
 
     // --- readers ---
     // Wakes every reader waiting for descriptors without publishing any: each returns, and
@@ -53,6 +65,8 @@ public:
     void wakeReaders();
     // The count of wakes so far.
     uint64_t wakes();
+    // How many times waiting readers were woken for published descriptors.
+    uint64_t notifications();
     // Waits up to `ms` while nothing is published past `position` and no wake newer than
     // `wakesSeen` came; then answers the published count and updates `wakesSeen`.
     uint64_t waitForChunks(uint64_t position, uint64_t& wakesSeen, int ms);
@@ -76,7 +90,9 @@ private:
     };
 
     void storeChunk(const DataChunk_t& chunk);
-    void publish();
+    // Moves the counter; wakes the readers when `urgent` or when the interval has passed.
+    void publish(bool urgent);
+    void notifyReaders(); // under chunksMutex
 
     const uint32_t chunkMask;
     const uint32_t sampleMask;
@@ -88,6 +104,11 @@ private:
     std::atomic<uint64_t> samplesReserved{0};
     uint64_t samplesWritten = 0; // writer's own
     uint64_t wakeCount = 0;      // under chunksMutex
+
+    const std::chrono::steady_clock::duration notifyInterval;
+    std::chrono::steady_clock::time_point lastNotify; // under chunksMutex
+    bool unannounced = false;                         // under chunksMutex: published, not notified
+    uint64_t notifyCount = 0;                         // under chunksMutex
 
     std::mutex chunksMutex;
     std::condition_variable newChunkCondition;

@@ -4,12 +4,15 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "protocolhook.h"
+#include "samplerings.h"
 #include "scriptedsource.h"
 
 namespace {
@@ -150,6 +153,38 @@ TEST(SampleRings, SlotsCountAsOverwrittenFromTheMomentTheWriterBeginsThem) {
     rings.reset();
     EXPECT_FALSE(rings.chunkIntact(1));
     EXPECT_FALSE(rings.samplesIntact(8, 8));
+}
+
+// Readers wake per batch: within the notify interval only the first block wakes them; the
+// rest wait for the next block after the interval, an end marker or the writer's flush.
+TEST(SampleRings, BlocksWithinTheNotifyIntervalWakeReadersOnce) {
+    SampleRings rings(16, 64, std::chrono::hours(1));
+    DataChunk_t tuple;
+    tuple.protocolId = 1;
+    const double values[2] = {1.0, 2.0};
+    struct Step {
+        std::function<void()> act;
+        uint64_t notifications;
+    };
+    const std::vector<Step> steps = {
+        {[&] { rings.writeData(tuple, values, 2); }, 1},
+        {[&] { rings.writeData(tuple, values, 2); }, 1},
+        {[&] { rings.writeData(tuple, values, 2); }, 1},
+        {[&] { rings.flushReaders(); }, 2},
+        {[&] { rings.flushReaders(); }, 2}, // nothing new since
+        {[&] { rings.writeData(tuple, values, 2); }, 2},
+        {[&] { rings.writeEndMarker(1); }, 3},
+    };
+    for (size_t k = 0; k < steps.size(); k++) {
+        steps[k].act();
+        EXPECT_EQ(rings.notifications(), steps[k].notifications) << "step " << k;
+    }
+
+    SampleRings everyBlock(16, 64, std::chrono::steady_clock::duration::zero());
+    for (int k = 0; k < 3; k++) {
+        everyBlock.writeData(tuple, values, 2);
+    }
+    EXPECT_EQ(everyBlock.notifications(), 3u);
 }
 
 TEST(ProtocolHook, LongTupleComesInBoundedAnswersIntoTheSameBuffer) {
