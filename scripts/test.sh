@@ -41,6 +41,7 @@ echo "== plain build =="
 run_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== soak run (short) =="
 MORVANE_BUILD=build/test bash scripts/soak.sh 20 build/test/soak
+MORVANE_BUILD=build/test bash scripts/soak.sh --fast 20 build/test/soak-fast
 echo "== benchmarks (smoke run) =="
 for b in build/test/bench/*/*_bench; do
   [ -x "$b" ] && timeout 600 "$b" --benchmark_min_time=0.01 > "build/test/$(basename "$b").txt"

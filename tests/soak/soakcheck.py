@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Checks a soak run's goals from what it left in OUTDIR.
 
-    soakcheck.py OUTDIR
+    soakcheck.py [--fast] OUTDIR
 
 - no log line tells of an overrun or of a reader that fell a ring behind;
-- the recording holds the recorded time x 20 kHz frames, within 1 s;
-- on every channel every inner half period of the test pulse is exactly 200 frames;
+- the recording holds the recorded time x the rate in frames, within 1 s;
+- on every channel every inner half period of the test pulse is exactly 200 frames (at the
+  fastest model, --fast: all of the same length, and the staircase of voltage 1 in steps of
+  exactly 128 frames, so that no sample was lost or doubled);
 - resident memory outside the two sample rings grows at most 16 MiB from minute 2 of the
   recording to its end (judged only when the recording is long enough; reported always).
-Prints the figures; exits with 1 when a goal is missed."""
+Prints the figures, and the CPU time and wake-ups per thread and the sample-to-screen latency
+beside their goals (not judged: they depend on the machine); exits with 1 when a goal is
+missed."""
 import glob
 import os
 import re
@@ -17,9 +21,12 @@ import sys
 
 import numpy as np
 
-RATE_HZ = 20000
-HALF_PERIOD = 200  # 10 ms at 20 kHz
+FAST = "--fast" in sys.argv[1:]
+RATE_HZ = 200000 if FAST else 20000
+HALF_PERIOD = None if FAST else 200  # 10 ms at 20 kHz; the model's time step rounds it at 200 kHz
+STAIR_FRAMES = 128  # the fastest model's staircase on voltage 1
 FRAME_TOLERANCE = RATE_HZ  # 1 s
+SETTLE_S = 5  # CPU and wake-ups are taken from this long after the recording started
 MEMORY_FROM_S = 120
 MEMORY_LIMIT_KB = 16 * 1024
 OVERRUN = re.compile(r"overrun|fell a whole ring behind|lost samples", re.IGNORECASE)
@@ -34,6 +41,7 @@ def fail(text):
 
 def read_log(outdir):
     started = stopped = recorded = None
+    latency = None
     with open(os.path.join(outdir, "morvane.log"), errors="replace") as log:
         lines = log.read().splitlines()
     for line in lines:
@@ -43,6 +51,9 @@ def read_log(outdir):
         m = re.search(r"soak: recording stopped at monotonic (\d+) ms after ([0-9.]+) s", line)
         if m:
             stopped, recorded = int(m.group(1)), float(m.group(2))
+        m = re.search(r"soak: latency .*", line)
+        if m:
+            latency = m.group(0)
         if "soak: FAILED" in line:
             fail("driver: " + line.split("soak: FAILED: ", 1)[-1])
     overruns = [line for line in lines if OVERRUN.search(line)]
@@ -53,7 +64,26 @@ def read_log(outdir):
         fail(f"{len(overruns)} overrun lines in the log")
     if started is None or stopped is None:
         fail("the log holds no recording start and stop")
+    if latency:
+        print(latency.split("soak: ", 1)[1] + " (the whole recording)")
+    elif FAST:
+        fail("no latency measured")
     return started, stopped, recorded
+
+
+def report_latency(outdir, started):
+    """The sample-to-screen latency once the recording settled, from latency.tsv."""
+    path = os.path.join(outdir, "latency.tsv")
+    if not os.path.exists(path) or started is None:
+        return
+    rows = np.loadtxt(path, ndmin=2)
+    settled = rows[rows[:, 0] >= started + SETTLE_S * 1000, 1] if len(rows) else rows
+    if len(settled) == 0:
+        print("latency: no frame after the recording settled")
+        return
+    p50, p99 = np.percentile(settled, [50, 99])
+    print(f"latency sample to screen from {SETTLE_S} s into the recording: p50 {p50:.1f} ms, "
+          f"p99 {p99:.1f} ms, max {settled.max():.1f} ms over {len(settled)} frames (goal: p99 <= 150 ms)")
 
 
 def open_recording(outdir):
@@ -114,24 +144,87 @@ def check_recording(outdir, recorded_s):
             fail(f"sampling rate {rate} Hz")
         if abs(frames - expected) > FRAME_TOLERANCE:
             fail(f"{frames} frames where {expected:.0f} +- {FRAME_TOLERANCE} were due")
-        raw = reader.get_analogsignal_chunk(block_index=0, seg_index=0, i_start=0, i_stop=frames,
-                                            stream_index=0)
-        for c in range(raw.shape[1]):
+        for c in range(len(channels)):
             name = f"{channels[c][0]} [{channels[c][4]}]"
-            edges = transitions(np.asarray(raw[:, c], dtype=np.float64))
-            if edges is None or len(edges) < 4:
-                fail(f"channel {name}: no test pulse seen")
+            # One channel at a time: a long run at the fastest model holds gigabytes.
+            x = np.asarray(reader.get_analogsignal_chunk(block_index=0, seg_index=0, i_start=0, i_stop=frames,
+                                                         stream_index=0, channel_indexes=[c])[:, 0])
+            if FAST and len(np.unique(x[:RATE_HZ])) > 64:
+                check_staircase(name, x)
                 continue
-            inner = np.diff(edges)[1:-1]
-            wrong = np.flatnonzero(inner != HALF_PERIOD)
-            print(f"channel {name}: {len(inner)} inner half periods, lengths "
-                  f"{inner.min()}..{inner.max()} frames, {len(wrong)} not {HALF_PERIOD}")
-            if len(wrong):
-                at = ", ".join(f"{edges[w + 1]}:{inner[w]}" for w in wrong[:8])
-                fail(f"channel {name}: {len(wrong)} half periods not {HALF_PERIOD} frames (frame:length {at})")
+            if FAST and x.min() == x.max():
+                print(f"channel {name}: constant, as the model sends it")
+                continue
+            check_half_periods(name, x)
     finally:
         del reader
         os.remove(copy)
+
+
+def check_half_periods(name, x):
+    edges = transitions(x)
+    if edges is None or len(edges) < 4:
+        fail(f"channel {name}: no test pulse seen")
+        return
+    inner = np.diff(edges)[1:-1]
+    due = HALF_PERIOD if HALF_PERIOD else int(np.bincount(inner).argmax())
+    wrong = np.flatnonzero(inner != due)
+    print(f"channel {name}: {len(inner)} inner half periods, lengths "
+          f"{inner.min()}..{inner.max()} frames, {len(wrong)} not {due}")
+    if len(wrong):
+        at = ", ".join(f"{edges[w + 1]}:{inner[w]}" for w in wrong[:8])
+        fail(f"channel {name}: {len(wrong)} half periods not {due} frames (frame:length {at})")
+
+
+def check_staircase(name, x):
+    """Every inner step of the time staircase is STAIR_FRAMES long: a lost or doubled frame
+    shortens or lengthens one."""
+    steps = np.flatnonzero(x[1:] != x[:-1]) + 1
+    inner = np.diff(steps)
+    wrong = np.flatnonzero(inner != STAIR_FRAMES)
+    if len(inner) < 2:
+        fail(f"channel {name}: no staircase seen")
+        return
+    print(f"channel {name}: staircase of {len(inner)} inner steps, lengths {inner.min()}..{inner.max()} "
+          f"frames, {len(wrong)} not {STAIR_FRAMES} (lost or doubled samples)")
+    if len(wrong):
+        at = ", ".join(f"{steps[w + 1]}:{inner[w]}" for w in wrong[:8])
+        fail(f"channel {name}: {len(wrong)} steps not {STAIR_FRAMES} frames (frame:length {at})")
+
+
+def report_threads(outdir, started, stopped):
+    """CPU and voluntary switches per thread over the recording, after it settled."""
+    path = os.path.join(outdir, "threads.tsv")
+    if not os.path.exists(path) or started is None or stopped is None:
+        print("threads: no samples")
+        return
+    rows = [line.split() for line in open(path)]
+    times = sorted({int(r[0]) for r in rows if started + SETTLE_S * 1000 <= int(r[0]) <= stopped})
+    if len(times) < 2:
+        print("threads: too few samples in the recording")
+        return
+    t0, t1 = times[0], times[-1]
+    seconds = (t1 - t0) / 1000.0
+    tick = os.sysconf("SC_CLK_TCK")
+    at = {t0: {}, t1: {}}
+    for r in rows:
+        if int(r[0]) in at:
+            at[int(r[0])][r[1]] = (r[2], int(r[3]), int(r[4]))
+    table = []
+    for tid, (name, ticks, vol) in at[t1].items():
+        before = at[t0].get(tid, (name, 0, 0)) if tid in at[t0] else None
+        if before is None:
+            continue  # started during the window
+        table.append((100.0 * (ticks - before[1]) / tick / seconds, (vol - before[2]) / seconds, name, tid))
+    table.sort(reverse=True)
+    simulator = sum(cpu for cpu, _, name, _ in table if name.startswith("sim-"))
+    total = sum(cpu for cpu, _, _, _ in table)
+    print(f"threads over {seconds:.0f} s from {SETTLE_S} s into the recording: "
+          f"whole process {total:.1f} % of one core, {total - simulator:.1f} % without the simulated amplifier "
+          f"({simulator:.1f} %)" + (" (goal <= 15 %)" if FAST else ""))
+    for cpu, wakeups, name, tid in table:
+        if cpu >= 0.05 or wakeups >= 1:
+            print(f"  {name:<16} {tid:>8} {cpu:6.1f} % {wakeups:8.0f} wake-ups/s")
 
 
 def check_memory(outdir, started, stopped):
@@ -154,7 +247,8 @@ def check_memory(outdir, started, stopped):
         fail("the sample rings were not found")
     print(f"memory: {len(during)} samples; {found}; "
           f"rings resident {rings[0]:.1f} -> {rings[-1]:.1f} MiB; "
-          f"outside the rings {outside[0]:.1f} -> {outside[-1]:.1f} MiB (peak {outside.max():.1f})")
+          f"outside the rings {outside[0]:.1f} -> {outside[-1]:.1f} MiB (peak {outside.max():.1f}"
+          + (", goal <= 150)" if FAST else ")"))
     if late.any() and (stopped - started) >= (MEMORY_FROM_S + 60) * 1000:
         first = np.flatnonzero(late)[0]
         growth = outside[-1] - outside[first]
@@ -169,10 +263,12 @@ def check_memory(outdir, started, stopped):
 
 
 def main():
-    outdir = sys.argv[1]
+    outdir = [a for a in sys.argv[1:] if a != "--fast"][0]
     started, stopped, recorded = read_log(outdir)
     check_recording(outdir, recorded)
     check_memory(outdir, started, stopped)
+    report_threads(outdir, started, stopped)
+    report_latency(outdir, started)
     print("soak goals: " + ("all met" if not failures else f"{len(failures)} missed"))
     return 1 if failures else 0
 

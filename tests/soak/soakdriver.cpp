@@ -1,6 +1,8 @@
 // The soak run's program: starts exactly as the program does and lets a SoakRun drive the
 // window.
-//   soak_driver SECONDS OUTDIR
+//   soak_driver [--fast] SECONDS OUTDIR
+// --fast: the fastest model (FastModel) on the simulated USB bridge instead of the demo device,
+// with the plot's latency measured.
 // HOME and XDG_CONFIG_HOME are the caller's: the settings and working folders go there.
 // Writes its process id to OUTDIR/morvane.pid, the recording to OUTDIR/recordings/ and a
 // screenshot to OUTDIR/soak.png; the log goes to standard output.
@@ -10,8 +12,11 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <memory>
 
 #include "appversion.h"
+#include "fastmodel.h"
+#include "latencyprobe.h"
 #include "programrun.h"
 #include "soakprotocol.h"
 #include "soakrun.h"
@@ -41,16 +46,23 @@ void presetSettings(QSettings& settings, const QString& recordings) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3 || QByteArray(argv[1]).toInt() <= 0) {
-        std::fprintf(stderr, "usage: %s SECONDS OUTDIR\n", argv[0]);
+    const bool fast = argc > 1 && QByteArray(argv[1]) == "--fast";
+    const int first = fast ? 2 : 1;
+    if (argc != first + 2 || QByteArray(argv[first]).toInt() <= 0) {
+        std::fprintf(stderr, "usage: %s [--fast] SECONDS OUTDIR\n", argv[0]);
         return 2;
     }
-    const int seconds = QByteArray(argv[1]).toInt();
-    const QString outDir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    const int seconds = QByteArray(argv[first]).toInt();
+    const QString outDir = QDir(QString::fromLocal8Bit(argv[first + 1])).absolutePath();
 
+    std::unique_ptr<FastModel> fastModel;
+    if (fast) {
+        fastModel.reset(new FastModel);
+    } else {
 #ifdef MORVANE_LIBFTDI_BACKEND
-    dvkCommLib::installLibFtdiBackend();
+        dvkCommLib::installLibFtdiBackend();
 #endif
+    }
     int exitCode = 2;
     {
         ProgramRun program(argc, argv, QStringLiteral("morvane.com"));
@@ -67,7 +79,15 @@ int main(int argc, char* argv[]) {
             return 2;
         }
 
-        SoakRun run(program.openWindow(), seconds, outDir);
+        SoakTarget target;
+        std::unique_ptr<LatencyProbe> latency;
+        if (fastModel) {
+            latency.reset(new LatencyProbe(*fastModel, outDir));
+            target.device = QString::fromLatin1(FastModel::Serial);
+            target.rate = QStringLiteral("200kHz");
+            target.latency = latency.get();
+        }
+        SoakRun run(program.openWindow(), seconds, outDir, target);
         run.start();
         program.exec();
         exitCode = run.exitCode();

@@ -13,6 +13,7 @@
 
 #include <chrono>
 
+#include "latencyprobe.h"
 #include "mainwindow.h"
 #include "protocoldockwidget.h"
 #include "protocollist.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int TickMs = 50;
 constexpr int StepDeadlineMs = 20000;
 constexpr int SettleMs = 1500;
-const char RateLabel[] = "20kHz";
 
 // The system's monotonic clock, which the memory sampler reads too.
 long long monotonicMs() {
@@ -59,8 +59,8 @@ QString tableTexts(const QWidget* view) {
 
 } // namespace
 
-SoakRun::SoakRun(MainWindow& window, int seconds, QString outDir)
-    : window(window), seconds(seconds), outDir(std::move(outDir)) {
+SoakRun::SoakRun(MainWindow& window, int seconds, QString outDir, SoakTarget target)
+    : window(window), seconds(seconds), outDir(std::move(outDir)), target(std::move(target)) {
     ticker.setInterval(TickMs);
     connect(&ticker, &QTimer::timeout, this, &SoakRun::poll);
 }
@@ -148,7 +148,7 @@ bool SoakRun::chooseDevice() {
     auto* dock = window.findChild<QDockWidget*>(QStringLiteral("deviceDetectorDw"));
     auto* combo = dock != nullptr ? dock->findChild<QComboBox*>() : nullptr;
     auto* button = dock != nullptr ? dock->findChild<QPushButton*>() : nullptr;
-    const int index = combo != nullptr ? combo->findText(QStringLiteral("Dravik4 Demo")) : -1;
+    const int index = combo != nullptr ? combo->findText(target.device) : -1;
     if (index < 0 || button == nullptr || !button->isEnabled()) {
         return false;
     }
@@ -164,7 +164,7 @@ bool SoakRun::chooseRate() {
         return false;
     }
     for (QRadioButton* rate : section->findChildren<QRadioButton*>()) {
-        if (rate->text().remove(QLatin1Char(' ')) == QLatin1String(RateLabel)) {
+        if (rate->text().remove(QLatin1Char(' ')) == target.rate) {
             rate->click();
             if (!rate->isChecked()) {
                 fail(QStringLiteral("the controls dock refused %1").arg(rate->text()));
@@ -173,7 +173,7 @@ bool SoakRun::chooseRate() {
             return true;
         }
     }
-    fail(QStringLiteral("the controls dock offers no %1 rate").arg(QLatin1String(RateLabel)));
+    fail(QStringLiteral("the controls dock offers no %1 rate").arg(target.rate));
     return true;
 }
 
@@ -225,6 +225,9 @@ void SoakRun::reportAnalyses(const ProtocolWidget* protocol) const {
 
 void SoakRun::watchRecording() {
     const qint64 elapsed = recordClock.elapsed();
+    if (target.latency != nullptr) {
+        target.latency->attach(&window);
+    }
     if (!viewsShown) {
         auto* membrane = window.findChild<QWidget*>(QStringLiteral("membraneTestWidget"));
         auto* noise = window.findChild<QWidget*>(QStringLiteral("noiseReportWidget"));
@@ -254,6 +257,9 @@ void SoakRun::stopRecording() {
         stop->click();
     }
     qInfo("soak: recording stopped at monotonic %lld ms after %.3f s", monotonicMs(), recordClock.elapsed() / 1000.0);
+    if (target.latency != nullptr) {
+        target.latency->report();
+    }
     next(Stopping, StepDeadlineMs);
 }
 

@@ -153,19 +153,33 @@ uint64_t ScriptedAmplifier::dataFramesSent() const {
     return framesOfEndedStreams + (stream ? stream->framesSent() : 0);
 }
 
+void ScriptedAmplifier::setHostObserver(std::function<void(const HostMessage&)> newObserver) {
+    std::lock_guard<std::mutex> lock(mutex);
+    observer = std::move(newObserver);
+}
+
 void ScriptedAmplifier::onHostBytes(const uint8_t* bytes, size_t count) {
     std::vector<std::pair<Clock::time_point, std::vector<uint8_t>>> out;
+    std::vector<HostMessage> observed;
+    std::function<void(const HostMessage&)> observe;
     {
         std::lock_guard<std::mutex> lock(mutex);
         parser.feed(bytes, count, [&](const HostMessage& message) {
             log.push_back(message);
             countByType[message.type]++;
             respond(message, out);
+            if (observer) {
+                observed.push_back(message);
+            }
         });
+        observe = observer;
     }
     received.notify_all();
     for (auto& answer : out) {
         injector->schedule(answer.first, std::move(answer.second));
+    }
+    for (const HostMessage& message : observed) {
+        observe(message);
     }
 }
 

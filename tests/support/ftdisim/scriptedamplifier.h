@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -82,6 +83,14 @@ public:
     uint16_t injectDevicePing() { return injectFrame(dvkCommLib::MsgDevPing, {}); }
     uint16_t injectCorruptedFrame(uint16_t type, const std::vector<uint16_t>& payload, Corruption corruption);
 
+    // A device frame with the amplifier's next id, and bytes (such frames) put on the bridge.
+    std::vector<uint8_t> deviceFrame(uint16_t type, const std::vector<uint16_t>& payload) { return frame(type, payload); }
+    void injectBytes(const std::vector<uint8_t>& bytes) { backend.inject(channel, bytes); }
+
+    // Sees every host message after it was logged and answered, on the writing thread, with
+    // no lock held; it must not block for long. Set it before the host connects.
+    void setHostObserver(std::function<void(const HostMessage&)> observer);
+
     // Sample data 0x9402 at a steady rate on a thread of its own; one stream at a time.
     void startDataStream(DataStreamConfig config);
     void stopDataStream();
@@ -105,6 +114,7 @@ private:
     std::vector<HostMessage> log;
     std::map<uint16_t, size_t> countByType;
     std::map<uint16_t, HostRule> rules;
+    std::function<void(const HostMessage&)> observer;
     std::map<uint16_t, unsigned> ackAfter;
     std::map<uint16_t, unsigned> triesSinceAck;
     bool dropAll = false;

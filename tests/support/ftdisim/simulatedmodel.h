@@ -1,5 +1,5 @@
-#ifndef TESTS_SIMULATEDMODEL_H
-#define TESTS_SIMULATEDMODEL_H
+#ifndef FTDISIM_SIMULATEDMODEL_H
+#define FTDISIM_SIMULATEDMODEL_H
 
 // A simulated bridge that answers as one amplifier model through the real handshake. Kept
 // apart from Qt's headers, whose `emit` keyword the scripted amplifier's members use as a name.
