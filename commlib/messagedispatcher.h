@@ -325,8 +325,12 @@ protected:
         uint16_t& operator[](uint32_t i) const { return ring[(first + i) & RxWordRingMask]; }
     };
     RxWordsOut_t rxWordsOut() const { return RxWordsOut_t{rxDataBuffer.get(), rxDataBufferWriteOffset}; }
-    // Hands the decoder the message whose `words` words were just written.
-    void publishRxMessage(uint16_t heading, uint16_t typeId, uint16_t words);
+    // Hands the decoder the message whose `words` words were just written. Without `wake`
+    // the decoder is woken later by wakeDecoder() (or before the writer waits
+    // for room), so that it takes what one read brought at once instead of message by message.
+    void publishRxMessage(uint16_t heading, uint16_t typeId, uint16_t words, bool wake = true);
+    // Wakes the decoder for messages published without waking it.
+    void wakeDecoder();
     // The receive side ends: a decoder waiting on an empty ring wakes and sees the device gone.
     void finishReceiving();
 
@@ -429,6 +433,7 @@ protected:
     uint32_t rxMsgBufferReadLength = 0; // queued messages
     uint32_t rxDataWordsQueued = 0;     // words of queued messages, so none is overwritten unread
     uint32_t rxRoomWaiters = 0;         // writers waiting in waitRxRoom
+    bool rxWakePending = false;         // messages published that the decoder was not woken for
     uint32_t rxRawFrameStart = 0;
 
     // Working state of the receive thread's frame parser.

@@ -105,6 +105,10 @@ bool MessageDispatcher::waitRxRoom(uint32_t words, std::unique_lock<std::mutex>*
             if (stopConnectionFlag) {
                 return false;
             }
+            if (rxWakePending) {
+                rxWakePending = false;
+                rxMsgBufferNotEmpty.notify_all(); // the room comes from the decoder
+            }
             if (writerLock != nullptr) {
                 writerLock->unlock();
             }
@@ -156,7 +160,7 @@ bool MessageDispatcher::queueReceivedMessage(uint16_t heading, uint16_t typeId, 
     if (acknowledged) {
         ack(heading);
     }
-    publishRxMessage(heading, typeId, static_cast<uint16_t>(length));
+    publishRxMessage(heading, typeId, static_cast<uint16_t>(length), false);
     return true;
 }
 
@@ -205,7 +209,7 @@ void MessageDispatcher::readAndParseMessages() {
     finishReceiving();
 }
 
-void MessageDispatcher::publishRxMessage(uint16_t heading, uint16_t typeId, uint16_t words) {
+void MessageDispatcher::publishRxMessage(uint16_t heading, uint16_t typeId, uint16_t words, bool wake) {
     uint16_t* ring = rxDataBuffer.get();
     const uint32_t out = rxDataBufferWriteOffset;
     if (out + words >= RxWordRingSize) {
@@ -222,7 +226,20 @@ void MessageDispatcher::publishRxMessage(uint16_t heading, uint16_t typeId, uint
     std::lock_guard<std::mutex> lock(rxMutex);
     rxMsgBufferReadLength++;
     rxDataWordsQueued += words;
-    rxMsgBufferNotEmpty.notify_all();
+    if (wake) {
+        rxWakePending = false;
+        rxMsgBufferNotEmpty.notify_all();
+    } else {
+        rxWakePending = true;
+    }
+}
+
+void MessageDispatcher::wakeDecoder() {
+    std::lock_guard<std::mutex> lock(rxMutex);
+    if (rxWakePending) {
+        rxWakePending = false;
+        rxMsgBufferNotEmpty.notify_all();
+    }
 }
 
 void MessageDispatcher::finishReceiving() {
@@ -335,6 +352,8 @@ void MessageDispatcher::parseReceivedBytes() {
             break;
         }
     }
+    // One wake-up for everything this read brought.
+    wakeDecoder();
 }
 
 void MessageDispatcher::unwrapAndSendMessages() {
