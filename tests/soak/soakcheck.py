@@ -212,10 +212,10 @@ def report_threads(outdir, started, stopped):
             at[int(r[0])][r[1]] = (r[2], int(r[3]), int(r[4]))
     table = []
     for tid, (name, ticks, vol) in at[t1].items():
-        before = at[t0].get(tid, (name, 0, 0)) if tid in at[t0] else None
-        if before is None:
+        if tid not in at[t0]:
             continue  # started during the window
-        table.append((100.0 * (ticks - before[1]) / tick / seconds, (vol - before[2]) / seconds, name, tid))
+        _, ticks0, vol0 = at[t0][tid]
+        table.append((100.0 * (ticks - ticks0) / tick / seconds, (vol - vol0) / seconds, name, tid))
     table.sort(reverse=True)
     simulator = sum(cpu for cpu, _, name, _ in table if name.startswith("sim-"))
     total = sum(cpu for cpu, _, _, _ in table)
