@@ -283,7 +283,8 @@ TEST(DeviceDetector, InItsOwnThreadReportsQueuedToTheGuiThread) {
 }
 
 // The last tick writes the lists on the detector thread, with nothing after it that the thread
-// checker sees; the join must still order it before the lists are freed here.
+// checker sees; the join must still order it before the lists are freed here. Meant for the
+// thread checker build.
 TEST(DeviceDetector, TheJoinOrdersTheLastListingBeforeTheDetectorIsFreed) {
     Window window;
     EventLoopThread thread;
@@ -301,6 +302,12 @@ TEST(DeviceDetector, TheJoinOrdersTheLastListingBeforeTheDetectorIsFreed) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     ASSERT_EQ(window.reports.size(), 1u);
+    // Ended before the join waits: Qt's wait then orders nothing the thread checker sees.
+    thread.quit();
+    while (!thread.isFinished() && clock.elapsed() < 60000) {
+        QThread::yieldCurrentThread();
+    }
+    ASSERT_TRUE(thread.isFinished());
     thread.join();
     detector.reset();
 }
