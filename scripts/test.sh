@@ -30,9 +30,12 @@ report_reruns() {
 }
 trap report_reruns EXIT
 
+# Line tables only (-g1): stack traces keep their files and lines, while compiling and
+# linking cost much less than with full debug information.
 configure() {
   local dir="$1"; shift
-  cmake -S . -B "$dir" -DPython3_EXECUTABLE=/usr/bin/python3 "$@"
+  cmake -S . -B "$dir" -DPython3_EXECUTABLE=/usr/bin/python3 \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1" "$@"
 }
 
 # run_tests DIR [CTEST ARGS...]
@@ -63,8 +66,7 @@ MORVANE_BUILD=build/test bash scripts/soak.sh 20 build/test/soak
 echo "== benchmarks (smoke run) =="
 # Each benchmark once, briefly: they must run, their figures are not the point here.
 for b in build/test/bench/*/*_bench; do
-  [ -x "$b" ] && timeout 600 "$b" --benchmark_min_time=0.001 --benchmark_repetitions=1 \
-    > "build/test/$(basename "$b").txt"
+  [ -x "$b" ] && timeout 600 "$b" --benchmark_min_time=0.001 > "build/test/$(basename "$b").txt"
 done
 echo "== sanitizer build =="
 configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
