@@ -49,8 +49,7 @@ MainWindow::MainWindow(DeviceDetector::DeviceLister lister, QWidget* parent) : Q
 }
 
 MainWindow::~MainWindow() {
-    detectorThread.quit();
-    detectorThread.wait();
+    detectorThread.join();
     QSettings().setValue(LsbNoiseKey, lsbNoiseAction->isChecked());
     delete detector;
     detector = nullptr;

@@ -15,6 +15,7 @@
 #include "devicedetector.h"
 #include "deviceoptionlists.h"
 #include "docktable.h"
+#include "eventloopthread.h"
 #include "glbguicontrolsdisabler.h"
 
 class AbfDataWriterConsumer;
@@ -218,7 +219,7 @@ private:
     QComboBox* deviceCombo = nullptr;
     QPushButton* connectButton = nullptr;
 
-    QThread detectorThread;
+    EventLoopThread detectorThread;
     DeviceDetector* detector = nullptr;
     QList<dvkCommLib::CommLib*> commLibs;
     bool connected = false;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Set up, build and run the whole test suite: a plain build, then the sanitizer build.
+# Set up, build and run the whole test suite: a plain build, then the sanitizer build, then
+# the threaded test programs under the thread checker.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -10,6 +11,13 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$ROOT/scripts/asan.supp"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/scripts/ubsan.supp"
+# The first report ends its test program, so a report always fails a test. Qt is not built
+# with the thread checker: its memory calls are left out (the suppressions say why).
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/tsan.supp"
+
+# The test programs whose threads the thread checker watches.
+THREADED=(acquisition_tests recording_tests plotconsumers_tests analysisconsumers_tests docks_tests app_tests
+  xvfb_tests)
 
 # Tests that passed only on their second run, printed at the end whatever happens, so a
 # flaky test or a missed deadline is seen.
@@ -22,13 +30,25 @@ report_reruns() {
 }
 trap report_reruns EXIT
 
-run_build() {
+# Line tables only (-g1): stack traces keep their files and lines, while compiling and
+# linking cost much less than with full debug information.
+configure() {
   local dir="$1"; shift
-  cmake -S . -B "$dir" -DPython3_EXECUTABLE=/usr/bin/python3 "$@"
-  cmake --build "$dir" -j "$JOBS"
+  cmake -S . -B "$dir" -DPython3_EXECUTABLE=/usr/bin/python3 \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1" "$@"
+}
+
+# run_tests DIR [CTEST ARGS...]
+run_tests() {
+  local dir="$1"; shift
   # The device tests run real 50 ms acknowledgement deadlines: a test that missed one only
-  # because the machine was busy gets a second run, and is named at the end.
-  if ! ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600; then
+  # because the machine was busy gets a second run, and is named at the end. A thread
+  # checker report is never excused that way.
+  if ! ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600 "$@"; then
+    if grep -q "WARNING: ThreadSanitizer" "$dir/Testing/Temporary/LastTest.log"; then
+      echo "the thread checker reported (see $dir/Testing/Temporary/LastTest.log)"
+      exit 1
+    fi
     local name
     while IFS= read -r name; do
       RERUN+=("$dir: ${name#*:}")
@@ -38,13 +58,24 @@ run_build() {
 }
 
 echo "== plain build =="
-run_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/test -j "$JOBS"
+run_tests build/test
 echo "== soak run (short) =="
 MORVANE_BUILD=build/test bash scripts/soak.sh 20 build/test/soak
 MORVANE_BUILD=build/test bash scripts/soak.sh --fast 20 build/test/soak-fast
 echo "== benchmarks (smoke run) =="
+# Each benchmark once, briefly: they must run, their figures are not the point here.
 for b in build/test/bench/*/*_bench; do
-  [ -x "$b" ] && timeout 600 "$b" --benchmark_min_time=0.01 > "build/test/$(basename "$b").txt"
+  [ -x "$b" ] && timeout 600 "$b" --benchmark_min_time=0.001 > "build/test/$(basename "$b").txt"
 done
 echo "== sanitizer build =="
-run_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
+configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
+cmake --build build/sanitize -j "$JOBS"
+run_tests build/sanitize
+echo "== thread checker build =="
+configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TSAN=ON -DMORVANE_BENCH=OFF
+cmake --build build/tsan -j "$JOBS" --target "${THREADED[@]}"
+# Each threaded program carries its own name as a test label.
+LABELS="^($(IFS='|'; echo "${THREADED[*]}"))\$"
+run_tests build/tsan -L "$LABELS"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QThread>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include "devicedetector.h"
 #include "errorcodes.h"
+#include "eventloopthread.h"
 #include "ftdisimbackend.h"
 
 using Names = std::vector<std::string>;
@@ -278,6 +280,36 @@ TEST(DeviceDetector, InItsOwnThreadReportsQueuedToTheGuiThread) {
     tick();
     drain(detector);
     EXPECT_EQ(window.reports.size(), 1u);
+}
+
+// The last tick writes the lists on the detector thread, with nothing after it that the thread
+// checker sees; the join must still order it before the lists are freed here. Meant for the
+// thread checker build.
+TEST(DeviceDetector, TheJoinOrdersTheLastListingBeforeTheDetectorIsFreed) {
+    Window window;
+    EventLoopThread thread;
+    auto detector = std::make_unique<DeviceDetector>([](Names& names) {
+        names = {"X1"};
+        return dvkCommLib::Success;
+    });
+    detector->moveToThread(&thread);
+    QObject::connect(detector.get(), &DeviceDetector::devicesListChanged, &window, &Window::onDevicesListChanged);
+    thread.start();
+    QMetaObject::invokeMethod(detector.get(), "detectDevices", Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    while (window.reports.empty() && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(window.reports.size(), 1u);
+    // Ended before the join waits: Qt's wait then orders nothing the thread checker sees.
+    thread.quit();
+    while (!thread.isFinished() && clock.elapsed() < 60000) {
+        QThread::yieldCurrentThread();
+    }
+    ASSERT_TRUE(thread.isFinished());
+    thread.join();
+    detector.reset();
 }
 
 } // namespace

@@ -21,10 +21,16 @@ protected:
         WindowTestBase::SetUp();
         window = makeWindow();
         connectDemo(*window, "Dravik4 Demo");
+        ASSERT_NE(MainWindowAccess{*window}.controls(), nullptr) << "the demo did not connect";
     }
     void TearDown() override { window.reset(); }
 
-    void setModality(int mode) { MainWindowAccess{*window}.controls()->getControlsStatus()->clampingModality = mode; }
+    // Fails the test, rather than crash it, when no device is connected.
+    void setModality(int mode) {
+        ControlsDockWidget* controls = MainWindowAccess{*window}.controls();
+        ASSERT_NE(controls, nullptr) << "no device connected";
+        controls->getControlsStatus()->clampingModality = mode;
+    }
     void report(int channel, int times) {
         for (int k = 0; k < times; k++) {
             window->onMultimeterPossibleStuck({channel});
@@ -64,7 +70,7 @@ TEST_F(SaturationWatchdogTest, OnlyTheFifthVoltageReportInCurrentClampWarns) {
         SCOPED_TRACE(c.what);
         MainWindowAccess{*window}.elapseSaturationWindow();
         boxes.clear();
-        setModality(c.mode);
+        ASSERT_NO_FATAL_FAILURE(setModality(c.mode));
         report(c.channel, c.reports);
         ASSERT_EQ(boxes.size(), c.boxes);
         if (c.boxes > 0) {
@@ -76,7 +82,7 @@ TEST_F(SaturationWatchdogTest, OnlyTheFifthVoltageReportInCurrentClampWarns) {
 }
 
 TEST_F(SaturationWatchdogTest, AnElapsedWindowStartsTheCountAgain) {
-    setModality(2);
+    ASSERT_NO_FATAL_FAILURE(setModality(2));
     report(0, 4);
     MainWindowAccess{*window}.elapseSaturationWindow();
     report(0, 4);
@@ -86,7 +92,7 @@ TEST_F(SaturationWatchdogTest, AnElapsedWindowStartsTheCountAgain) {
 }
 
 TEST_F(SaturationWatchdogTest, ADeviceListWithoutTheDeviceWhileTheWarningIsOpenLeavesNothingToActOn) {
-    setModality(2);
+    ASSERT_NO_FATAL_FAILURE(setModality(2));
     whileOpen = [this] { list(*window, {"Dravik Demo"}); };
     report(0, 5);
     whileOpen = nullptr;
@@ -98,7 +104,7 @@ TEST_F(SaturationWatchdogTest, ADeviceListWithoutTheDeviceWhileTheWarningIsOpenL
     EXPECT_FALSE(access.pendingCurrentApplication());
     // A new connection counts from zero again.
     connectDemo(*window, "Dravik4 Demo");
-    setModality(2);
+    ASSERT_NO_FATAL_FAILURE(setModality(2));
     boxes.clear();
     report(0, 4);
     EXPECT_TRUE(boxes.isEmpty());

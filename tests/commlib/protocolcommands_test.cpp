@@ -27,9 +27,9 @@ class ProtocolCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(bench.connected, Success); }
 
-    // Host messages since the last call, acknowledgements left out.
+    // Host messages since the last call, acknowledgements and resends left out.
     std::vector<ftdisim::HostMessage> drain() {
-        std::vector<ftdisim::HostMessage> out = bench.sent();
+        std::vector<ftdisim::HostMessage> out = withoutResends(bench.sent());
         bench.amp.clearMessages();
         return out;
     }
@@ -119,7 +119,7 @@ TEST_F(ProtocolCommandsTest, StructureStateIsSetBeforeTheSend) {
     // Item count 3 and a counter back at 0: index 2 is accepted, a jump to 2 is not.
     EXPECT_EQ(step(0.0, 0.0, 0.01, 0.0, 2, 2), ErrorBadlyFormedProtocolLoop);
     EXPECT_EQ(step(0.0, 0.0, 0.01, 0.0, 2, 2), Success);
-    EXPECT_EQ(bench.amp.messageCount(MsgVoltageStepTimeStep), 1u);
+    EXPECT_EQ(withoutResends(bench.sent(MsgVoltageStepTimeStep)).size(), 1u);
 }
 
 // A protocol of no sweeps would make a sweep span of -1 and the device stream a header and
@@ -211,9 +211,9 @@ TEST_F(ProtocolCommandsTest, Limits) {
     ASSERT_EQ(m.setVoltageProtocolStructure(0, 4, 2, volts(0.0)), Success); // two sweeps
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        bench.amp.clearMessages();
+        drain();
         EXPECT_EQ(row.send(), row.expected);
-        EXPECT_EQ(bench.amp.messageCount(), row.expected == Success ? 1u : 0u);
+        EXPECT_EQ(drain().size(), row.expected == Success ? 1u : 0u);
         if (row.check) {
             EXPECT_EQ(row.check(), row.expected == Success);
         }

@@ -20,7 +20,10 @@ inline QString copyOf(const QString& path, const QString& suffix, bool clampex) 
     const QFileInfo info(path);
     const QString copy = info.absolutePath() + QStringLiteral("/../") + info.fileName() + suffix;
     QFile::remove(copy);
-    EXPECT_TRUE(QFile::copy(path, copy));
+    if (!QFile::copy(path, copy)) {
+        ADD_FAILURE() << "cannot copy " << path.toStdString();
+        return copy;
+    }
     if (clampex) {
         abftest::giveClampexCreator(path, copy);
     }

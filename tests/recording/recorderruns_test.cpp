@@ -129,6 +129,7 @@ protected:
         for (const WantFile& w : want) {
             SCOPED_TRACE(w.stem);
             const FileBytes bytes(file(QString::fromLatin1(w.stem)));
+            ASSERT_TRUE(bytes.found());
             ASSERT_EQ(bytes.text(0).left(4), QByteArray("ABF2"));
             EXPECT_EQ(bytes.i16(512), w.episodic ? 5 : 3);
             qint64 frames = 0;
@@ -224,6 +225,7 @@ TEST_F(RecorderRuns, WriteErrorStopsFinalisesAndWarns) {
     EXPECT_EQ(recordingCount(false), 1);
     EXPECT_FALSE(recorder->isConsuming());
     const FileBytes bytes(name);
+    ASSERT_TRUE(bytes.found());
     const qint64 samples = bytes.section(abf::DataSection).entries;
     EXPECT_GT(samples, 0);
     EXPECT_LT(samples, 200000);

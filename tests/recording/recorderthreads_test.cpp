@@ -42,6 +42,7 @@ TEST_F(RecorderThreads, TagsHammeredWhileAnEpisodicRunEnds) {
     EXPECT_TRUE(warnings.empty());
 
     const FileBytes bytes(file(QStringLiteral("file_000")));
+    ASSERT_TRUE(bytes.found());
     EXPECT_EQ(bytes.section(abf::DataSection).entries, qint64(Sweeps) * Frames * 2);
     EXPECT_EQ(bytes.section(abf::SynchArraySection).entries, Sweeps);
     const FileBytes::Section tags = bytes.section(abf::TagSection);

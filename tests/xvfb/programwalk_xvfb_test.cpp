@@ -230,7 +230,7 @@ protected:
             return nullptr;
         }
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
-        EXPECT_TRUE(processUntil([menu] { return menu->isVisible(); }, 3000)) << title.toStdString() << " did not open";
+        EXPECT_TRUE(processUntil([menu] { return menu->isVisible(); })) << title.toStdString() << " did not open";
         return menu;
     }
 
@@ -242,12 +242,12 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
         if (action->menu() != nullptr) {
             QMenu* sub = action->menu();
-            EXPECT_TRUE(processUntil([sub] { return sub->isVisible(); }, 3000))
+            EXPECT_TRUE(processUntil([sub] { return sub->isVisible(); }))
                 << action->text().toStdString() << " did not open";
             return sub;
         }
         // The menus close once an entry is chosen.
-        EXPECT_TRUE(processUntil([menu] { return !menu->isVisible(); }, 3000)) << action->text().toStdString();
+        EXPECT_TRUE(processUntil([menu] { return !menu->isVisible(); })) << action->text().toStdString();
         return nullptr;
     }
 
@@ -308,7 +308,7 @@ protected:
             if (text == QStringLiteral("Apply") && path.contains(QStringLiteral("FW"))) {
                 // The firmware reset disables the docks until the demo answers.
                 ASSERT_NO_FATAL_FAILURE(clickPath(path, text));
-                EXPECT_TRUE(processUntil([this] { return docksEnabled(); }, 10000)) << "docks stay disabled after a FW reset";
+                EXPECT_TRUE(processUntil([this] { return docksEnabled(); })) << "docks stay disabled after a FW reset";
                 continue;
             }
             const bool toggle = isDockToggle(action);
@@ -326,13 +326,13 @@ protected:
     }
 
     void connectTo(const QString& demo) {
-        ASSERT_TRUE(processUntil([this, demo] { return deviceCombo(*window)->findText(demo) >= 0; }, 5000));
+        ASSERT_TRUE(processUntil([this, demo] { return deviceCombo(*window)->findText(demo) >= 0; }));
         choose(deviceCombo(*window), demo);
         click(connectButton(*window));
         ASSERT_EQ(connectButton(*window)->text(), "Disconnect");
         ASSERT_NE(protocolDock(), nullptr);
         // The saved arrangement is put back shortly after a connection; the walk starts after.
-        ASSERT_TRUE(processUntil([this] { return !access().layoutRestorePending(); }, 3000));
+        ASSERT_TRUE(processUntil([this] { return !access().layoutRestorePending(); }));
     }
 
     void walkMenusDocksAndViews() {
@@ -419,7 +419,7 @@ protected:
         // Most of its one 100 ms hold on screen before the picture.
         const double rate = access().controls()->getControlsStatus()->realSamplingRate.getNoPrefixValue();
         ProtocolDataPlot* first = plots()->getGapFreeSubPlots(true).first()->getPlot();
-        EXPECT_TRUE(processUntil([&] { return pointsShown(first) >= 0.08 * rate; }, 5000)) << pointsShown(first);
+        EXPECT_TRUE(processUntil([&] { return pointsShown(first) >= 0.08 * rate; })) << pointsShown(first);
         // The plots redraw on their own clock: drawn now, so the picture shows what they hold.
         for (bool current : {true, false}) {
             for (ProtocolSubPlot* frame : plots()->getGapFreeSubPlots(current)) {
@@ -480,7 +480,7 @@ protected:
             return std::abs(ohms - DemoOhms) < 0.02 * DemoOhms;
         })) << valueBeside(view, QStringLiteral("RSeal: ")).toStdString();
         QDockWidget* noise = access().analysisDocks()[DockSpecs::NoiseReportView].dock;
-        EXPECT_TRUE(processUntil([noise] { return noise->isVisible(); }, 5000)) << "the noise report view did not open";
+        EXPECT_TRUE(processUntil([noise] { return noise->isVisible(); })) << "the noise report view did not open";
         shot(demoShotName(QStringLiteral("test_pulse")));
         click(dockButton("Stop the protocol currently running"));
     }
@@ -509,7 +509,7 @@ protected:
         EXPECT_TRUE(controls->isEnabled());
         shot(demoShotName(QStringLiteral("i0_clamp")));
         click(clampButton(QStringLiteral("V Clamp")));
-        EXPECT_TRUE(processUntil([this] { return protocolDock()->isEnabled(); }, 3000));
+        EXPECT_TRUE(processUntil([this] { return protocolDock()->isEnabled(); }));
     }
 
     // Current clamp: the current test pulse's resistance estimation reads the demo cell.

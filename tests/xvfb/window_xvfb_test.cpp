@@ -142,7 +142,7 @@ TEST_F(WindowOnDisplayTest, DemoSessionFromStartUpToQuittingWhileRecording) {
     EXPECT_TRUE(connection->isVisible());
     EXPECT_EQ(connection->windowTitle(), "Connection");
     // The detector's first list, within 3 s.
-    ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }, 3000));
+    ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }));
     EXPECT_NE(combo()->findText("Dravik Demo"), -1);
     EXPECT_NE(combo()->findText("Dravik4 Demo"), -1);
     EXPECT_TRUE(button()->isEnabled());

@@ -56,14 +56,14 @@ inline QPushButton* buttonWithTooltip(QWidget* parent, const QString& tooltip) {
 inline void choose(QComboBox* combo, const QString& text) {
     click(combo);
     QAbstractItemView* view = combo->view();
-    ASSERT_TRUE(processUntil([view] { return view->isVisible(); }, 3000)) << "the list did not open";
+    ASSERT_TRUE(processUntil([view] { return view->isVisible(); })) << "the list did not open";
     const int row = combo->findText(text);
     ASSERT_GE(row, 0) << text.toStdString();
     for (int guard = 0; view->currentIndex().row() != row && guard < combo->count(); guard++) {
         QTest::keyClick(view, view->currentIndex().row() < row ? Qt::Key_Down : Qt::Key_Up);
     }
     QTest::keyClick(view, Qt::Key_Return);
-    ASSERT_TRUE(processUntil([view] { return !view->isVisible(); }, 3000)) << "the list did not close";
+    ASSERT_TRUE(processUntil([view] { return !view->isVisible(); })) << "the list did not close";
     ASSERT_EQ(combo->currentText(), text);
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,8 @@
 
 namespace abftest {
 
-// Little-endian reads from the bytes of a written file.
+// Little-endian reads from the bytes of a written file. A file that cannot be read, or a read
+// past its end, fails the test and reads as zeros: the test goes on to its own end.
 struct FileBytes {
     QByteArray d;
 
@@ -25,9 +27,23 @@ struct FileBytes {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
             d = f.readAll();
+        } else {
+            ADD_FAILURE() << "cannot read " << path.toStdString();
         }
     }
+    bool found() const { return !d.isEmpty(); }
+    bool holds(qint64 off, qint64 width) const {
+        if (off >= 0 && width >= 0 && off + width <= d.size()) {
+            return true;
+        }
+        ADD_FAILURE() << "a read of " << width << " bytes at " << off << " is beyond the file's " << d.size()
+                      << " bytes";
+        return false;
+    }
     uint64_t le(qint64 off, int width) const {
+        if (!holds(off, width)) {
+            return 0;
+        }
         uint64_t v = 0;
         for (int i = 0; i < width; ++i) {
             v |= uint64_t(uint8_t(d.at(int(off + i)))) << (8 * i);
@@ -45,7 +61,13 @@ struct FileBytes {
         std::memcpy(&v, &bits, 4);
         return v;
     }
-    QByteArray text(qint64 off) const { return QByteArray(d.constData() + off); }
+    // The NUL-ended text at `off`, or what is left of the file.
+    QByteArray text(qint64 off) const {
+        if (!holds(off, 0)) {
+            return {};
+        }
+        return QByteArray(d.constData() + off, int(qstrnlen(d.constData() + off, uint(d.size() - off))));
+    }
 
     struct Section {
         uint32_t block;

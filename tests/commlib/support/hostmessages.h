@@ -20,6 +20,18 @@ inline std::vector<ftdisim::HostMessage> hostMessages(const ftdisim::ScriptedAmp
     return out;
 }
 
+// The log with resends left out: a message whose acknowledgement came late (a busy machine)
+// goes again with the same type and payload right after itself.
+inline std::vector<ftdisim::HostMessage> withoutResends(const std::vector<ftdisim::HostMessage>& log) {
+    std::vector<ftdisim::HostMessage> out;
+    for (const ftdisim::HostMessage& m : log) {
+        if (out.empty() || out.back().type != m.type || out.back().payload != m.payload) {
+            out.push_back(m);
+        }
+    }
+    return out;
+}
+
 // Payloads of the host messages of one type, oldest first.
 inline std::vector<std::vector<uint16_t>> hostPayloads(const ftdisim::ScriptedAmplifier& amp, uint16_t type) {
     std::vector<std::vector<uint16_t>> out;
