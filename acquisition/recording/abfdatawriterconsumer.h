@@ -44,7 +44,8 @@ protected:
 private:
     void writeFrames(const double* values, int frames);
     void storeSynchEntry(const SynchEntry_t& entry);
-    void endFile(RecordingFileEnd_t end);
+    // `failed`: the run failed, and says so itself.
+    void endFile(RecordingFileEnd_t end, bool failed);
     // A tag or sweep the file cannot hold: said once per file.
     void reportRefusal();
 
@@ -59,6 +60,8 @@ private:
     bool runWriting = false;
     std::atomic<bool> synchRefused{false};
     bool refusalReported = false;
+    // The finalised file's end lost its tags or sweeps for want of room.
+    bool sectionsLeftOut = false;
 };
 
 #endif
