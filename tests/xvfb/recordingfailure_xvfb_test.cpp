@@ -166,7 +166,7 @@ TEST_F(RecordingFailureTest, DiskFillingUpEndsTheRecordingWithAReadableFile) {
     if (!why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
-    ASSERT_NO_FATAL_FAILURE(fill(into, 256 * 1024));
+    ASSERT_NO_FATAL_FAILURE(fill(into, 64 * 1024));
     ASSERT_NO_FATAL_FAILURE(startRecordingInto(into, QStringLiteral("recording_disk_filled_up")));
     ASSERT_TRUE(processUntil([this] { return !boxes.empty(); }, 60000)) << "no box";
     ASSERT_TRUE(processUntil([this] { return !recordingShown(); })) << "the recording is still shown";
