@@ -23,8 +23,10 @@ public:
     // Stops the run and ends the file, a gap-free file kept open for a continuation included.
     ~AbfDataWriterConsumer() override;
 
-    // Longest time between header refreshes of a file receiving samples.
-    static constexpr int RefreshIntervalMs = 1000;
+    // Longest time between header refreshes of a file receiving samples. A killed program
+    // loses what came after the last refresh and what the recorder had not yet taken: half a
+    // second keeps the two together well within one.
+    static constexpr int RefreshIntervalMs = 500;
 
 protected:
     bool openFile() override;
