@@ -110,6 +110,7 @@ void MainWindow::createProducer() {
 
 void MainWindow::createRecorder() {
     recorder = new AbfDataWriterConsumer(producer, currentChannelsNum, voltageChannelsNum);
+    recorder->setWarningParent(this);
     consumers.append(recorder);
     writers.append(recorder);
 }

@@ -185,6 +185,8 @@ void MainWindow::wireRecorder() {
     for (DataWriterConsumer* writer : writers) {
         connect(writer, &DataWriterConsumer::newRecordFile, protocolDock, &ProtocolDockWidget::onNewRecordFile);
         connect(writer, &DataWriterConsumer::newRecordFile, labbook, &Labbook::onNewNote);
+        connect(writer, &DataWriterConsumer::recordingNote, labbook, &Labbook::onNewNote);
+        connect(writer, &DataWriterConsumer::recordFileFailed, protocolDock, &ProtocolDockWidget::onRecordFileFailed);
         connect(writer, &DataWriterConsumer::recording, protocolDock, &ProtocolDockWidget::onRecording);
         connect(writer, &DataWriterConsumer::recording, controls, &ControlsDockWidget::onRecording);
         connect(writer, &DataWriterConsumer::recording, compensations, &CompensationsDockWidget::onRecording);

@@ -245,10 +245,20 @@ int ABF::syncToDisk() {
 }
 
 int ABF::failed(const char* what) {
-    if (!writeError_.exchange(true)) {
-        qWarning("ABF file %s: %s failed: %s", qPrintable(fileName_), what, qPrintable(errorString()));
+    if (!writeError_.load(std::memory_order_relaxed)) {
+        // A short write leaves no error of its own: the next write would meet the full disk.
+        firstError_ = QString::fromLocal8Bit(std::strerror(errno));
+        if (error() != QFileDevice::NoError) {
+            firstError_ = errorString();
+        }
+        writeError_.store(true);
+        qWarning("ABF file %s: %s failed: %s", qPrintable(fileName_), what, qPrintable(firstError_));
     }
     return WriteFailed;
+}
+
+QString ABF::failureReason() const {
+    return hasWriteError() ? firstError_ : errorString();
 }
 
 void ABF::serialiseSectionTable() {

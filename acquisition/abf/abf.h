@@ -65,8 +65,13 @@ public:
     bool addTag(qint64 time, const QString& comment);
     // Rewrites blocks 0 and 1 with the data count so far and pushes everything to the disk.
     int refreshHeaders();
-    // Synch array (episodic files, `sweeps` entries), tags, blocks 0 and 1; then closes.
+    // Synch array (episodic files, `sweeps` entries), tags, blocks 0 and 1; then closes. A
+    // synch array or tag list the disk no longer takes is left out of the header.
     int finalize(int sweeps);
+    // Whether finalize() had to leave sweeps or tags out.
+    bool leftSectionsOut() const { return leftOut_; }
+    // The system's reason for the first failed write, or else for the last failed open.
+    QString failureReason() const;
 
     bool hasWriteError() const { return writeError_.load(std::memory_order_relaxed); }
     bool isEpisodic() const { return episodic_; }
@@ -96,6 +101,8 @@ private:
     void putScopeTraces(const AbfSetup& setup);
     int writeInitialSections();
     int writeHeadersSoFar();
+    static void describeAsGapFree(uint8_t* protocol);
+    bool placeSection(abf::Section_t section, uint32_t block, uint32_t bytes, int64_t entries, const uint8_t* contents);
 
     QString fileName_;
     AbfStrings strings_;
@@ -114,6 +121,9 @@ private:
     std::atomic<int> tagCount_{0};
     QMutex tagMutex_;
     std::atomic<bool> writeError_{false};
+    // Set with writeError_ by the writing thread; read once its run is over.
+    QString firstError_;
+    bool leftOut_ = false;
 };
 
 #endif

@@ -82,25 +82,37 @@ int ABF::writeHeadersSoFar() {
     // Readers show an episodic file without its synch array as empty: until the sweeps are
     // written at the end, the data so far are described as one gap-free run.
     std::array<uint8_t, abf::ProtocolSize> interim = protocol_;
-    abfbytes::putI16(interim.data(), abf::protocol::OperationMode, abf::protocol::GapFreeMode);
-    abfbytes::putF32(interim.data(), abf::protocol::SynchTimeUnit, 0.0f);
-    abfbytes::putI32(interim.data(), abf::protocol::NumberOfTrials, 0);
+    describeAsGapFree(interim.data());
     return writeSection(abf::ProtocolSection, interim.data(), qint64(interim.size()));
+}
+
+void ABF::describeAsGapFree(uint8_t* protocol) {
+    abfbytes::putI16(protocol, abf::protocol::OperationMode, abf::protocol::GapFreeMode);
+    abfbytes::putF32(protocol, abf::protocol::SynchTimeUnit, 0.0f);
+    abfbytes::putI32(protocol, abf::protocol::NumberOfTrials, 0);
+}
+
+bool ABF::placeSection(abf::Section_t section, uint32_t block, uint32_t bytes, int64_t entries,
+                       const uint8_t* contents) {
+    setSection(section, block, bytes, entries);
+    // After a failed write the disk may be full: a section is kept only when all of it is on
+    // disk, so no reader is sent past the end of the file.
+    if (writeAt(sectionStart(section), contents, qint64(bytes) * entries) == Done) {
+        padFrom(pos());
+        return true;
+    }
+    setSection(section, 0, section == abf::TagSection ? abf::TagEntrySize : 0, 0);
+    leftOut_ = true;
+    return false;
 }
 
 int ABF::finalize(int sweeps) {
     if (!isOpen()) {
         return NotOpen;
     }
-    int answer = Done;
-    const auto keep = [&answer](int a) {
-        if (answer == Done && a != Done) {
-            answer = a;
-        }
-    };
     const Section_t& data = sections_[abf::DataSection];
-    const qint64 dataEnd = sectionStart(abf::DataSection) + qint64(data.bytes) * data.entries;
-    keep(padFrom(dataEnd));
+    // Zeros up to the block boundary are a nicety: a full disk may refuse them.
+    padFrom(sectionStart(abf::DataSection) + qint64(data.bytes) * data.entries);
     uint32_t n = nextFreeBlock_ + blocksFor(qint64(data.bytes) * data.entries);
 
     if (episodic_) {
@@ -113,27 +125,32 @@ int ABF::finalize(int sweeps) {
         for (int s = 0; s < sweeps; ++s) {
             longest = qMax(longest, abfbytes::getI32(synch_.data(), std::size_t(s) * abf::SynchEntrySize + 4));
         }
-        setSection(abf::SynchArraySection, n, abf::SynchEntrySize, sweeps);
-        n += blocksFor(qint64(abf::SynchEntrySize) * sweeps);
-        keep(WriteSynchData());
-        abfbytes::putU32(fileInfo_.data(), abf::fileinfo::ActualEpisodes, uint32_t(sweeps));
-        abfbytes::putI32(protocol_.data(), abf::protocol::EpisodesPerRun, sweeps);
-        abfbytes::putI32(protocol_.data(), abf::protocol::NumSamplesPerEpisode, longest);
+        if (placeSection(abf::SynchArraySection, n, abf::SynchEntrySize, sweeps, synch_.data())) {
+            n += blocksFor(qint64(abf::SynchEntrySize) * sweeps);
+            abfbytes::putU32(fileInfo_.data(), abf::fileinfo::ActualEpisodes, uint32_t(sweeps));
+            abfbytes::putI32(protocol_.data(), abf::protocol::EpisodesPerRun, sweeps);
+            abfbytes::putI32(protocol_.data(), abf::protocol::NumSamplesPerEpisode, longest);
+        } else {
+            // Without its sweeps the samples still read, as one gap-free run.
+            describeAsGapFree(protocol_.data());
+        }
     }
 
     const int tags = tagCount();
-    if (tags > 0) {
-        setSection(abf::TagSection, n, abf::TagEntrySize, tags);
+    if (tags > 0 && placeSection(abf::TagSection, n, abf::TagEntrySize, tags, tags_.data())) {
         n += blocksFor(qint64(abf::TagEntrySize) * tags);
-        keep(WriteTagsInfo());
     }
     nextFreeBlock_ = n;
 
-    keep(WriteFileInfo());
-    keep(WriteProtocolInfo());
+    int answer = WriteFileInfo();
+    if (answer == Done) {
+        answer = WriteProtocolInfo();
+    }
     // The finished file is left to the system to store, like any closed file; only the
     // periodic refresh waits for the disk.
-    keep(flush() ? Done : failed("flush"));
+    if (answer == Done && !flush()) {
+        answer = failed("flush");
+    }
     Close();
     return answer;
 }

@@ -19,19 +19,20 @@ AbfDataWriterConsumer::AbfDataWriterConsumer(DeviceDataProducer* producer, unsig
 
 AbfDataWriterConsumer::~AbfDataWriterConsumer() {
     onStopConsuming();
-    endFile(decisions.endOfConsumption(framesWritten.load() > 0, true));
+    endFile(decisions.endOfConsumption(framesWritten.load() > 0, true), false);
 }
 
 // --- GUI thread: files ---
 
 bool AbfDataWriterConsumer::openFile() {
     auto file = std::make_unique<ABF>();
-    const bool opened = openUnderFreeName([&file](const QString& path, bool& nameTaken) {
+    const bool opened = openUnderFreeName([this, &file](const QString& path, bool& nameTaken) {
         // New files only: a file that appeared since the name was found is never overwritten.
         const int answer = file->Open(path, QIODevice::WriteOnly | QIODevice::NewOnly);
         if (answer == ABF::Done) {
             return true;
         }
+        openFailure = {path, file->failureReason()};
         // Taken meanwhile: by a file, or by a link the existence test could not follow.
         const QFileInfo now(path);
         nameTaken = answer == ABF::NotOpen && (now.exists() || now.isSymLink());
@@ -53,11 +54,13 @@ bool AbfDataWriterConsumer::openFile() {
 
 void AbfDataWriterConsumer::manageConsumptionEnd() {
     const RunFailure_t failure = takeRunFailure();
-    endFile(decisions.endOfConsumption(framesWritten.load() > 0, failure != RunOk));
-    reportFailure(failure);
+    const QString reason = writer != nullptr ? writer->failureReason() : QString();
+    endFile(decisions.endOfConsumption(framesWritten.load() > 0, failure != RunOk), failure != RunOk);
+    reportFailure(failure, reason, sectionsLeftOut);
 }
 
-void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end) {
+void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
+    sectionsLeftOut = false;
     switch (end) {
     case FileEndNothing:
     case FileEndKeepOpen:
@@ -75,9 +78,12 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end) {
         if (synchRefused.load()) {
             reportRefusal();
         }
-        if (writer->finalize(std::max(1, sweeps.entries())) != ABF::Done) {
-            warn(QStringLiteral("The recording file %1 could not be completed.").arg(QDir::toNativeSeparators(fileName)));
+        // After a failed write the user hears of the file once, from the failure.
+        if (writer->finalize(std::max(1, sweeps.entries())) != ABF::Done && !failed) {
+            warn(QStringLiteral("The recording file %1 could not be completed:\n%2.")
+                     .arg(QDir::toNativeSeparators(fileName), writer->failureReason()));
         }
+        sectionsLeftOut = writer->leftSectionsOut();
         break;
     }
     }

@@ -23,8 +23,10 @@ public:
     // Stops the run and ends the file, a gap-free file kept open for a continuation included.
     ~AbfDataWriterConsumer() override;
 
-    // Longest time between header refreshes of a file receiving samples.
-    static constexpr int RefreshIntervalMs = 1000;
+    // Longest time between header refreshes of a file receiving samples. A killed program
+    // loses what came after the last refresh and what the recorder had not yet taken: half a
+    // second keeps the two together well within one.
+    static constexpr int RefreshIntervalMs = 500;
 
 protected:
     bool openFile() override;
@@ -44,7 +46,8 @@ protected:
 private:
     void writeFrames(const double* values, int frames);
     void storeSynchEntry(const SynchEntry_t& entry);
-    void endFile(RecordingFileEnd_t end);
+    // `failed`: the run failed, and says so itself.
+    void endFile(RecordingFileEnd_t end, bool failed);
     // A tag or sweep the file cannot hold: said once per file.
     void reportRefusal();
 
@@ -59,6 +62,8 @@ private:
     bool runWriting = false;
     std::atomic<bool> synchRefused{false};
     bool refusalReported = false;
+    // The finalised file's end lost its tags or sweeps for want of room.
+    bool sectionsLeftOut = false;
 };
 
 #endif

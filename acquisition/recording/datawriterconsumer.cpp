@@ -11,6 +11,15 @@
 
 namespace {
 
+// Opened without a nested event loop: the warning comes in the middle of a protocol start,
+// which must finish first.
+void showWarningBox(QWidget* parent, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    box->show();
+}
+
 bool sameRange(const dvkCommLib::RangedMeasurement_t& a, const dvkCommLib::RangedMeasurement_t& b) {
     return a.min == b.min && a.max == b.max && a.step == b.step && a.prefix == b.prefix && a.unit == b.unit;
 }
@@ -25,7 +34,7 @@ bool DataWriterConsumer::RecordSettings_t::operator==(const RecordSettings_t& ot
 DataWriterConsumer::DataWriterConsumer(DeviceDataProducer* producer, unsigned int currents, unsigned int voltages)
     : DeviceDataConsumer(producer), currentChannels(currents), voltageChannels(voltages),
       channelsNum(int(currents + voltages)), clock(&QDateTime::currentDateTime),
-      warningSink([](const QString& text) { QMessageBox::warning(nullptr, QStringLiteral("Warning"), text); }) {
+      warningSink([this](const QString& text) { showWarningBox(warningParent, text); }) {
     protocolType = ProtocolTypeEpisodic;
     connect(this, &QThread::started, this, &DataWriterConsumer::onRunStarted);
     connect(this, &QThread::finished, this, &DataWriterConsumer::onRunFinished);
@@ -41,6 +50,10 @@ void DataWriterConsumer::setClock(Clock newClock) {
 
 void DataWriterConsumer::setWarningSink(WarningSink sink) {
     warningSink = std::move(sink);
+}
+
+void DataWriterConsumer::setWarningParent(QWidget* parent) {
+    warningParent = parent;
 }
 
 void DataWriterConsumer::warn(const QString& text) const {
@@ -73,7 +86,9 @@ void DataWriterConsumer::onProtocolStarted(unsigned int protId, StartedProtocol*
         fileSettings = settings;
         fileEpisodic = facts.episodic;
         if (!openFile()) {
-            warn(QStringLiteral("Couldn't open the recording file"));
+            emit recordFileFailed();
+            warn(QStringLiteral("Couldn't open the recording file\n%1\n\n%2.\n\nThe protocol runs without recording.")
+                     .arg(QDir::toNativeSeparators(openFailure.path), openFailure.reason));
             startInProgress = false;
             return;
         }
@@ -147,16 +162,24 @@ DataWriterConsumer::RunFailure_t DataWriterConsumer::takeRunFailure() {
     return RunFailure_t(runFailure.exchange(RunOk));
 }
 
-void DataWriterConsumer::reportFailure(RunFailure_t failure) {
+void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, bool leftOut) {
     if (failure == RunOk) {
         return;
     }
     recordingEnded();
     const QString file = QDir::toNativeSeparators(fileName);
-    warn(failure == RunOverrun
-             ? QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. "
-                              "%1 keeps what was recorded before.").arg(file)
-             : QStringLiteral("Recording stopped: %1 could not be written. What was written is kept.").arg(file));
+    const QString why = failure == RunOverrun ? QStringLiteral("the recorder fell behind the device and lost samples")
+                                              : reason;
+    emit recordingNote(QStringLiteral("%1 cut short: %2").arg(QFileInfo(fileName).completeBaseName(), why));
+    QString text = failure == RunOverrun
+                       ? QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. "
+                                        "%1 keeps what was recorded before.").arg(file)
+                       : QStringLiteral("Recording stopped: %1 could not be written:\n%2.\n\n"
+                                        "Every sample written before is kept.").arg(file, reason);
+    if (leftOut) {
+        text += QStringLiteral(" Its tags or sweeps no longer fitted on the disk and were left out.");
+    }
+    warn(text);
 }
 
 // --- file names ---

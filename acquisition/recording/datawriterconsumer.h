@@ -2,6 +2,7 @@
 #define DATAWRITERCONSUMER_H
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include "tagbook.h"
 
 class ProtocolsSettingsDialog;
+class QWidget;
 
 // The format-independent part of the recorder: at every protocol start it decides whether the
 // protocol is recorded and whether into a new file or the open gap-free one, names new files,
@@ -32,8 +34,9 @@ public:
     QString getValidRecordName();
     // The clock that dates file names (the local time by default).
     void setClock(Clock clock);
-    // Where warnings go (a modal box titled "Warning" by default).
+    // Where warnings go (by default a box titled "Warning" over the parent given here).
     void setWarningSink(WarningSink sink);
+    void setWarningParent(QWidget* parent);
     // Full path of the open, or last, file.
     QString getFileName() const { return fileName; }
 
@@ -54,6 +57,10 @@ signals:
     void newRecordFile(QString filename);
     void recording(bool flag);
     void enableTags(bool flag);
+    // A new file could not be opened: the start is not recorded.
+    void recordFileFailed();
+    // A line for the labbook about the file, such as a recording cut short.
+    void recordingNote(QString note);
 
 protected:
     // What the file's samples are scaled and timed with, fixed when a file is created.
@@ -66,7 +73,8 @@ protected:
     // Why a run ended before its protocol did.
     enum RunFailure_t : int { RunOk = 0, RunWriteFailed = 1, RunOverrun = 2 };
 
-    // Creates and opens a new file (GUI thread, no run going); false when it cannot.
+    // Creates and opens a new file (GUI thread, no run going); false when it cannot, with
+    // the path tried and the system's reason in openFailure.
     virtual bool openFile() = 0;
     // Ends, keeps or deletes the file once a run is over (GUI thread).
     virtual void manageConsumptionEnd() = 0;
@@ -85,8 +93,9 @@ protected:
     // From the run: ends it for `failure`.
     void failRun(RunFailure_t failure);
     RunFailure_t takeRunFailure();
-    // After a failed run: the recording is no longer shown, and the user is told.
-    void reportFailure(RunFailure_t failure);
+    // After a failed run: the recording is no longer shown, the user is told why, and the
+    // labbook notes the file as cut short. `leftOut`: the file's end lost its tags or sweeps.
+    void reportFailure(RunFailure_t failure, const QString& reason, bool leftOut);
     // The file was ended or deleted: no recording is shown any more.
     void recordingEnded();
     void warn(const QString& text) const;
@@ -97,6 +106,10 @@ protected:
     ProtocolsSettingsDialog* settingsDialog = nullptr;
     QString fileName;
     QString fileExtension;
+    struct OpenFailure_t {
+        QString path;
+        QString reason;
+    } openFailure;
     int formatId = 1;
     bool recordingFlag = false;
     bool startInProgress = false;
@@ -122,6 +135,7 @@ private:
     QString usableRecordName() const;
 
     Clock clock;
+    QPointer<QWidget> warningParent;
     WarningSink warningSink;
     std::atomic<int> runFailure{RunOk};
 };

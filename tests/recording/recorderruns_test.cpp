@@ -212,6 +212,7 @@ TEST_F(RecorderRuns, WriteErrorStopsFinalisesAndWarns) {
     const rlimit limit{64 * 1024, saved.rlim_max};
     setrlimit(RLIMIT_FSIZE, &limit);
     const int ends = endsSeen();
+    QSignalSpy notes(recorder.get(), &DataWriterConsumer::recordingNote);
     StartedTestProtocol protocol = gapFree(true);
     recorder->onProtocolStarted(1, &protocol);
     producer().source.push(script(1, {GapFree, true, {100000}, true}, 0));
@@ -221,6 +222,9 @@ TEST_F(RecorderRuns, WriteErrorStopsFinalisesAndWarns) {
     ASSERT_TRUE(ended);
 
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("could not be written"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("File too large"))) << warnings[0].toStdString();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0][0].toString(), QStringLiteral("file_000 cut short: File too large"));
     EXPECT_EQ(recordingCount(true), 1);
     EXPECT_EQ(recordingCount(false), 1);
     EXPECT_FALSE(recorder->isConsuming());
@@ -283,8 +287,16 @@ TEST_F(RecorderRuns, FileThatCannotBeOpenedIsReportedAndNothingRecorded) {
     QFile blocker(folder); // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    QSignalSpy failed(recorder.get(), &DataWriterConsumer::recordFileFailed);
     startOnly(1, gapFree(true));
-    ASSERT_EQ(warnings, std::vector<QString>{QStringLiteral("Couldn't open the recording file")});
+    // The path tried and the system's reason.
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Couldn't open the recording file\n")
+                                       + QDir::toNativeSeparators(file(QStringLiteral("file_000")))))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Not a directory"))) << warnings[0].toStdString();
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_TRUE(announcements().isEmpty());
     EXPECT_FALSE(recorder->isConsuming());
     EXPECT_EQ(recordingCount(true), 0);
 }

@@ -277,6 +277,10 @@ void ProtocolDockWidget::onNewRecordFile(QString fileName) {
     setRecordFile(getProtocolList()->getProtocolsSettingsDialog()->getRecordPath(), fileName);
 }
 
+void ProtocolDockWidget::onRecordFileFailed() {
+    setRecordFile(getProtocolList()->getProtocolsSettingsDialog()->getRecordPath(), QStringLiteral("not recorded"));
+}
+
 void ProtocolDockWidget::onPlotting(bool plotting, ProtocolType_t type) {
     if (plotting) {
         if (type == ProtocolTypeGapFree) {

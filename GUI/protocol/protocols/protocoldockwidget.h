@@ -57,6 +57,8 @@ public:
 public slots:
     void onSetClampingModality(int modality);
     void onNewRecordFile(QString fileName);
+    // A new recording file could not be opened: the dock names none.
+    void onRecordFileFailed();
     void onPlotting(bool plotting, ProtocolType_t type);
     void onNullProtocol();
     void onRecording(bool recording);

@@ -136,4 +136,49 @@ TEST_F(AbfFailureTest, StringThatDoesNotFitIsNotPut) {
     EXPECT_EQ(file.GetStringsTotLen(), 512);
 }
 
+// The disk fills up during the data: the end of the file gets only the sections that still fit
+// where the file already reaches, and the header points nowhere past its end.
+TEST_F(AbfFailureTest, FullDiskAtTheEndKeepsOnlySectionsThatFit) {
+    struct Case {
+        const char* what;
+        bool episodic;
+        int tags;
+        bool tagsKept;
+    };
+    // The refused block leaves the file 1904 bytes past the data's end: room for the synch
+    // array and a few tags, not for 70.
+    const Case cases[] = {{"gap-free, 3 tags", false, 3, true}, {"episodic, 70 tags", true, 70, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = path(c.episodic ? "fullepisodic.abf" : "fullgapfree.abf");
+        const bool childOk = abftest::runInChild([&name, &c] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{8 * 512 + 6000, 8 * 512 + 6000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            ABF file;
+            if (file.Open(name, QIODevice::WriteOnly | QIODevice::Truncate) != ABF::Done
+                || file.initSections(abftest::fixedSetup(1, 1, c.episodic)) != ABF::Done) {
+                return false;
+            }
+            std::vector<int16_t> block(2048, 7);
+            file.WriteRawData(block.data(), 2, 2048);
+            const bool refused = file.WriteRawData(block.data(), 2, 2048) == ABF::WriteFailed;
+            for (int t = 0; t < c.tags; ++t) {
+                file.addTag(t, QStringLiteral("tag"));
+            }
+            file.setSynchEntry(0, 0, 2048);
+            return refused && file.finalize(1) == ABF::Done && file.leftSectionsOut() != c.tagsKept;
+        });
+        EXPECT_TRUE(childOk);
+        const FileBytes f(name);
+        for (int section = 0; section < abf::SectionCount; ++section) {
+            const FileBytes::Section s = f.section(section);
+            EXPECT_LE(f.start(section) + qint64(s.bytes) * s.entries, f.d.size()) << "section " << section;
+        }
+        EXPECT_EQ(f.section(abf::DataSection).entries, 2048);
+        EXPECT_EQ(f.section(abf::TagSection).entries, c.tagsKept ? c.tags : 0);
+        EXPECT_EQ(f.section(abf::SynchArraySection).entries, c.episodic ? 1 : 0);
+    }
+}
+
 } // namespace

@@ -1,0 +1,200 @@
+// Recordings that fail, seen in the window: a folder that is read-only, one that does not exist
+// and a disk that is full before or fills up during a recording. Each failure opens one box
+// over the window, the dock and labbook name no file that is not there, and what was written
+// reads in both readers. Full and read-only disks are small tmpfs mounts, so those cases need
+// root.
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "abftestsupport.h"
+#include "datawriterconsumer.h"
+#include "labbook.h"
+#include "windowondisplay.h"
+
+using namespace windowdriver;
+
+namespace {
+
+const QString RecordFile = RecordName + QStringLiteral("_000.abf");
+
+// A tmpfs over a folder of its own, gone again with this object.
+class Tmpfs {
+public:
+    // Empty when it is mounted, else why not.
+    QString mount(const QString& folder, unsigned long flags, const char* options) {
+        if (geteuid() != 0) {
+            return QStringLiteral("a small tmpfs needs root");
+        }
+        QDir().mkpath(folder);
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", flags, options) != 0) {
+            return QStringLiteral("mounting a tmpfs failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        path = folder;
+        return QString();
+    }
+    ~Tmpfs() {
+        if (!path.isEmpty()) {
+            EXPECT_EQ(::umount2(QFile::encodeName(path).constData(), MNT_DETACH), 0) << std::strerror(errno);
+        }
+    }
+
+private:
+    QString path;
+};
+
+// Fills the disk of `folder` until `room` bytes are left (or none).
+void fill(const QString& folder, qint64 room) {
+    struct statvfs disk {};
+    ASSERT_EQ(statvfs(QFile::encodeName(folder).constData(), &disk), 0);
+    QFile filler(folder + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray page(4096, 'x');
+    for (qint64 left = qint64(disk.f_bavail) * qint64(disk.f_bsize) - room; left > 0; left -= page.size()) {
+        if (filler.write(page) != page.size() || !filler.flush()) {
+            break;
+        }
+    }
+}
+
+class RecordingFailureTest : public WindowOnDisplayTest {
+protected:
+    void TearDown() override {
+        window.reset();
+        QCoreApplication::processEvents();
+        mounted.reset();
+        WindowOnDisplayTest::TearDown();
+    }
+
+    QString folder(const char* name) const { return scratch.filePath(QString::fromLatin1(name)); }
+
+    // Starts recording the endless holding protocol into `into`; a picture of the first box
+    // over the window is taken as `picture`.
+    void startRecordingInto(const QString& into, const QString& picture) {
+        QSettings().setValue(QString::fromLatin1(recordsettings::PathKey), into + QStringLiteral("/"));
+        onBox = [picture, this](QMessageBox* box) {
+            if (boxes.size() == 1) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+                snapshot(picture, 300);
+            }
+        };
+        openWindow();
+        ASSERT_TRUE(processUntil([this] { return combo()->findText("Dravik Demo") >= 0; }));
+        ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
+        ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
+    }
+
+    QString labbookText() const {
+        auto* labbook = window->findChild<Labbook*>();
+        return labbook != nullptr ? labbook->findChild<QTextEdit*>()->toPlainText() : QString();
+    }
+    // The plot consumers take the run.
+    bool runGoesOn() {
+        for (DeviceDataConsumer* consumer : MainWindowAccess{*window}.consumers()) {
+            if (dynamic_cast<DataWriterConsumer*>(consumer) == nullptr && consumer->isConsuming()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool recordingShown() { return dockButton("Adds a tag to the recorded trace")->isEnabled(); }
+
+    // One box over the window names the file and the system's reason; no file, no recording
+    // shown or noted, and the protocol runs on.
+    void expectOpenFailureShown(const QString& into, const QString& reason, const QString& picture) {
+        ASSERT_NO_FATAL_FAILURE(startRecordingInto(into, picture));
+        ASSERT_TRUE(processUntil([this] { return !boxes.empty(); })) << "no box";
+        EXPECT_TRUE(runGoesOn());
+        ASSERT_EQ(boxes.size(), 1u);
+        const QString text = boxes[0].text;
+        EXPECT_TRUE(boxes[0].overWindow);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Couldn't open the recording file\n")
+                                    + QDir::toNativeSeparators(QDir(into).filePath(RecordFile))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+        EXPECT_TRUE(recordings(into).isEmpty());
+        EXPECT_FALSE(recordingShown());
+        EXPECT_TRUE(protocolDock()->getRecordFileButton()->text().endsWith(QStringLiteral("File: not recorded")))
+            << protocolDock()->getRecordFileButton()->text().toStdString();
+        EXPECT_FALSE(labbookText().contains(RecordName)) << labbookText().toStdString();
+    }
+
+    QTemporaryDir scratch;
+    std::unique_ptr<Tmpfs> mounted = std::make_unique<Tmpfs>();
+};
+
+TEST_F(RecordingFailureTest, ReadOnlyFolderIsShown) {
+    const QString into = folder("readonly");
+    const QString why = mounted->mount(into, MS_RDONLY, "size=1m");
+    if (!why.isEmpty()) {
+        // Root writes into any folder whatever its mode: only a read-only disk refuses it.
+        ASSERT_NE(geteuid(), 0u) << why.toStdString();
+        QDir().mkpath(into);
+        QFile::setPermissions(into, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    expectOpenFailureShown(into, why.isEmpty() ? QStringLiteral("Read-only file system") : QStringLiteral("Permission denied"),
+                           QStringLiteral("recording_readonly_folder"));
+}
+
+TEST_F(RecordingFailureTest, FolderThatCannotBeMadeIsShown) {
+    // One level is made when missing; two cannot be.
+    expectOpenFailureShown(folder("missing/deeper"), QStringLiteral("No such file or directory"),
+                           QStringLiteral("recording_missing_folder"));
+}
+
+TEST_F(RecordingFailureTest, FullDiskIsShown) {
+    const QString into = folder("full");
+    const QString why = mounted->mount(into, 0, "size=64k");
+    if (!why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(fill(into, 0));
+    expectOpenFailureShown(into, QStringLiteral("No space left on device"), QStringLiteral("recording_full_disk"));
+}
+
+// The disk fills up during the recording: one box, the recording ends with the last block
+// written, the labbook says so, and both readers read every sample of the file, whose header
+// points nowhere past its end.
+TEST_F(RecordingFailureTest, DiskFillingUpEndsTheRecordingWithAReadableFile) {
+    const QString into = folder("filling");
+    const QString why = mounted->mount(into, 0, "size=2m");
+    if (!why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(fill(into, 64 * 1024));
+    ASSERT_NO_FATAL_FAILURE(startRecordingInto(into, QStringLiteral("recording_disk_filled_up")));
+    ASSERT_TRUE(processUntil([this] { return !boxes.empty(); }, 60000)) << "no box";
+    ASSERT_TRUE(processUntil([this] { return !recordingShown(); })) << "the recording is still shown";
+    const QString path = QDir(into).filePath(RecordFile);
+    EXPECT_TRUE(boxes[0].overWindow);
+    EXPECT_TRUE(boxes[0].text.contains(QDir::toNativeSeparators(path))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("No space left on device"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(labbookText().contains(RecordName + QStringLiteral("_000 cut short: No space left on device")))
+        << labbookText().toStdString();
+    click(dockButton("Stop the protocol currently running"));
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+    EXPECT_EQ(boxes.size(), 1u) << "the user is told once";
+
+    const abftest::FileBytes bytes(path);
+    for (int section = 0; section < abf::SectionCount; section++) {
+        const auto s = bytes.section(section);
+        EXPECT_LE(bytes.start(section) + qint64(s.bytes) * s.entries, bytes.d.size()) << "section " << section;
+    }
+    const qint64 samples = bytes.section(abf::DataSection).entries;
+    EXPECT_GT(samples, 0);
+    // The readers leave files beside what they read: they read a copy off the full disk.
+    QDir().mkpath(folder("copy"));
+    const QString copy = QDir(folder("copy")).filePath(RecordFile);
+    ASSERT_TRUE(QFile::copy(path, copy));
+    for (const char* reader : {"stfio", "neo"}) {
+        SCOPED_TRACE(reader);
+        EXPECT_EQ(readRecording(reader, copy).frames(), samples / 2);
+    }
+}
+
+} // namespace
