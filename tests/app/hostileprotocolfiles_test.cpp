@@ -90,12 +90,18 @@ TEST_F(HostileProtocolFiles, EachGivesItsBoxAndStaysOnDiskWhole) {
     std::map<QString, QByteArray> allSix;
     for (const char* name : {programfiles::NullFile, programfiles::Vhold0File, programfiles::Ihold0File,
                              programfiles::LastFile, programfiles::DefaultFile, programfiles::LastRunFile}) {
-        allSix[name] = unreadableProtocolFile();
+        allSix[name] = garbageBytes(64 * 1024);
     }
     const Case cases[] = {
         // The voltage list moves the file aside; the current list then finds none.
         {"corrupt last", {{last, unreadableProtocolFile()}}, {missingLast, missingLast}},
-        {"all six corrupt", allSix, allSixBoxes},
+        {"64 KiB of garbage as last", {{last, garbageBytes(64 * 1024)}}, {missingLast, missingLast}},
+        {"last nested 200,000 deep", {{last, nestedProtocolFile(200000)}}, {missingLast, missingLast}},
+        {"last over 64 MiB", {{last, QByteArray(64 * 1024 * 1024 + 1, 'a')}}, {missingLast, missingLast}},
+        {"all six garbage", allSix, allSixBoxes},
+        {"garbage vhold0 beside a last nested 50,000 deep",
+         {{programfiles::Vhold0File, garbageBytes(64 * 1024)}, {last, nestedProtocolFile(50000)}},
+         {error(ProtocolListOffsetFileFailed), missingLast, missingLast}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,6 +16,25 @@ inline QByteArray unreadableProtocolFile() {
     return "</protocol>\n<voltageprotocols>\n</voltageprotocols>\n<currentprotocols>\n</currentprotocols>\n";
 }
 
+// Binary noise of the given size, the same at every run.
+inline QByteArray garbageBytes(int size) {
+    QByteArray bytes(size, '\0');
+    quint32 state = 52;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+// A voltage list holding sections nested `levels` deep, each line a tag without indent.
+inline QByteArray nestedProtocolFile(int levels) {
+    QByteArray bytes = "<?kryl version=\"1.1\" encoding=\"UTF-8\"?>\n<voltageprotocols>\n";
+    bytes += QByteArray("<a>\n").repeated(levels);
+    bytes += QByteArray("</a>\n").repeated(levels);
+    return bytes + "</voltageprotocols>\n<currentprotocols>\n</currentprotocols>\n";
+}
+
 inline bool writeProgramFile(const QString& baseName, const QByteArray& bytes) {
     QFile file(programfiles::path(baseName));
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();

@@ -31,13 +31,14 @@ ProtocolList::FileReading ProtocolList::importProtocols(const QString& path) {
     if (!kryl.fileExists()) {
         return FileMissing;
     }
+    // What a file the reader refused still yields is taken, but the file was not read whole.
+    bool whole = kryl.getLoadStatus() == KrylOk;
     KrylStatus_t status = KrylOk;
     if (!kryl.getNext(rootSection, 0, QString(), status)) {
         // A file without the list's section holds nothing for it; a walk that broke off before
         // the end did not see the rest.
-        return status == KrylEndOfFile ? FileReadWhole : FileNotReadWhole;
+        return whole && status == KrylEndOfFile ? FileReadWhole : FileNotReadWhole;
     }
-    bool whole = true;
     while (kryl.getNext(ProtocolTag, 1, rootSection, status)) {
         whole = importProtocol(&kryl, status) && whole;
     }
@@ -187,7 +188,7 @@ bool ProtocolList::openForRewrite(KrylManager& kryl, const char* baseName, const
         qCritical("Protocol file %s could not be read: it was not written", qPrintable(programfiles::path(baseName)));
         return false;
     }
-    if (emptyListSection(kryl)) {
+    if (kryl.getLoadStatus() == KrylOk && emptyListSection(kryl)) {
         return true;
     }
     if (!unreadablefile::setAsideAndReport(baseName, error)) {
