@@ -1,5 +1,6 @@
 // The protocol lists' program files: what is read at construction, the boxes of missing
 // files, the list level of each protocol section, and what is written at exit.
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -319,16 +320,22 @@ TEST_F(ListFiles, AFailedWriteOfLastIsACriticalLine) {
     writeNullFiles();
     write("last", protocolFileText({{"A"}}, {}));
     CriticalCatcher critical;
+    ModalLog boxes;
     {
         auto voltage = make<VoltageProtocolList>();
         voltage->setClampingModality(0);
-        // A folder where the file should be: nothing can replace it.
+        // A folder where the file should be: nothing can replace it, nor move it.
         ASSERT_TRUE(QFile::remove(programfiles::path("last")));
         ASSERT_TRUE(QDir().mkpath(programfiles::path("last")));
     }
     const auto lines = critical.take();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines.front().find("last.kryl"), std::string::npos) << lines.front();
+    EXPECT_EQ(boxes.seen, QStringList({errorBoxText(lastNotReadWhole(),
+                                                    "The file " + programfiles::path("last")
+                                                        + " could not be read, nor moved aside: Morvane leaves it as "
+                                                          "it is and does not write over it.")}));
+    EXPECT_TRUE(QFileInfo(programfiles::path("last")).isDir());
 }
 
 } // namespace

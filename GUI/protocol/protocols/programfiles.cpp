@@ -76,7 +76,8 @@ QString setAsideUnreadable(const QString& path) {
     for (int n = 2; QFileInfo::exists(target); ++n) {
         target = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".kryl");
     }
-    if (!QFile::rename(path, target)) {
+    // Only a file is moved: anything else standing in its place stays for the user to see.
+    if (!info.isFile() || !QFile::rename(path, target)) {
         qCritical("Unreadable protocol file %s could not be moved aside to %s", qPrintable(path), qPrintable(target));
         return {};
     }
