@@ -293,6 +293,35 @@ TEST_F(ImpExpDialogs, ASecondImportFileReplacesEveryRowAndAMissingOneChangesNoth
     EXPECT_TRUE(okEnabled(d));
 }
 
+TEST_F(ImpExpDialogs, AnImportFileWithoutProtocolsIsAMessageAndChangesNothing) {
+    ImportProtocolDialog d({}, 0, nullptr);
+    const QString first = file("first.kryl", {{"X"}});
+    d.takeFile(first);
+    ASSERT_EQ(d.getRows().size(), 1);
+    const QString onlyCurrent = file("current.kryl", {}, {{"I"}});
+    const QString notProtocols = dir.filePath("notes.kryl");
+    {
+        QFile f(notProtocols);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("shopping list\n\tmilk\n");
+    }
+    for (const QString& path : {onlyCurrent, notProtocols}) {
+        SCOPED_TRACE(path.toStdString());
+        ModalScript boxes;
+        d.takeFile(path);
+        EXPECT_EQ(boxes.seen, QStringList({"No protocols to import:\nThe file " + path
+                                           + " holds no voltage protocols that Morvane can read."}));
+        ASSERT_EQ(d.getRows().size(), 1);
+        EXPECT_EQ(row(d, 0)->getChBox()->text(), "X");
+        EXPECT_EQ(d.getPathEdit()->text(), first);
+        QVector<bool> write;
+        QVector<bool> overwrite;
+        QStringList names;
+        QStringList newNames;
+        EXPECT_EQ(d.getWriteInfo(write, overwrite, names, newNames), first) << "the import reads the file shown";
+    }
+}
+
 TEST_F(ImpExpDialogs, AnExportRowWhoseConflictClearedIsWrittenUnderItsOwnNameAgain) {
     ExportProtocolDialog d({"A", "B"}, 0, nullptr);
     d.takeFile(file("holdsboth.kryl", {{"A"}, {"B"}}));

@@ -15,11 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include "errortexts.h"
 #include "krylmanager.h"
 #include "programfiles.h"
 #include "protocolbody.h"
 #include "protocolwidget.h"
 #include "recordsettings.h"
+
+// A protocol file the reader breaks off in at once: a closing tag that closes nothing stands
+// before its sections.
+inline QByteArray corruptProtocolFile() {
+    return "</protocol>\n<voltageprotocols>\n\t<protocol>\n\t\t<name>\n\t\t\tKept\n\t\t</name>\n"
+           "\t</protocol>\n</voltageprotocols>\n";
+}
 
 // One "protocol" section of a program file.
 struct ProtocolText {
@@ -118,10 +126,11 @@ protected:
         QDir(QDir::homePath() + "/Morvane").removeRecursively();
     }
 
-    static void write(const QString& baseName, const QString& text) {
+    static void write(const QString& baseName, const QString& text) { writeBytes(baseName, text.toUtf8()); }
+    static void writeBytes(const QString& baseName, const QByteArray& bytes) {
         QFile file(programfiles::path(baseName));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
+        file.write(bytes);
     }
     static QString read(const QString& baseName) {
         QFile file(programfiles::path(baseName));
@@ -131,6 +140,46 @@ protected:
     static QStringList namesIn(const QString& baseName, const QString& root) {
         KrylManager kryl(programfiles::path(baseName), QIODevice::ReadOnly);
         return kryl.getProtocolsList(root);
+    }
+    // One list's section of "last" as rows show it: "name (digit)", or the name alone.
+    static QStringList savedRows(const QString& root = QStringLiteral("voltageprotocols")) {
+        KrylManager kryl(programfiles::path(programfiles::LastFile), QIODevice::ReadOnly);
+        QStringList rows;
+        KrylStatus_t status = KrylOk;
+        if (!kryl.getNext(root, 0, QString(), status)) {
+            return rows;
+        }
+        while (kryl.getNext("protocol", 1, root, status)) {
+            kryl.getNext("name", 2, "protocol", status);
+            const QString name = kryl.getString("name", 2, status);
+            kryl.getNext("shortcutindex", 2, "protocol", status);
+            const int digit = kryl.getInt("shortcutindex", 2, status);
+            rows << (digit >= 0 ? name + " (" + QString::number(digit) + ")" : name);
+        }
+        return rows;
+    }
+    // The box of a program file moved aside: `error`, where it went, then `more`.
+    static QString setAsideBox(const QString& error, const QString& baseName, const QString& more = QString()) {
+        const QStringList moved = setAside(baseName);
+        EXPECT_EQ(moved.size(), 1) << baseName.toStdString();
+        QString advice = "The file " + programfiles::path(baseName) + " could not be read whole.\nIt was moved to "
+                         + programfiles::folder() + moved.value(0) + ".";
+        return errorBoxText(error, more.isEmpty() ? advice : advice + "\n" + more);
+    }
+    static QString lastNotReadWhole() { return "Protocol file " + programfiles::path("last") + " was not read whole"; }
+    // The box of a shipped file that could not be read.
+    static QString shippedBox(const QString& error, const QString& baseName) {
+        return errorBoxText(error, "The file " + programfiles::path(baseName)
+                                       + " could not be read.\nRemove it, and Morvane puts back its own at the next "
+                                         "connection.");
+    }
+    // The files an unreadable program file was moved to.
+    static QStringList setAside(const QString& baseName) {
+        return QDir(programfiles::folder()).entryList({baseName + ".unreadable-*.kryl"}, QDir::Files);
+    }
+    static QByteArray bytesOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // Stop protocols of both kinds in both sections, so the lists start without a box.
     static void writeNullFiles() {

@@ -256,6 +256,8 @@ TEST_F(ListEditing, AddCopyEditRemoveTable) {
         ModalScript script(c.script);
         c.act(*this);
         EXPECT_EQ(rows(*voltage), expectedRows);
+        // On disk at once, before any disconnection.
+        EXPECT_EQ(savedRows(), expectedRows);
         EXPECT_EQ(script.seen, expectedSeen);
         EXPECT_EQ(ProtocolList::getDefaultNameCounter(), counter + c.counterGrowth);
     }
@@ -355,6 +357,7 @@ TEST_F(ListEditing, PropertyPanelFromDoubleClickAndActions) {
     voltage->findProtocolByName("C")->onAcceptPropertyDialog();
     EXPECT_EQ(voltage->getProtocolNames(), QStringList({"A", "B", "C2"}));
     EXPECT_EQ(rows(*voltage), QStringList({"A (0)", "B (1)", "C2"}));
+    EXPECT_EQ(savedRows(), QStringList({"A (0)", "B (1)", "C2"}));
 }
 
 TEST_F(ListEditing, ActionsAndContextMenu) {
@@ -435,6 +438,7 @@ TEST_F(ShortCuts, ADigitChosenInOneRowIsGreyedInTheOthers) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(gridWidgets(), 0);
     EXPECT_EQ(rows(*voltage), QStringList({"A (5)", "B (1)", "C"}));
+    EXPECT_EQ(savedRows(), QStringList({"A (5)", "B (1)", "C"}));
 }
 
 TEST_F(ShortCuts, AllNoneEmptiesTheTableAndCancelChangesNothing) {

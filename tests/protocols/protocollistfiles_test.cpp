@@ -1,8 +1,10 @@
 // The protocol lists' program files: what is read at construction, the boxes of missing
 // files, the list level of each protocol section, and what is written at exit.
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "../support/messagecatcher.h"
@@ -81,7 +83,8 @@ TEST_F(ListFiles, ProtocolSectionsTable) {
          {},
          {ProtocolTypeGapFree, ProtocolTypeEpisodic, ProtocolTypeEpisodic, ProtocolTypeEpisodic},
          0},
-        {"broken section skipped", {{"A"}, {"B", -1, "Episodic", true}, {"C"}}, {"A", "C"}, {}, {}, 1},
+        // Its own box, then the file's.
+        {"broken section skipped", {{"A"}, {"B", -1, "Episodic", true}, {"C"}}, {"A", "C"}, {}, {}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,13 +108,22 @@ TEST_F(ListFiles, ProtocolSectionsTable) {
 TEST_F(ListFiles, ABrokenSectionKeepsTheProtocolOfItsName) {
     writeNullFiles();
     write("last", protocolFileText({{"A", 4, "Gap Free"}, {"B"}, {"A", 5, "Episodic", true}}, {}));
+    const QByteArray original = bytesOf(programfiles::path("last"));
     ModalLog boxes;
     auto list = make<VoltageProtocolList>();
     EXPECT_EQ(rowNames(*list), QStringList({"A", "B"}));
     ASSERT_NE(list->findProtocolByName("A"), nullptr);
     EXPECT_EQ(list->findProtocolByName("A")->getType(), ProtocolTypeGapFree);
     EXPECT_EQ(list->getShortCutByProtocol(list->findProtocolByName("A")), 4);
-    EXPECT_EQ(boxes.seen, QStringList({"Failed to load protocol A:\nProtocol format corrupted"}));
+    EXPECT_EQ(boxes.seen, QStringList({"Failed to load protocol A:\nProtocol format corrupted",
+                                       setAsideBox(lastNotReadWhole(),
+                                                   "last", "The protocols read from it stay in the list.")}));
+    // Moved whole before the list writes what it read.
+    EXPECT_FALSE(QFile::exists(programfiles::path("last")));
+    list->setClampingModality(0);
+    list.reset();
+    EXPECT_EQ(savedRows(), QStringList({"A (4)", "B"}));
+    EXPECT_EQ(bytesOf(programfiles::folder() + setAside("last").value(0)), original);
 }
 
 TEST_F(ListFiles, MissingLastReadsDefaultAfterItsBox) {
@@ -123,6 +135,95 @@ TEST_F(ListFiles, MissingLastReadsDefaultAfterItsBox) {
     EXPECT_EQ(rowNames(*list), QStringList({"Shipped"}));
 }
 
+// Each program file the reader breaks off in gives the box of that file; the files the lists
+// write are moved aside whole, the shipped ones stay where they are.
+TEST_F(ListFiles, UnreadableProgramFilesTable) {
+    using namespace ProtocolStatus;
+    const QString loadingDefaults = "Loading default protocols.";
+    struct Case {
+        const char* file;
+        bool currentList;
+        std::function<QStringList()> boxes;
+        bool movedAside;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"null", false, [] { return QStringList{shippedBox(protocolListCode2error(ProtocolListStopFileFailed), "null")}; },
+         false, {"L"}},
+        {"vhold0", false,
+         [] { return QStringList{shippedBox(protocolListCode2error(ProtocolListOffsetFileFailed), "vhold0")}; }, false,
+         {"L"}},
+        {"ihold0", true,
+         [] { return QStringList{shippedBox(protocolListCode2error(ProtocolListRestingFileFailed), "ihold0")}; }, false,
+         {"LI"}},
+        {"last", false,
+         [&] {
+             return QStringList{
+                 setAsideBox(protocolListCode2error(ProtocolListPreviousRunFileMissing), "last", loadingDefaults)};
+         },
+         true, {"Shipped"}},
+        {"default", false,
+         [] {
+             return QStringList{boxOf(ProtocolListPreviousRunFileMissing),
+                                shippedBox(protocolListCode2error(ProtocolListDefaultFileFailed), "default")};
+         },
+         false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TearDown();
+        SetUp();
+        writeNullFiles();
+        write("last", protocolFileText({{"L"}}, {{"LI"}}));
+        write("default", protocolFileText({{"Shipped"}}, {{"S"}}));
+        if (QString(c.file) == "default") {
+            ASSERT_TRUE(QFile::remove(programfiles::path("last")));
+        }
+        writeBytes(c.file, corruptProtocolFile());
+        {
+            ModalLog boxes;
+            std::unique_ptr<ProtocolList> list;
+            if (c.currentList) {
+                list = make<CurrentProtocolList>();
+            } else {
+                list = make<VoltageProtocolList>();
+            }
+            EXPECT_EQ(boxes.seen, c.boxes());
+            EXPECT_EQ(rowNames(*list), c.rows);
+            list->setClampingModality(list->getListClampingModality());
+        }
+        const QString kept = c.movedAside ? programfiles::folder() + setAside(c.file).value(0) : programfiles::path(c.file);
+        EXPECT_EQ(bytesOf(kept), corruptProtocolFile()) << "after the list wrote its protocols";
+    }
+}
+
+TEST_F(ListFiles, ALastFileThatTurnedUnreadableIsMovedAsideBeforeAChangeIsWritten) {
+    writeNullFiles();
+    write("last", protocolFileText({{"A"}, {"B"}}, {}));
+    auto list = make<VoltageProtocolList>();
+    writeBytes("last", corruptProtocolFile());
+    ModalLog boxes;
+    list->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0);
+    EXPECT_EQ(boxes.seen,
+              QStringList({setAsideBox(lastNotReadWhole(), "last")}));
+    EXPECT_EQ(savedRows(), QStringList({"B", "A"}));
+    EXPECT_EQ(bytesOf(programfiles::folder() + setAside("last").value(0)), corruptProtocolFile());
+}
+
+TEST_F(ListFiles, AnUnreadableLastRunFileIsMovedAsideAtSaveLast) {
+    writeNullFiles();
+    write("last", protocolFileText({}, {}));
+    writeBytes("last protocol", corruptProtocolFile());
+    auto list = make<VoltageProtocolList>();
+    QSignalSpy saved(list.get(), &ProtocolList::protocolSaveRequest);
+    ModalLog boxes;
+    list->onSaveLastProtocol();
+    EXPECT_EQ(boxes.seen, QStringList({setAsideBox(protocolListCode2error(ProtocolStatus::ProtocolListLastRunFileFailed),
+                                                   "last protocol")}));
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(bytesOf(programfiles::folder() + setAside("last protocol").value(0)), corruptProtocolFile());
+}
+
 TEST_F(ListFiles, SectionWithoutNameOrTypeIsReportedAndSkipped) {
     writeNullFiles();
     QString text = protocolFileText({{"A"}, {"B"}}, {});
@@ -132,7 +233,9 @@ TEST_F(ListFiles, SectionWithoutNameOrTypeIsReportedAndSkipped) {
     ModalLog boxes;
     auto list = make<VoltageProtocolList>();
     EXPECT_EQ(rowNames(*list), QStringList({"B"}));
-    EXPECT_EQ(boxes.seen, QStringList({"Failed to load protocol A:\nProtocol missing type keyword"}));
+    EXPECT_EQ(boxes.seen, QStringList({"Failed to load protocol A:\nProtocol missing type keyword",
+                                       setAsideBox(lastNotReadWhole(),
+                                                   "last", "The protocols read from it stay in the list.")}));
 }
 
 TEST_F(ListFiles, LastRunReadsBackEpisodicBesideAUserProtocolNamedLast) {
@@ -217,16 +320,22 @@ TEST_F(ListFiles, AFailedWriteOfLastIsACriticalLine) {
     writeNullFiles();
     write("last", protocolFileText({{"A"}}, {}));
     CriticalCatcher critical;
+    ModalLog boxes;
     {
         auto voltage = make<VoltageProtocolList>();
         voltage->setClampingModality(0);
-        // A folder where the file should be: nothing can replace it.
+        // A folder where the file should be: nothing can replace it, nor move it.
         ASSERT_TRUE(QFile::remove(programfiles::path("last")));
         ASSERT_TRUE(QDir().mkpath(programfiles::path("last")));
     }
     const auto lines = critical.take();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines.front().find("last.kryl"), std::string::npos) << lines.front();
+    EXPECT_EQ(boxes.seen, QStringList({errorBoxText(lastNotReadWhole(),
+                                                    "The file " + programfiles::path("last")
+                                                        + " could not be read, nor moved aside: Morvane leaves it as "
+                                                          "it is and does not write over it.")}));
+    EXPECT_TRUE(QFileInfo(programfiles::path("last")).isDir());
 }
 
 } // namespace

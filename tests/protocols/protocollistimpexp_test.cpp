@@ -162,6 +162,7 @@ TEST_F(ListImpExp, ImportThroughTheDialogAndOfAFileHoldingANameTwice) {
     voltage->onImportProtocols();
     EXPECT_EQ(script.seen, QStringList({"Import voltage protocols"}));
     EXPECT_EQ(rows(), QStringList({"A (0) 1", "B (1) 2", "C 3", "D 6"})) << "the second D, the row ticked";
+    EXPECT_EQ(savedRows(), QStringList({"A (0)", "B (1)", "C", "D"})) << "on disk at once";
 
     // Cancelled: nothing.
     ModalScript cancel;

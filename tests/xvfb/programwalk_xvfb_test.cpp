@@ -156,22 +156,6 @@ int pointsShown(const QwtPlot* plot) {
     return shown;
 }
 
-// Replaces the text of a field as a person does: click, select all, type.
-void typeInto(QWidget* field, const QString& text) {
-    click(field);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, text);
-}
-
-QPushButton* buttonWithText(QWidget* parent, const QString& text) {
-    for (QPushButton* button : parent->findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
 class ProgramWalkTest : public WindowTestBase {
 protected:
     void SetUp() override {

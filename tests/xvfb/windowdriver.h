@@ -51,6 +51,22 @@ inline QPushButton* buttonWithTooltip(QWidget* parent, const QString& tooltip) {
     return nullptr;
 }
 
+inline QPushButton* buttonWithText(QWidget* parent, const QString& text) {
+    for (QPushButton* button : parent->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// Replaces the text of a field as a person does: click, select all, type.
+inline void typeInto(QWidget* field, const QString& text) {
+    click(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
 // Opens the combo's list with a click and picks the entry `text` with the arrow keys and
 // Return (a click on the entry is ignored for a double-click interval after the list opens).
 inline void choose(QComboBox* combo, const QString& text) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "childrun.h"
 #include "metatypes.h"
 #include "startup.h"
 
@@ -17,12 +18,15 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("DISPLAY") ? "xcb" : "offscreen");
     }
-    QTemporaryDir home;
-    if (!home.isValid()) {
+    QTemporaryDir temporaryHome;
+    if (!temporaryHome.isValid()) {
         return 1;
     }
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    // A run this program starts of itself works in the home its parent reads afterwards.
+    const QString home = qEnvironmentVariableIsSet(ChildHomeVariable) ? qEnvironmentVariable(ChildHomeVariable)
+                                                                      : temporaryHome.path();
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
     registerMetaTypes();
 #ifdef MORVANE_LIBFTDI_BACKEND
     dvkCommLib::installLibFtdiBackend();

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+#include "errormanager.h"
 #include "impexpprotocolsactionselector.h"
 #include "krylmanager.h"
 
@@ -23,9 +24,19 @@ void ImportProtocolDialog::checkFileContent() {
     if (!kryl.fileExists()) {
         return;
     }
+    const QStringList found = kryl.getProtocolsList(listSection());
+    if (found.isEmpty()) {
+        // Rows of nothing would only look like an empty choice: the dialog stays on the file
+        // it showed before.
+        ErrorManager box(QStringLiteral("No protocols to import"),
+                         QStringLiteral("The file ") + chosenPath + QStringLiteral(" holds no ")
+                             + modalityWord.toLower() + QStringLiteral(" protocols that Morvane can read."));
+        chosenPath = pathEdit->text();
+        return;
+    }
     pathEdit->setText(chosenPath);
     deleteRows();
-    protocolNames = kryl.getProtocolsList(listSection());
+    protocolNames = found;
     rowCount = protocolNames.size();
     for (const QString& name : protocolNames) {
         auto* row = new ImportProtocolsActionSelector;

@@ -1,5 +1,6 @@
 #include "programfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,24 @@ QStringList installShippedFiles() {
         }
     }
     return written;
+}
+
+QString setAsideUnreadable(const QString& path) {
+    const QFileInfo info(path);
+    const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral(".unreadable-")
+                                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")));
+    // Two files set aside within a second keep apart.
+    QString target = stem + QStringLiteral(".kryl");
+    for (int n = 2; QFileInfo::exists(target); ++n) {
+        target = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".kryl");
+    }
+    // Only a file is moved: anything else standing in its place stays for the user to see.
+    if (!info.isFile() || !QFile::rename(path, target)) {
+        qCritical("Unreadable protocol file %s could not be moved aside to %s", qPrintable(path), qPrintable(target));
+        return {};
+    }
+    qWarning("Unreadable protocol file %s moved aside to %s", qPrintable(path), qPrintable(target));
+    return target;
 }
 
 } // namespace programfiles

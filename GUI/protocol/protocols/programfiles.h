@@ -28,6 +28,11 @@ QStringList shippedFiles();
 // failed copy is logged and leaves the lists to report the missing file.
 QStringList installShippedFiles();
 
+// Renames a protocol file that could not be read to "<base>.unreadable-<yyyyMMdd-hhmmss>.kryl"
+// in its folder, so that nothing written in its place loses it. Answers the new path, or an
+// empty text when the file could not be moved; either way the outcome is logged.
+QString setAsideUnreadable(const QString& path);
+
 } // namespace programfiles
 
 #endif

@@ -40,7 +40,9 @@ ProtocolList::~ProtocolList() {
     // announcing a run that would restart them.
     blockSignals(true);
     onStopProtocol();
-    exportLastProtocols();
+    if (shown) {
+        exportLastProtocols();
+    }
     for (ProtocolWidget* protocol : protocols) {
         delete protocol;
     }
@@ -152,6 +154,7 @@ void ProtocolList::onRowsMoved(int from, int destination) {
     protocols.move(from, to);
     names.move(from, to);
     followShortCutsDialog();
+    exportLastProtocols();
 }
 
 // --- Starts ---

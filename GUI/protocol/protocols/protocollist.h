@@ -33,9 +33,10 @@ class CommLib;
 
 // The user's protocols of one clamping modality, one row each, and how they run: every start
 // goes through the list's own manager. Reads the program's protocol files at construction and
-// writes its section of "last" at destruction; keeps the stop ("null") protocols, the
-// offset-compensation or resting-potential protocol, the last run read back for "save last"
-// and the shortcut digits 0 to 9. GUI thread only.
+// writes its section of "last" after every change the user accepts and at destruction; a
+// program file it could not read is moved aside before anything is written in its place.
+// Keeps the stop ("null") protocols, the offset-compensation or resting-potential protocol,
+// the last run read back for "save last" and the shortcut digits 0 to 9. GUI thread only.
 class ProtocolList : public QListWidget {
     Q_OBJECT
 
@@ -160,16 +161,25 @@ protected:
 private:
     enum ReadingMode { ReadUser, ReadNull, ReadVhold0, ReadIhold0, ReadLastRun };
 
-    // Program files.
-    bool importProtocols(const QString& path);
-    void importProtocol(KrylManager* kryl, KrylStatus_t& status);
-    void importProtocolAs(KrylManager* kryl, const QString& name, KrylStatus_t& status);
+    // Program files. A file is read whole when the walk closed the list's section (or found
+    // none) and every protocol section was read.
+    enum FileReading { FileMissing, FileReadWhole, FileNotReadWhole };
+    FileReading importProtocols(const QString& path);
+    // False when the section was reported and skipped.
+    bool importProtocol(KrylManager* kryl, KrylStatus_t& status);
+    bool importProtocolAs(KrylManager* kryl, const QString& name, KrylStatus_t& status);
     void placeProtocol(ProtocolWidget* protocol, int shortcut);
-    void importSpecialProtocol(ReadingMode mode, const QString& baseName, ProtocolListStatus_t missing);
+    // A file only read, the one of `status`.
+    void importSpecialProtocol(ReadingMode mode, const QString& baseName, ProtocolListStatus_t status);
     void importLastProtocols();
     void importLastRunProtocol();
+    // The list's section of "last", at destruction and after every change the user accepted.
     void exportLastProtocols();
     void exportLastRunProtocol(ProtocolWidget* protocol);
+    // A document of a program file the list rewrites, read for writing: a file that cannot
+    // be read is moved aside first (with its box) and a fresh document takes its place. False
+    // when the file must be left alone.
+    bool openForRewrite(KrylManager& kryl, const char* baseName, const QString& error);
     // A document's section of this list emptied for writing, added when the file lacks it.
     bool emptyListSection(KrylManager& kryl);
     // The document's section of this list, added at the end when the file lacks it.
@@ -210,6 +220,8 @@ private:
     void ensureRecordName();
     void onRowsMoved(int from, int destination);
 
+    // Program files that could not be read nor moved aside: never written in this run.
+    QStringList keptFiles;
     QVector<ProtocolWidget*> protocols;
     QStringList names;
     std::array<ProtocolWidget*, ShortcutSlots> shortcuts{};

@@ -93,6 +93,7 @@ void ProtocolList::onProtocolNameChanged(QString oldName, QString newName) {
     if (index >= 0) {
         names[index] = newName;
         followShortCutsDialog();
+        exportLastProtocols();
     }
 }
 
@@ -113,7 +114,9 @@ void ProtocolList::onAddProtocol() {
     }
     if (protocol->openProtocolEditor() == 0) {
         removeProtocol(protocol, name);
+        return;
     }
+    exportLastProtocols();
 }
 
 void ProtocolList::onEditProtocol() {
@@ -134,11 +137,12 @@ void ProtocolList::onEditProtocol() {
     copyTempProtocol(protocol, name, protocol->getShortCutIdx());
     if (protocol->openProtocolEditor() != 0) {
         deleteTempProtocol();
-        return;
+    } else {
+        // The protocol as it was comes back as the last row; the edited one goes only once
+        // that copy is read whole.
+        pasteTempProtocol();
     }
-    // The protocol as it was comes back as the last row; the edited one goes only once that
-    // copy is read whole.
-    pasteTempProtocol();
+    exportLastProtocols();
 }
 
 void ProtocolList::onCopyProtocol() {
@@ -149,6 +153,7 @@ void ProtocolList::onCopyProtocol() {
     }
     copyTempProtocol(protocol, availableProtocolName(QStringLiteral("Copy of ") + protocol->getName()), -1);
     pasteTempProtocol();
+    exportLastProtocols();
 }
 
 void ProtocolList::onRemoveProtocol() {
@@ -161,6 +166,7 @@ void ProtocolList::onRemoveProtocol() {
         protocol->onRejectPropertyDialog();
     }
     removeProtocol(protocol, protocol->getName());
+    exportLastProtocols();
 }
 
 bool ProtocolList::eventFilter(QObject* watched, QEvent* event) {

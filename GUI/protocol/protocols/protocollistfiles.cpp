@@ -1,14 +1,16 @@
 // The list level of protocol files: the program files a list reads at construction and
-// writes at a run and at destruction.
+// writes at a run, after each accepted change and at destruction.
 #include "protocollist.h"
 
 #include <memory>
 
 #include "errormanager.h"
+#include "errortexts.h"
 #include "krylmanager.h"
 #include "programfiles.h"
 #include "protocolbody.h"
 #include "protocolwidget.h"
+#include "unreadablefile.h"
 
 namespace {
 
@@ -24,37 +26,41 @@ void failedToLoad(const QString& name, const char* advice) {
 
 } // namespace
 
-bool ProtocolList::importProtocols(const QString& path) {
+ProtocolList::FileReading ProtocolList::importProtocols(const QString& path) {
     KrylManager kryl(path, QIODevice::ReadOnly);
     if (!kryl.fileExists()) {
-        return false;
+        return FileMissing;
     }
+    // What a file the reader refused still yields is taken, but the file was not read whole.
+    bool whole = kryl.getLoadStatus() == KrylOk;
     KrylStatus_t status = KrylOk;
     if (!kryl.getNext(rootSection, 0, QString(), status)) {
-        return true;
+        // A file without the list's section holds nothing for it; a walk that broke off before
+        // the end did not see the rest.
+        return whole && status == KrylEndOfFile ? FileReadWhole : FileNotReadWhole;
     }
     while (kryl.getNext(ProtocolTag, 1, rootSection, status)) {
-        importProtocol(&kryl, status);
+        whole = importProtocol(&kryl, status) && whole;
     }
-    return true;
+    return whole && status == KrylParentEnded ? FileReadWhole : FileNotReadWhole;
 }
 
-void ProtocolList::importProtocol(KrylManager* kryl, KrylStatus_t& status) {
+bool ProtocolList::importProtocol(KrylManager* kryl, KrylStatus_t& status) {
     QString name;
     if (kryl->getNext(NameTag, 2, ProtocolTag, status)) {
         name = kryl->getString(NameTag, 2, status);
     }
     if (status != KrylOk) {
         ErrorManager box(QStringLiteral("Failed to load protocol"), QStringLiteral("Protocol missing name keyword"));
-        return;
+        return false;
     }
     if (readingMode == ReadNull || readingMode == ReadVhold0 || readingMode == ReadIhold0) {
         name.clear();
     }
-    importProtocolAs(kryl, name, status);
+    return importProtocolAs(kryl, name, status);
 }
 
-void ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, KrylStatus_t& status) {
+bool ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, KrylStatus_t& status) {
     // "shortcutindex" comes before "type"; a protocol without one has no shortcut.
     int shortcut = -1;
     QString key;
@@ -70,7 +76,7 @@ void ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, Kryl
     }
     if (key != TypeTag || status != KrylOk) {
         failedToLoad(name, "Protocol missing type keyword");
-        return;
+        return false;
     }
 
     // The last run is always read as episodic: its items run alike either way.
@@ -79,7 +85,7 @@ void ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, Kryl
                                                                            : newEpisodicProtocol(name));
     if (!readProtocolBody(protocol.get(), kryl, status)) {
         failedToLoad(name, "Protocol format corrupted");
-        return;
+        return false;
     }
 
     auto replace = [&protocol](ProtocolWidget*& held) {
@@ -106,6 +112,7 @@ void ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, Kryl
         placeProtocol(protocol.release(), shortcut);
         break;
     }
+    return true;
 }
 
 void ProtocolList::placeProtocol(ProtocolWidget* protocol, int shortcut) {
@@ -122,27 +129,74 @@ void ProtocolList::placeProtocol(ProtocolWidget* protocol, int shortcut) {
     followShortCutsDialog();
 }
 
-void ProtocolList::importSpecialProtocol(ReadingMode mode, const QString& baseName, ProtocolListStatus_t missing) {
+void ProtocolList::importSpecialProtocol(ReadingMode mode, const QString& baseName, ProtocolListStatus_t status) {
     readingMode = mode;
-    const bool found = importProtocols(programfiles::path(baseName));
+    const FileReading reading = importProtocols(programfiles::path(baseName));
     readingMode = ReadUser;
-    if (!found) {
-        ErrorManager box(missing);
+    if (reading == FileMissing) {
+        ErrorManager box(status);
+    } else if (reading == FileNotReadWhole) {
+        unreadablefile::reportShipped(status, baseName);
     }
 }
 
 void ProtocolList::importLastProtocols() {
-    if (importProtocols(programfiles::path(programfiles::LastFile))) {
+    const auto missing = ProtocolStatus::ProtocolListPreviousRunFileMissing;
+    const FileReading reading = importProtocols(programfiles::path(programfiles::LastFile));
+    if (reading == FileReadWhole) {
         return;
     }
-    ErrorManager box(ProtocolStatus::ProtocolListPreviousRunFileMissing);
-    if (!importProtocols(programfiles::path(programfiles::DefaultFile))) {
+    if (reading == FileMissing) {
+        ErrorManager box(missing);
+    } else {
+        // What was read stays; the defaults come only into an empty list.
+        const bool nothingRead = protocols.isEmpty();
+        if (!unreadablefile::setAsideAndReport(
+                programfiles::LastFile,
+                nothingRead ? protocolListCode2error(missing) : unreadablefile::notReadWhole(programfiles::LastFile),
+                nothingRead ? protocolListCode2info(missing)
+                            : QStringLiteral("The protocols read from it stay in the list."))) {
+            keptFiles << programfiles::LastFile;
+        }
+        if (!nothingRead) {
+            return;
+        }
+    }
+    const FileReading defaults = importProtocols(programfiles::path(programfiles::DefaultFile));
+    if (defaults == FileMissing) {
         ErrorManager box(ProtocolStatus::ProtocolListDefaultFileFailed);
+    } else if (defaults == FileNotReadWhole) {
+        unreadablefile::reportShipped(ProtocolStatus::ProtocolListDefaultFileFailed, programfiles::DefaultFile);
     }
 }
 
 void ProtocolList::importLastRunProtocol() {
-    importSpecialProtocol(ReadLastRun, programfiles::LastRunFile, ProtocolStatus::ProtocolListLastRunFileFailed);
+    const auto failed = ProtocolStatus::ProtocolListLastRunFileFailed;
+    readingMode = ReadLastRun;
+    const FileReading reading = importProtocols(programfiles::path(programfiles::LastRunFile));
+    readingMode = ReadUser;
+    if (reading == FileMissing) {
+        ErrorManager box(failed);
+    } else if (reading == FileNotReadWhole
+               && !unreadablefile::setAsideAndReport(programfiles::LastRunFile, protocolListCode2error(failed))) {
+        keptFiles << programfiles::LastRunFile;
+    }
+}
+
+bool ProtocolList::openForRewrite(KrylManager& kryl, const char* baseName, const QString& error) {
+    if (keptFiles.contains(QString::fromLatin1(baseName))) {
+        qCritical("Protocol file %s could not be read: it was not written", qPrintable(programfiles::path(baseName)));
+        return false;
+    }
+    if (kryl.getLoadStatus() == KrylOk && emptyListSection(kryl)) {
+        return true;
+    }
+    if (!unreadablefile::setAsideAndReport(baseName, error)) {
+        keptFiles << QString::fromLatin1(baseName);
+        return false;
+    }
+    kryl.clear();
+    return emptyListSection(kryl);
 }
 
 bool ProtocolList::ensureListSection(KrylManager& kryl) {
@@ -178,13 +232,9 @@ bool ProtocolList::writeProtocolSection(KrylManager& kryl, ProtocolWidget* proto
 }
 
 void ProtocolList::exportLastProtocols() {
-    if (!shown) {
-        return;
-    }
     const QString path = programfiles::path(programfiles::LastFile);
     KrylManager kryl(path, QIODevice::ReadWrite);
-    if (!emptyListSection(kryl)) {
-        qCritical("Protocol file %s is damaged and was not written", qPrintable(path));
+    if (!openForRewrite(kryl, programfiles::LastFile, unreadablefile::notReadWhole(programfiles::LastFile))) {
         return;
     }
     for (int i = 0; i < protocols.size(); ++i) {
@@ -204,9 +254,9 @@ void ProtocolList::exportLastRunProtocol(ProtocolWidget* protocol) {
     const QString path = programfiles::path(programfiles::LastRunFile);
     KrylManager kryl(path, QIODevice::ReadWrite);
     // Only this list's run is replaced: the other list keeps its own for "save last".
-    // A damaged file is only a record of earlier runs: it starts again.
-    if (!emptyListSection(kryl)) {
-        kryl.clear();
+    if (!openForRewrite(kryl, programfiles::LastRunFile,
+                        protocolListCode2error(ProtocolStatus::ProtocolListLastRunFileFailed))) {
+        return;
     }
     KrylStatus_t status = KrylOk;
     if (!kryl.createProtocolNameSection(LastRunName, rootSection, status)) {

@@ -51,6 +51,7 @@ bool ProtocolList::importProtocols(ImportProtocolDialog* dialog) {
         kryl.getString(NameTag, 2, status);
         importProtocolAs(&kryl, newNames.at(i), status);
     }
+    exportLastProtocols();
     return true;
 }
 

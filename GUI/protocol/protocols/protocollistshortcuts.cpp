@@ -118,6 +118,7 @@ void ProtocolList::onAcceptShortCutsDialog() {
     }
     clearShortCutRows();
     shortCutsDialog->accept();
+    exportLastProtocols();
 }
 
 void ProtocolList::onRejectShortCutsDialog() {
