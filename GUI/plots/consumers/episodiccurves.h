@@ -53,7 +53,8 @@ private:
     QVector<Curve*>& voltages;
     const int currentChannels;
     const int voltageChannels;
-    // The series of the sweep being filled, current channels first; empty before a sweep.
+    // The series of the sweep being filled, in frame order (voltages first); empty before a
+    // sweep.
     std::vector<CurveData*> filling;
     int sweep = -1;
 };
