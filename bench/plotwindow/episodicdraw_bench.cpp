@@ -1,7 +1,8 @@
 // The episodic display's update: 100 sweeps on 8 current and 8 voltage channels, each sweep
 // announced in 10 notices, persistence 0, the window shown. The counter ms_per_update is the
-// mean time of one onUpdateEpisodicData; painting only the new points keeps it flat however
-// long the sweep already is.
+// mean time of one onUpdateEpisodicData, which takes the points the consumer handed over into
+// its curves and paints them; painting only the new points keeps it flat however long the
+// sweep already is.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

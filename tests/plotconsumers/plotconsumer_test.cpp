@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "curve.h"
-#include "curvedata.h"
 #include "episodicplotconsumer.h"
 #include "gapfreeplotconsumer.h"
 #include "plotprotocol.h"
@@ -146,6 +145,9 @@ TEST(PlotConsumer, DurationAndRateBecomePlainUnits) {
     // 25000 frames: c = 4, 6250 points 80 us apart.
     EXPECT_EQ(points, 6250);
     ASSERT_NE(axis, nullptr);
+    // The axis is the display's, up to date once taken.
+    EXPECT_TRUE(rig.gapFree.takeDisplay());
+    EXPECT_EQ(rig.gapFree.getDisplay().points(), 6250);
     EXPECT_DOUBLE_EQ(axis[1], 4.0 / 50000.0);
 }
 
@@ -283,7 +285,14 @@ TEST(PlotConsumer, EpisodicSweepsGetCurvesAtTheirSlotsAndNoticesInOrder) {
     EXPECT_EQ(notices.back(), "plotDataUpdated(0, 0, 1)");
     EXPECT_EQ(linesStarting(lines, "setProtocolTimeMarks"), (std::vector<std::string>{"setProtocolTimeMarks(0, 0.01)"}));
 
-    rig.episodic.lockCurves();
+    // The curves are made on this thread, from what the run handed over.
+    EXPECT_TRUE(rig.episodic.getVoltageCurves()->isEmpty());
+    const EpisodicCurves::Changes changes = rig.episodic.takeCurveChanges();
+    EXPECT_TRUE(changes.newRun);
+    EXPECT_TRUE(changes.finished);
+    ASSERT_EQ(changes.sweeps.size(), 3u);
+    EXPECT_EQ(changes.sweeps[2].sweep, 2);
+    EXPECT_EQ(changes.sweeps[2].to, 4);
     const QVector<Curve*>& voltages = *rig.episodic.getVoltageCurves();
     const QVector<Curve*>& currents = *rig.episodic.getCurrentCurves();
     ASSERT_EQ(voltages.size(), 6);
@@ -296,7 +305,6 @@ TEST(PlotConsumer, EpisodicSweepsGetCurvesAtTheirSlotsAndNoticesInOrder) {
     EXPECT_EQ(curve->sample(3).y(), 14001.0);
     EXPECT_DOUBLE_EQ(curve->sample(3).x(), 3.0 / 8000.0);
     EXPECT_EQ(currents[5]->sample(0).y(), 21003.0);
-    rig.episodic.unlockCurves();
 }
 
 TEST(PlotConsumer, SweepLongerThanTheDisplayStopsAtAScreenOfPoints) {
@@ -308,12 +316,11 @@ TEST(PlotConsumer, SweepLongerThanTheDisplayStopsAtAScreenOfPoints) {
     script.push_back(tail(44));
     rig.startWith(rig.episodic, protocol, 44, script);
     ASSERT_TRUE(rig.episodicLog.waitFor(EpisodicEnded));
-    rig.episodic.lockCurves();
+    rig.episodic.takeCurveChanges();
     ASSERT_NE((*rig.episodic.getCurrentCurves())[0], nullptr);
     const Curve* curve = (*rig.episodic.getCurrentCurves())[0];
     EXPECT_EQ(curve->dataSize(), static_cast<size_t>(ScreenPoints));
     EXPECT_EQ(curve->sample(ScreenPoints - 1).y(), 8192001.0);
-    rig.episodic.unlockCurves();
 }
 
 // Every item repeats without end: the protocol's duration is 0, and its curves still need
@@ -348,19 +355,18 @@ TEST(PlotConsumer, EndlessEpisodicProtocolDrawsIntoSizedLists) {
             continue;
         }
         EXPECT_TRUE(linesStarting(log.take(), "setProtocolTimeMarks").empty());
-        rig.episodic.lockCurves();
+        rig.episodic.takeCurveChanges();
         ASSERT_EQ(rig.episodic.getCurrentCurves()->size(), 1);
         ASSERT_EQ(rig.episodic.getVoltageCurves()->size(), 1);
         const Curve* curve = (*rig.episodic.getVoltageCurves())[0];
         ASSERT_NE(curve, nullptr);
         // Both passes of the endless run go into its one sweep.
         EXPECT_EQ(curve->dataSize(), r.points);
-        rig.episodic.unlockCurves();
     }
 }
 
-// The GUI thread changes the trigger, the duration and the ranges, and reads the episodic
-// curves as the window does, while runs go on; the thread checker watches.
+// The GUI thread changes the trigger, the duration and the ranges, and takes what the runs
+// handed over as the window does, while runs go on; the thread checker watches.
 TEST(PlotConsumer, ChangesFromTheGuiThreadDuringARun) {
     Rig rig(1, 1);
     PlotProtocol gapFree({step(0, 0)}, ProtocolTypeGapFree);
@@ -395,16 +401,13 @@ TEST(PlotConsumer, ChangesFromTheGuiThreadDuringARun) {
             if (k % 7 == 0) {
                 rig.gapFree.onTriggerDisabled();
             }
-            rig.episodic.lockCurves();
+            rig.episodic.takeCurveChanges();
+            rig.gapFree.takeDisplay();
             for (Curve* curve : *rig.episodic.getCurrentCurves()) {
                 if (curve) {
-                    auto* data = static_cast<CurveData*>(curve->data());
-                    data->lock();
-                    EXPECT_LE(data->size(), static_cast<size_t>(ScreenPoints));
-                    data->unlock();
+                    EXPECT_LE(curve->dataSize(), static_cast<size_t>(ScreenPoints));
                 }
             }
-            rig.episodic.unlockCurves();
             std::this_thread::yield();
         }
         feeding = false;

@@ -9,41 +9,28 @@ namespace {
 
 struct SweepRig : WindowRig {
     SweepRig(int currents, int voltages) : WindowRig(currents, voltages) {
+        episodic->onSamplingRateChanged({1000.0, dvkCommLib::UnitPfxNone, "Hz"});
         window->resize(900, 600);
         window->show();
     }
 
-    // A run of `sweeps` sweeps as the consumer reports it: each sweep's curves are made, then
-    // announced, then a few more points are announced; the last notice ends the run.
+    // A run of `sweeps` sweeps as the consumer's thread would make it, each sweep announced
+    // when it begins and once more after a few more points; the last notice ends the run.
     void run(int sweeps) {
         auto protocol = startedProtocol(ProtocolTypeEpisodic, sweeps);
         window->onProtocolStarted(1, protocol.get());
-        makeSweeps(sweeps, 0);
+        episodic->beginRun(*protocol);
         for (int s = 0; s < sweeps; s++) {
-            createSweep(s);
+            if (s > 0) {
+                episodic->sweepChanged(s);
+            }
+            episodic->feed(frames(3, s));
             window->onUpdateEpisodicData(true, s == 0, false);
-            appendToSweep(s);
+            episodic->feed(frames(1, s));
             window->onUpdateEpisodicData(false, false, false);
         }
+        episodic->finishRun();
         window->onUpdateEpisodicData(false, false, true);
-    }
-    void createSweep(int s) {
-        QVector<Curve*>& c = *episodic->getCurrentCurves();
-        QVector<Curve*>& v = *episodic->getVoltageCurves();
-        for (int i = 0; i < currents; i++) {
-            c[s * currents + i] = newCurve(3, s);
-        }
-        for (int i = 0; i < voltages; i++) {
-            v[s * voltages + i] = newCurve(3, s);
-        }
-    }
-    void appendToSweep(int s) {
-        for (QVector<Curve*>* list : {episodic->getCurrentCurves(), episodic->getVoltageCurves()}) {
-            const int n = list == episodic->getCurrentCurves() ? currents : voltages;
-            for (int i = 0; i < n; i++) {
-                static_cast<CurveData*>((*list)[s * n + i]->data())->append(QPointF(0.01, s));
-            }
-        }
     }
     Curve* current(int sweep, int channel = 0) const { return (*episodic->getCurrentCurves())[sweep * currents + channel]; }
     Curve* voltage(int sweep, int channel = 0) const { return (*episodic->getVoltageCurves())[sweep * voltages + channel]; }
@@ -136,28 +123,43 @@ TEST(PlotTabSweeps, SweepShotFreezesRedCopiesOfThePresentCurves) {
     EXPECT_EQ(rig.window->getFrozenCurves(false).size(), 2);
 }
 
-TEST(PlotTabSweeps, UpdatesWithoutCurvesDrawNothing) {
+TEST(PlotTabSweeps, SweepsHoldEveryPointTheConsumerHandedOver) {
     SweepRig rig(1, 1);
-    // Before any protocol start, even with curves in the lists.
+    rig.run(2);
+    // 3 points at the sweep's start and 1 after it, at 1 ms apart, valued sweep + k.
+    for (Curve* curve : {rig.current(1), rig.voltage(1)}) {
+        ASSERT_EQ(curve->dataSize(), 4u);
+        EXPECT_EQ(curve->sample(3), QPointF(0.003, 1.0 + 0.0));
+        EXPECT_EQ(curve->sample(2), QPointF(0.002, 1.0 + 2.0));
+    }
+    EXPECT_EQ(rig.current(1)->plot(), rig.window->getEpisodicPlots()[0]);
+}
+
+TEST(PlotTabSweeps, UpdatesBeforeAStartOrWithNothingNewDrawNothing) {
+    SweepRig rig(1, 1);
     rig.window->onPlotModeChanged(1);
-    rig.makeSweeps(2, 2);
-    rig.window->onUpdateEpisodicData(true, false, false);
+    // A run handed over before the window heard of any start: nothing is taken or attached.
+    auto protocol = startedProtocol(ProtocolTypeEpisodic, 2);
+    rig.episodic->beginRun(*protocol);
+    rig.episodic->feed(rig.frames(3, 0));
+    rig.episodic->finishRun();
+    rig.window->onUpdateEpisodicData(true, true, false);
     rig.window->onUpdateEpisodicData(false, false, true);
-    EXPECT_EQ(rig.current(0)->plot(), nullptr);
-    EXPECT_EQ(rig.current(1)->plot(), nullptr);
+    EXPECT_TRUE(rig.episodic->getCurrentCurves()->isEmpty());
     EXPECT_FALSE(rig.button("sweepShotButton")->isEnabled());
 
-    // After a start: a sweep whose curves are missing, and a sweep past the lists.
-    auto protocol = startedProtocol(ProtocolTypeEpisodic, 2);
+    // After a start, notices with nothing handed over since the last one change nothing.
     rig.window->onProtocolStarted(1, protocol.get());
-    rig.makeSweeps(2, 1);
     rig.window->onUpdateEpisodicData(true, true, false);
+    ASSERT_NE(rig.current(0), nullptr);
     EXPECT_NE(rig.current(0)->plot(), nullptr);
-    rig.window->onUpdateEpisodicData(true, false, false); // sweep 1 not made yet
+    EXPECT_TRUE(rig.button("sweepShotButton")->isEnabled()); // that run had ended
+    rig.episodic->beginRun(*protocol);
+    rig.window->onUpdateEpisodicData(true, true, false);
+    EXPECT_EQ(rig.current(0), nullptr); // the new run's lists, no sweep begun
+    rig.window->onUpdateEpisodicData(true, false, false);
     rig.window->onUpdateEpisodicData(false, false, true);
-    EXPECT_FALSE(rig.button("sweepShotButton")->isEnabled());
-    rig.window->onUpdateEpisodicData(true, false, false); // sweep 2: beyond the lists
-    rig.window->onUpdateEpisodicData(false, false, false);
+    EXPECT_EQ(rig.current(0), nullptr);
 }
 
 } // namespace

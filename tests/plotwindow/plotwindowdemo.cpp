@@ -1,5 +1,6 @@
 // Runs a gap-free and then an episodic protocol on the "Dravik Demo" device into the live
-// plot window and saves a picture of the window after each, for a person to look at:
+// plot window and saves a picture of the window during and after each, for a person to
+// look at:
 //   plotwindow_demo [folder]   (default /tmp), best run under xvfb-run.
 // No protocol manager here: the protocols go to the device through the device library's
 // protocol calls, and the window and consumers are told of the start as the manager would.
@@ -85,6 +86,14 @@ private:
     double totalMs;
 };
 
+void processFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
 void waitWhileConsuming(PlotConsumer& consumer, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
@@ -95,11 +104,7 @@ void waitWhileConsuming(PlotConsumer& consumer, int timeoutMs) {
     while (consumer.isConsuming() && clock.elapsed() < timeoutMs) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    processFor(300);
 }
 
 bool save(QWidget& window, const QString& path) {
@@ -156,7 +161,10 @@ int main(int argc, char** argv) {
         window->resize(1200, 800);
         window->show();
 
-        const auto run = [&](const DemoProtocol& protocol, unsigned short id, PlotConsumer& consumer) {
+        // Starts the protocol, saves a picture `liveMs` into the run as `livePath` and waits
+        // for its end.
+        const auto run = [&](const DemoProtocol& protocol, unsigned short id, PlotConsumer& consumer, int liveMs,
+                             const QString& livePath) {
             window->onProtocolStarted(id, const_cast<DemoProtocol*>(&protocol));
             gapFree->onProtocolStarted(id, const_cast<DemoProtocol*>(&protocol));
             episodic->onProtocolStarted(id, const_cast<DemoProtocol*>(&protocol));
@@ -164,14 +172,17 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "the device refused protocol %u\n", id);
                 return false;
             }
+            processFor(liveMs);
+            const bool saved = save(*window, livePath);
             waitWhileConsuming(consumer, 20000);
-            return true;
+            return saved;
         };
 
         // Gap-free: 0, +40 and -40 mV steps, six passes (3 s) on a 2 s screen.
         const DemoProtocol gapFreeProtocol(ProtocolTypeGapFree, {{0, 0, 100, 1, 1}, {40, 0, 200, 2, 1}, {-40, 0, 200, 0, 6}},
                                            1, 3000.0);
-        if (!run(gapFreeProtocol, 1, *gapFree) || !save(*window, folder + "/plotwindow_gapfree.png")) {
+        if (!run(gapFreeProtocol, 1, *gapFree, 1500, folder + "/plotwindow_gapfree_live.png") ||
+            !save(*window, folder + "/plotwindow_gapfree.png")) {
             status = 1;
         }
 
@@ -181,7 +192,8 @@ int main(int argc, char** argv) {
         const DemoProtocol episodicProtocol(ProtocolTypeEpisodic, {{0, 0, 20, 1, 1}, {-60, 20, 60, 2, 1}, {0, 0, 20, 2, 1}},
                                             8, 100.0);
         if (status == 0 &&
-            (!run(episodicProtocol, 2, *episodic) || !save(*window, folder + "/plotwindow_episodic.png"))) {
+            (!run(episodicProtocol, 2, *episodic, 450, folder + "/plotwindow_episodic_live.png") ||
+             !save(*window, folder + "/plotwindow_episodic.png"))) {
             status = 1;
         }
 

@@ -1,8 +1,8 @@
 #ifndef WINDOWRIG_H
 #define WINDOWRIG_H
 
-// A plot window on two idle plot consumers, with sweeps of curves put straight into the
-// episodic consumer's lists as its thread would, and lookups of the control bar's widgets.
+// A plot window on two plot consumers, an episodic one whose run a test may drive itself, and
+// lookups of the control bar's widgets.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "curve.h"
-#include "curvedata.h"
 #include "episodicplotconsumer.h"
 #include "gapfreeplotconsumer.h"
 #include "plottab.h"
+#include "startedprotocol.h"
 
 inline dvkCommLib::RangedMeasurement_t testRange(int prefix, const char* unit) {
     return {-100.0, 100.0, 0.1, prefix, unit};
@@ -31,11 +31,27 @@ inline PlotTabDevice testDevice(int currents, int voltages) {
     return device;
 }
 
+// The episodic consumer whose run steps a test may drive itself, on the GUI thread, instead of
+// its thread.
+class DrivenEpisodicConsumer : public EpisodicPlotConsumer {
+public:
+    using EpisodicPlotConsumer::EpisodicPlotConsumer;
+    using EpisodicPlotConsumer::sweepChanged;
+
+    void beginRun(const StartedProtocol& protocol) {
+        getProtocolInfo(&protocol);
+        protocolDuration = {protocol.getTotalDuration() / 1000.0, dvkCommLib::UnitPfxNone, "s"};
+        startConsuming();
+    }
+    void feed(const QVector<double>& chunk) { consumeChunk(chunk, WalkPosition()); }
+    void finishRun() { endConsuming(); }
+};
+
 struct WindowRig {
     WindowRig(int currents, int voltages, DeviceDataProducer* producer = nullptr)
         : currents(currents), voltages(voltages),
           gapFree(std::make_unique<GapFreePlotConsumer>(producer, currents, voltages)),
-          episodic(std::make_unique<EpisodicPlotConsumer>(producer, currents, voltages)),
+          episodic(std::make_unique<DrivenEpisodicConsumer>(producer, currents, voltages)),
           window(std::make_unique<PlotTab>(testDevice(currents, voltages), gapFree.get(), episodic.get())) {}
 
     // The consumers go first: the plots delete what is still attached to them.
@@ -51,43 +67,21 @@ struct WindowRig {
     }
     QAbstractButton* button(const char* name) const { return find<QAbstractButton>(name); }
 
-    // Lays out `sweeps` sweeps and creates the curves of the first `created`, each with
-    // `points` points; what the consumer does at a run start and at each sweep.
-    void makeSweeps(int sweeps, int created, int points = 3) {
-        QVector<Curve*>& c = *episodic->getCurrentCurves();
-        QVector<Curve*>& v = *episodic->getVoltageCurves();
-        // The earlier run's curves go, as the consumer deletes them.
-        for (Curve* curve : c + v) {
-            if (curve) {
-                curve->detach();
-                delete curve;
+    // A chunk of `frames` frames for the episodic consumer: value `level` + k in frame k.
+    QVector<double> frames(int count, double level) const {
+        QVector<double> chunk;
+        for (int k = 0; k < count; k++) {
+            for (int i = 0; i < currents + voltages; i++) {
+                chunk.append(level + k);
             }
         }
-        c.fill(nullptr, currents * sweeps);
-        v.fill(nullptr, voltages * sweeps);
-        for (int s = 0; s < created; s++) {
-            for (int i = 0; i < currents; i++) {
-                c[s * currents + i] = newCurve(points, s);
-            }
-            for (int i = 0; i < voltages; i++) {
-                v[s * voltages + i] = newCurve(points, s);
-            }
-        }
-    }
-    static Curve* newCurve(int points, double level) {
-        auto* curve = new Curve(0, 1.0);
-        auto* data = new CurveData(points);
-        for (int k = 0; k < points; k++) {
-            data->append(QPointF(0.001 * k, level + k));
-        }
-        curve->setData(data);
-        return curve;
+        return chunk;
     }
 
     int currents;
     int voltages;
     std::unique_ptr<GapFreePlotConsumer> gapFree;
-    std::unique_ptr<EpisodicPlotConsumer> episodic;
+    std::unique_ptr<DrivenEpisodicConsumer> episodic;
     std::unique_ptr<PlotTab> window;
 };
 

@@ -6,11 +6,9 @@
 #include <QPointF>
 #include <QVector>
 
-#include <mutex>
-
-// The points of one episodic sweep of one channel: the consumer thread appends under the
-// lock, the plot window draws under it. Room for a whole sweep is reserved at once, so
-// appending never reallocates.
+// The points of one episodic sweep of one channel. Only the GUI thread fills and reads them
+// (the consumer's thread hands its points over), so there is no lock. Room for a whole sweep
+// is reserved at once, so appending never reallocates.
 class CurveData : public QwtSeriesData<QPointF> {
 public:
     explicit CurveData(int capacity);
@@ -24,12 +22,8 @@ public:
 
     void append(QPointF point);
 
-    void lock() { mutex.lock(); }
-    void unlock() { mutex.unlock(); }
-
 private:
     QVector<QPointF> points;
-    std::mutex mutex;
 };
 
 #endif

@@ -1,19 +1,17 @@
 #include "episodicplotconsumer.h"
 
-#include "curve.h"
-#include "curvedata.h"
+#include <algorithm>
+
 #include "screenaxis.h"
 
 namespace {
-constexpr CurveType_t SweepCurve = 0;
-constexpr double SweepPenWidth = 1.0;
 constexpr int ReservedSweeps = 500;
 } // namespace
 
 EpisodicPlotConsumer::EpisodicPlotConsumer(DeviceDataProducer* producer, unsigned int currentChannels,
                                            unsigned int voltageChannels) :
-    PlotConsumer(producer, currentChannels, voltageChannels), currentData(static_cast<int>(currentChannels), nullptr),
-    voltageData(static_cast<int>(voltageChannels), nullptr) {
+    PlotConsumer(producer, currentChannels, voltageChannels),
+    curves(currentCurves, voltageCurves, static_cast<int>(currentChannels), static_cast<int>(voltageChannels)) {
     protocolType = ProtocolTypeEpisodic;
     currentCurves.reserve(ReservedSweeps * static_cast<int>(currentChannels));
     voltageCurves.reserve(ReservedSweeps * static_cast<int>(voltageChannels));
@@ -24,54 +22,15 @@ EpisodicPlotConsumer::~EpisodicPlotConsumer() {
     clearCurves();
 }
 
-void EpisodicPlotConsumer::lockCurveData() {
-    for (CurveData* data : currentData) {
-        if (data) {
-            data->lock();
-        }
+EpisodicCurves::Changes EpisodicPlotConsumer::takeCurveChanges() {
+    if (!handover.take(taken)) {
+        return {};
     }
-    for (CurveData* data : voltageData) {
-        if (data) {
-            data->lock();
-        }
-    }
-}
-
-void EpisodicPlotConsumer::unlockCurveData() {
-    for (CurveData* data : currentData) {
-        if (data) {
-            data->unlock();
-        }
-    }
-    for (CurveData* data : voltageData) {
-        if (data) {
-            data->unlock();
-        }
-    }
-}
-
-void EpisodicPlotConsumer::deleteCurves(QVector<Curve*>& curves) {
-    for (Curve* curve : curves) {
-        if (!curve) {
-            continue;
-        }
-        // Wait for a drawing of it to end; nobody takes it again without the list lock.
-        auto* data = static_cast<CurveData*>(curve->data());
-        data->lock();
-        data->unlock();
-        curve->detach();
-        delete curve; // and its data
-    }
-    curves.clear();
+    return curves.merge(taken);
 }
 
 void EpisodicPlotConsumer::clearCurves() {
-    std::lock_guard<std::recursive_mutex> lock(curveListMutex);
-    deleteCurves(currentCurves);
-    deleteCurves(voltageCurves);
-    // The data went with their curves.
-    currentData.fill(nullptr);
-    voltageData.fill(nullptr);
+    curves.clear();
 }
 
 void EpisodicPlotConsumer::updateTimeAxis() {
@@ -118,14 +77,10 @@ void EpisodicPlotConsumer::startRun() {
         std::lock_guard<std::mutex> lock(protocolInfoMutex);
         sweeps = sweepsNum;
     }
-    // Sized at every start, whatever the protocol's duration: a sweep's curves go into
-    // slots that must exist (an endless protocol has a duration of 0).
-    clearCurves();
-    {
-        std::lock_guard<std::recursive_mutex> lock(curveListMutex);
-        currentCurves.fill(nullptr, static_cast<int>(currentsNum) * sweeps);
-        voltageCurves.fill(nullptr, static_cast<int>(voltagesNum) * sweeps);
-    }
+    // The lists are laid out again at every start, whatever the protocol's duration: a
+    // sweep's curves go into slots that must exist (an endless protocol has a duration of 0).
+    staged.runStart(sweeps);
+    handover.post(staged);
     if (protocolDuration.value > 0.0) {
         displayDuration.value = protocolDuration.value;
         emit setProtocolTimeMarks(false, protocolDuration.value);
@@ -144,33 +99,15 @@ void EpisodicPlotConsumer::startRun() {
     shown = false;
 }
 
-void EpisodicPlotConsumer::createSweepCurves() {
-    std::lock_guard<std::recursive_mutex> lock(curveListMutex);
-    const auto create = [this](QVector<CurveData*>& data, QVector<Curve*>& curves, unsigned int channels) {
-        for (int i = 0; i < static_cast<int>(channels); i++) {
-            auto* curve = new Curve(SweepCurve, SweepPenWidth);
-            data[i] = new CurveData(ScreenPoints);
-            curve->setData(data[i]);
-            curves[static_cast<int>(channels) * sweepIdx + i] = curve;
-        }
-    };
-    create(currentData, currentCurves, currentsNum);
-    create(voltageData, voltageCurves, voltagesNum);
-}
-
-void EpisodicPlotConsumer::appendPoints(const QVector<double>& chunk) {
+void EpisodicPlotConsumer::stagePoints(const QVector<double>& chunk) {
     const double* values = chunk.constData();
     const int n = chunk.size();
     int pos = 0;
     while (decimator.next(n, pos, channelsNum)) {
         if (pointsNum < ScreenPoints) {
-            const double x = timeAxis[pointsNum];
-            for (int i = 0; i < static_cast<int>(voltagesNum); i++) {
-                voltageData[i]->append(QPointF(x, values[pos + i]));
-            }
-            for (int i = 0; i < static_cast<int>(currentsNum); i++) {
-                currentData[i]->append(QPointF(x, values[pos + static_cast<int>(voltagesNum) + i]));
-            }
+            double* frame = staged.addFrame(channelsNum);
+            frame[0] = timeAxis[pointsNum];
+            std::copy(values + pos, values + pos + channelsNum, frame + 1);
             pointsNum++;
         }
         pos += channelsNum;
@@ -180,15 +117,14 @@ void EpisodicPlotConsumer::appendPoints(const QVector<double>& chunk) {
 void EpisodicPlotConsumer::drawChunk(const QVector<double>& chunk) {
     if (newSweep) {
         emit sweep(sweepIdx + 1, sweeps);
-        createSweepCurves();
+        staged.sweepStart(sweepIdx);
         sweepCreated = true;
         newSweep = false;
     } else {
         sweepCreated = false;
     }
-    lockCurveData();
-    appendPoints(chunk);
-    unlockCurveData();
+    stagePoints(chunk);
+    handover.post(staged);
     shown = true;
 }
 
@@ -219,5 +155,7 @@ void EpisodicPlotConsumer::roundDone() {
 }
 
 void EpisodicPlotConsumer::endRun() {
+    staged.runEnd();
+    handover.post(staged);
     emit plotDataUpdated(false, false, true);
 }

@@ -11,7 +11,8 @@ constexpr double TracePenWidth = 1.0;
 GapFreePlotConsumer::GapFreePlotConsumer(DeviceDataProducer* producer, unsigned int currentChannels,
                                          unsigned int voltageChannels) :
     PlotConsumer(producer, currentChannels, voltageChannels),
-    screen(static_cast<int>(voltageChannels), static_cast<int>(currentChannels)) {
+    screen(static_cast<int>(voltageChannels), static_cast<int>(currentChannels)),
+    handover(static_cast<int>(voltageChannels), static_cast<int>(currentChannels)) {
     protocolType = ProtocolTypeGapFree;
     for (unsigned int i = 0; i < currentChannels; i++) {
         currentCurves.append(new Curve(TraceCurve, TracePenWidth));
@@ -85,21 +86,27 @@ void GapFreePlotConsumer::computeTimeAxis() {
     const int points = gapFreePoints(frames, factor);
     fillTimeAxis(timeAxis.get(), points, factor, rate);
     screen.setScreen(points, factor);
-    emit setGapFreeData(timeAxis.get(), screen.voltageBuffers(), screen.currentBuffers(), points);
+    handover.postAxis(timeAxis.get(), points);
+    // The display's own arrays: the pointers never change, and only the GUI thread reads
+    // what they point at.
+    emit setGapFreeData(handover.timeAxis(), handover.voltageBuffers(), handover.currentBuffers(), points);
 }
 
 void GapFreePlotConsumer::updateRangeAxis() {
     std::lock_guard<std::mutex> lock(rangeMutex);
+    // The rescaled history goes over before the plots hear of the new range.
     if (currentRangeChanged) {
         currentRangeChanged = false;
         screen.rescaleCurrents(dvkCommLib::prefixFactor(appliedCurrentRange.prefix, currentRange.prefix));
         appliedCurrentRange = currentRange;
+        postWritten();
         emit currentRangeUpdated(appliedCurrentRange);
     }
     if (voltageRangeChanged) {
         voltageRangeChanged = false;
         screen.rescaleVoltages(dvkCommLib::prefixFactor(appliedVoltageRange.prefix, voltageRange.prefix));
         appliedVoltageRange = voltageRange;
+        postWritten();
         emit voltageRangeUpdated(appliedVoltageRange);
     }
 }
@@ -118,9 +125,17 @@ void GapFreePlotConsumer::drawChunk(const QVector<double>& chunk) {
     }
     screen.draw(chunk.constData(), chunk.size());
     if (noticeTimer.elapsed() > NoticeIntervalMs) {
+        postWritten();
         emit plotDataUpdated();
         noticeTimer.restart();
     }
+}
+
+void GapFreePlotConsumer::postWritten() {
+    int from = 0;
+    int to = 0;
+    screen.takeWritten(from, to);
+    handover.postFrames(*screen.voltageBuffers(), *screen.currentBuffers(), from, to);
 }
 
 bool GapFreePlotConsumer::endlessStep(const WalkPosition& from, const WalkPosition& to) {
@@ -147,5 +162,6 @@ void GapFreePlotConsumer::walkedOn(const WalkPosition& from, const WalkPosition&
 }
 
 void GapFreePlotConsumer::endRun() {
+    postWritten();
     emit plotDataUpdated();
 }

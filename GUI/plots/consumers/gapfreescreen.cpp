@@ -76,6 +76,26 @@ void GapFreeScreen::writeFrame(const double* frame) {
     for (int i = 0; i < currentsNum; i++) {
         currentData[i][position] = frame[voltagesNum + i];
     }
+    markWritten(position, position + 1);
+}
+
+void GapFreeScreen::markWritten(int from, int to) {
+    if (from >= to) {
+        return;
+    }
+    if (writtenFrom >= writtenTo) {
+        writtenFrom = from;
+        writtenTo = to;
+    } else {
+        writtenFrom = std::min(writtenFrom, from);
+        writtenTo = std::max(writtenTo, to);
+    }
+}
+
+void GapFreeScreen::takeWritten(int& from, int& to) {
+    from = writtenFrom;
+    to = writtenTo;
+    writtenFrom = writtenTo = 0;
 }
 
 void GapFreeScreen::replay() {
@@ -91,6 +111,7 @@ void GapFreeScreen::replay() {
             currentData[i][position] = ring[ringPos];
             ringPos = (ringPos + 1) & RingMask;
         }
+        markWritten(position, position + 1);
         if (++position >= pointsNum) {
             position = 0;
             triggerState = Seeking;
@@ -161,6 +182,7 @@ void GapFreeScreen::rescale(std::vector<std::unique_ptr<double[]>>& buffers, dou
             buffer[i] *= f;
         }
     }
+    markWritten(0, pointsNum);
 }
 
 void GapFreeScreen::rescaleVoltages(double f) {

@@ -58,6 +58,10 @@ public:
     void rescaleVoltages(double f);
     void rescaleCurrents(double f);
 
+    // The positions [from, to) written since the last call (none when from >= to), which are
+    // then counted afresh.
+    void takeWritten(int& from, int& to);
+
     // --- read-outs, for the consumer and its tests ---
     int displayPosition() const { return position; }
     int state() const;
@@ -72,6 +76,7 @@ private:
     bool edgeTest(double v);
     void replay();
     void writeFrame(const double* frame);
+    void markWritten(int from, int to);
     void rescale(std::vector<std::unique_ptr<double[]>>& buffers, double f);
 
     const int voltagesNum;
@@ -87,6 +92,8 @@ private:
     int pointsNum = 0;
     int position = 0;
     Decimator decimator;
+    int writtenFrom = 0;
+    int writtenTo = 0;
 
     mutable std::mutex triggerMutex;
     std::vector<double> ring;

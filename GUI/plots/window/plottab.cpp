@@ -2,7 +2,6 @@
 
 #include "commlib.h"
 #include "curve.h"
-#include "episodiccurveguard.h"
 #include "episodicplotconsumer.h"
 #include "gapfreeplotconsumer.h"
 #include "protocolsubplot.h"
@@ -55,7 +54,6 @@ PlotTab::PlotTab(const PlotTabDevice& device, GapFreePlotConsumer* gapFreeConsum
     currentChannels = device.currentChannels;
     voltageChannels = device.voltageChannels;
     channels = currentChannels + voltageChannels;
-    curveGuard = new EpisodicCurveGuard(episodicConsumer, this);
 
     QHBoxLayout* controlBar = createControlBar();
     createGapFreeLayout();
@@ -122,6 +120,11 @@ void PlotTab::createGapFreeLayout() {
     gapFreeLayout = createSplitter(gapFreeCurrent, gapFreeVoltage);
     gapFreeCurrentCurves = gapFreeConsumer->getCurrentCurves();
     gapFreeVoltageCurves = gapFreeConsumer->getVoltageCurves();
+    // Before the plots hear of a new range and replot, the history rescaled in it is taken;
+    // these connections come first, so they run first.
+    for (auto rangeUpdated : {&PlotConsumer::currentRangeUpdated, &PlotConsumer::voltageRangeUpdated}) {
+        connect(gapFreeConsumer, rangeUpdated, this, [this] { showGapFreeDisplay(); });
+    }
     for (int d = 0; d < currentChannels; d++) {
         addPlot(gapFreeCurrent, voltageChannels + d, d, currentChannels, "Current");
         ProtocolDataPlot* plot = gapFreeCurrent.plots.last();
@@ -143,11 +146,12 @@ void PlotTab::createGapFreeLayout() {
     gapFreePlotsByChannel = gapFreeVoltage.plots + gapFreeCurrent.plots;
     connect(gapFreeConsumer, &GapFreePlotConsumer::setGapFreeData, this, &PlotTab::onSetGapFreeData,
             Qt::QueuedConnection);
+    connect(gapFreeConsumer, &GapFreePlotConsumer::plotDataUpdated, this, &PlotTab::onGapFreeDataUpdated,
+            Qt::QueuedConnection);
     connect(gapFreeConsumer, &PlotConsumer::setProtocolTimeMarks, this, &PlotTab::onSetProtocolTimeMarks);
 }
 
 void PlotTab::connectGapFreePlot(ProtocolDataPlot* plot, bool current) {
-    connect(gapFreeConsumer, &GapFreePlotConsumer::plotDataUpdated, plot, &QwtPlot::replot, Qt::QueuedConnection);
     connect(gapFreeConsumer, current ? &PlotConsumer::currentRangeUpdated : &PlotConsumer::voltageRangeUpdated, plot,
             &ProtocolDataPlot::onRangeUpdated);
     connect(gapFreeConsumer, &PlotConsumer::durationUpdated, plot, &ProtocolDataPlot::onDurationUpdated);
@@ -181,7 +185,6 @@ void PlotTab::createEpisodicLayout() {
 }
 
 void PlotTab::connectEpisodicPlot(ProtocolDataPlot* plot, bool current) {
-    curveGuard->guardCanvas(plot->canvas());
     connect(episodicConsumer, current ? &PlotConsumer::currentRangeUpdated : &PlotConsumer::voltageRangeUpdated, plot,
             &ProtocolDataPlot::onRangeUpdated);
     connect(episodicConsumer, &PlotConsumer::durationUpdated, plot, &ProtocolDataPlot::onDurationUpdated);
@@ -244,14 +247,36 @@ void PlotTab::onProtocolStarted(unsigned int /*protId*/, StartedProtocol* protoc
     }
 }
 
-void PlotTab::onSetGapFreeData(double* timeValues, QVector<double*>* voltageValues, QVector<double*>* currentValues,
-                               int dataSize) {
-    for (int i = 0; i < voltageChannels && i < voltageValues->size() && i < gapFreeVoltageCurves->size(); i++) {
-        (*gapFreeVoltageCurves)[i]->setRawSamples(timeValues, (*voltageValues)[i], dataSize);
+void PlotTab::onSetGapFreeData(double* /*timeValues*/, QVector<double*>* /*voltageValues*/,
+                               QVector<double*>* /*currentValues*/, int /*dataSize*/) {
+    // The arrays are the display's, and the display may already hold a newer axis than this
+    // notice tells of: its own sizes are the ones drawn.
+    showGapFreeDisplay();
+}
+
+void PlotTab::onGapFreeDataUpdated() {
+    showGapFreeDisplay();
+    for (ProtocolDataPlot* plot : gapFreePlotsByChannel) {
+        plot->replot();
     }
-    for (int i = 0; i < currentChannels && i < currentValues->size() && i < gapFreeCurrentCurves->size(); i++) {
-        (*gapFreeCurrentCurves)[i]->setRawSamples(timeValues, (*currentValues)[i], dataSize);
+}
+
+void PlotTab::showGapFreeDisplay() {
+    if (!gapFreeConsumer->takeDisplay()) {
+        return;
     }
+    GapFreeHandover& display = gapFreeConsumer->getDisplay();
+    if (display.points() == gapFreeShownPoints) {
+        return; // the curves read the display's arrays in place
+    }
+    gapFreeShownPoints = display.points();
+    const auto point = [this, &display](const QVector<Curve*>& curves, const QVector<double*>& values) {
+        for (int i = 0; i < curves.size() && i < values.size(); i++) {
+            curves[i]->setRawSamples(display.timeAxis(), values[i], gapFreeShownPoints);
+        }
+    };
+    point(*gapFreeVoltageCurves, *display.voltageBuffers());
+    point(*gapFreeCurrentCurves, *display.currentBuffers());
 }
 
 void PlotTab::onCurrentRangeChanged(dvkCommLib::RangedMeasurement_t newCurrentRange) {

@@ -12,7 +12,6 @@ class CommLib;
 }
 
 class Curve;
-class EpisodicCurveGuard;
 class EpisodicPlotConsumer;
 class GapFreePlotConsumer;
 class ProtocolSubPlot;
@@ -105,6 +104,10 @@ private:
     QSplitter* createSplitter(Kind& current, Kind& voltage);
     ProtocolSubPlot* addPlot(Kind& kind, int channelIdx, int d, int channels, const QString& name);
     void connectGapFreePlot(ProtocolDataPlot* plot, bool current);
+    // Gap-free data: takes what the consumer handed over into its display, which the curves
+    // draw in place, and replots.
+    void onGapFreeDataUpdated();
+    void showGapFreeDisplay();
     void connectEpisodicPlot(ProtocolDataPlot* plot, bool current);
     void connectPlotZooms();
     void connectPlotTriggerMarkers();
@@ -121,9 +124,9 @@ private:
     void applyHorzZoom(double start, double width);
 
     // Episodic sweeps.
-    bool sweepCurvesPresent(int sweep) const;
     void attachSweep(int sweep);
-    void drawNewPoints(int sweep);
+    // Paints points [from, to) of a sweep's curves straight onto the canvases.
+    void drawNewPoints(int sweep, int from, int to);
     void rebuildVisibilityList(const StartedProtocol* protocol);
     void onSweepShot(bool on);
     void clearFrozenCurves();
@@ -147,7 +150,6 @@ private:
     QSplitter* gapFreeLayout = nullptr;
     QSplitter* episodicLayout = nullptr;
     QwtPlotDirectPainter* directPainter = nullptr;
-    EpisodicCurveGuard* curveGuard = nullptr;
 
     // The consumers' own lists, not copies.
     QVector<Curve*>* gapFreeCurrentCurves = nullptr;
@@ -155,10 +157,11 @@ private:
     QVector<Curve*>* episodicCurrentCurves = nullptr;
     QVector<Curve*>* episodicVoltageCurves = nullptr;
 
+    // Points of the gap-free display the curves were last pointed at.
+    int gapFreeShownPoints = -1;
+
     // Episodic drawing; nothing is drawn before the first protocol start.
     bool protocolStarted = false;
-    int sweepIdx = -1;
-    int drawnPoints = 1;
     int persistence = 0;
     QVector<Curve*> frozenCurrentCurves;
     QVector<Curve*> frozenVoltageCurves;

@@ -1,14 +1,11 @@
 // The episodic sweep display of the plot window: new sweeps attached and older ones aged,
 // only the new points painted, persistence, visibility and the sweep shot.
 //
-// Every walk over the consumer's curve lists holds its list lock, since the consumer thread
-// deletes and recreates the curves at a run start; whatever reads points also holds the data
-// locks of the sweep being recorded, to which the consumer thread appends.
+// The consumer's curves are the GUI thread's own: they change only when the window takes
+// what the consumer's thread handed over, so nothing here needs a lock.
 #include "plottab.h"
 
 #include "curve.h"
-#include "curvedata.h"
-#include "episodiccurveguard.h"
 #include "episodicplotconsumer.h"
 #include "startedprotocol.h"
 #include "sweeprules.h"
@@ -20,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -42,21 +40,12 @@ int PlotTab::sweepsLaidOut() const {
     return voltageChannels > 0 ? episodicVoltageCurves->size() / voltageChannels : 0;
 }
 
-bool PlotTab::sweepCurvesPresent(int sweep) const {
-    const auto present = [sweep](const QVector<Curve*>& curves, int channelsOfKind) {
-        if (channelsOfKind == 0) {
-            return true;
-        }
-        return SweepRules::sweepFits(sweep, curves.size(), channelsOfKind) &&
-               curves[(sweep + 1) * channelsOfKind - 1] != nullptr;
-    };
-    return sweep >= 0 && present(*episodicCurrentCurves, currentChannels) &&
-           present(*episodicVoltageCurves, voltageChannels);
-}
-
 void PlotTab::attachSweep(int sweep) {
     const auto attach = [this, sweep](const QVector<Curve*>& curves, int channelsOfKind,
                                       const QVector<ProtocolDataPlot*>& plots) {
+        if (!SweepRules::sweepFits(sweep, curves.size(), channelsOfKind)) {
+            return;
+        }
         for (int i = 0; i < channelsOfKind; i++) {
             curves[sweep * channelsOfKind + i]->attach(plots[i]);
             if (persistence > 0) {
@@ -71,67 +60,53 @@ void PlotTab::attachSweep(int sweep) {
             }
         }
     };
-    // The new sweep's first points may already be in: painting reads them.
-    EpisodicCurveGuard::Points points(*curveGuard);
     attach(*episodicCurrentCurves, currentChannels, episodicCurrent.plots);
     attach(*episodicVoltageCurves, voltageChannels, episodicVoltage.plots);
 }
 
-void PlotTab::drawNewPoints(int sweep) {
-    int drawn = drawnPoints;
-    const auto draw = [this, sweep, &drawn](const QVector<Curve*>& curves, int channelsOfKind,
-                                            const QVector<ProtocolDataPlot*>& plots) {
+void PlotTab::drawNewPoints(int sweep, int from, int to) {
+    // One point before the new ones, so the new segment joins the old.
+    const int first = std::max(from - 1, 0);
+    if (to - 1 <= first) {
+        return;
+    }
+    const auto draw = [this, sweep, first, to](const QVector<Curve*>& curves, int channelsOfKind,
+                                               const QVector<ProtocolDataPlot*>& plots) {
+        if (!SweepRules::sweepFits(sweep, curves.size(), channelsOfKind)) {
+            return;
+        }
         for (int i = 0; i < channelsOfKind; i++) {
             Curve* curve = curves[sweep * channelsOfKind + i];
             ProtocolDataPlot* plot = plots[i];
-            auto* data = static_cast<CurveData*>(curve->data());
-            data->lock();
-            curveGuard->setCurveDataHeld(true);
-            const int n = static_cast<int>(data->size());
-            const int from = drawnPoints - 1;
-            if (n > from + 1) {
-                const QwtScaleMap xMap = plot->canvasMap(curve->xAxis());
-                const QwtScaleMap yMap = plot->canvasMap(curve->yAxis());
-                const QRectF r = QwtScaleMap::transform(xMap, yMap, qwtBoundingRect(*data, from, n - 1));
-                // Rounded like QRectF::toRect, widened by the pen so the ends are not cut.
-                const QRect clip = QRect(QPoint(qRound(r.left()), qRound(r.top())),
-                                         QPoint(qRound(r.left() + r.width()) - 1, qRound(r.top() + r.height()) - 1))
-                                       .normalized()
-                                       .adjusted(-1, -1, 1, 1);
-                directPainter->setClipRegion(clip);
-                directPainter->drawSeries(curve, from, n - 1);
-            }
-            curveGuard->setCurveDataHeld(false);
-            data->unlock();
-            drawn = n;
+            const QwtScaleMap xMap = plot->canvasMap(curve->xAxis());
+            const QwtScaleMap yMap = plot->canvasMap(curve->yAxis());
+            const QRectF r = QwtScaleMap::transform(xMap, yMap, qwtBoundingRect(*curve->data(), first, to - 1));
+            // Rounded like QRectF::toRect, widened by the pen so the ends are not cut.
+            const QRect clip = QRect(QPoint(qRound(r.left()), qRound(r.top())),
+                                     QPoint(qRound(r.left() + r.width()) - 1, qRound(r.top() + r.height()) - 1))
+                                   .normalized()
+                                   .adjusted(-1, -1, 1, 1);
+            directPainter->setClipRegion(clip);
+            directPainter->drawSeries(curve, first, to - 1);
         }
     };
     draw(*episodicCurrentCurves, currentChannels, episodicCurrent.plots);
     draw(*episodicVoltageCurves, voltageChannels, episodicVoltage.plots);
-    drawnPoints = drawn;
 }
 
-void PlotTab::onUpdateEpisodicData(bool newSweepFlag, bool newProtocol, bool protocolFinished) {
+void PlotTab::onUpdateEpisodicData(bool /*newSweepFlag*/, bool /*newProtocol*/, bool /*protocolFinished*/) {
+    // What changed is taken from the consumer, however many notices it took to say so.
     if (!protocolStarted) {
         return;
     }
-    EpisodicCurveGuard::Lists lists(*curveGuard);
-    if (newSweepFlag) {
-        if (newProtocol) {
-            sweepIdx = -1;
-            drawnPoints = 1;
+    const EpisodicCurves::Changes changes = episodicConsumer->takeCurveChanges();
+    for (const EpisodicCurves::Changes::Sweep& sweep : changes.sweeps) {
+        if (sweep.created) {
+            attachSweep(sweep.sweep);
         }
-        sweepIdx++;
-        if (!sweepCurvesPresent(sweepIdx)) {
-            return;
-        }
-        attachSweep(sweepIdx);
-        drawnPoints = 1;
-    } else if (!sweepCurvesPresent(sweepIdx)) {
-        return;
+        drawNewPoints(sweep.sweep, sweep.from, sweep.to);
     }
-    drawNewPoints(sweepIdx);
-    if (protocolFinished) {
+    if (changes.finished) {
         persistenceBox->setEnabled(true);
         visibilityCombo->setEnabled(true);
         sweepShotButton->setEnabled(true);
@@ -139,7 +114,6 @@ void PlotTab::onUpdateEpisodicData(bool newSweepFlag, bool newProtocol, bool pro
 }
 
 void PlotTab::replotEpisodicPlots() {
-    EpisodicCurveGuard::Points points(*curveGuard);
     for (ProtocolDataPlot* plot : episodicPlots) {
         plot->replot();
     }
@@ -147,7 +121,6 @@ void PlotTab::replotEpisodicPlots() {
 
 void PlotTab::onSweepPersistenceChanged(int persistentSweepsNum) {
     persistence = persistentSweepsNum;
-    EpisodicCurveGuard::Lists lists(*curveGuard);
     const int sweeps = sweepsLaidOut();
     const auto age = [this, sweeps](int channelsOfKind) {
         return [this, sweeps, channelsOfKind](Curve* curve, int index) {
@@ -164,7 +137,6 @@ void PlotTab::onSweepPersistenceChanged(int persistentSweepsNum) {
 }
 
 void PlotTab::onSweepSelected(int sweepIdxSelected) {
-    EpisodicCurveGuard::Lists lists(*curveGuard);
     const auto select = [sweepIdxSelected](int channelsOfKind) {
         return [sweepIdxSelected, channelsOfKind](Curve* curve, int index) {
             curve->setColor(SweepRules::NewestSweep);
@@ -182,7 +154,6 @@ void PlotTab::rebuildVisibilityList(const StartedProtocol* protocol) {
     if (protocol->getTotalDuration() <= 0.0) {
         return;
     }
-    EpisodicCurveGuard::Lists lists(*curveGuard);
     visibilityCombo->clear();
     visibilityCombo->addItem("All sweeps");
     for (int k = 1; k <= protocol->getSweepsNum(); k++) {
@@ -193,8 +164,6 @@ void PlotTab::rebuildVisibilityList(const StartedProtocol* protocol) {
 void PlotTab::onSweepShot(bool on) {
     clearFrozenCurves();
     if (on) {
-        // Copying reads the points of the sweep being recorded too.
-        EpisodicCurveGuard::Points points(*curveGuard);
         const auto freeze = [](const QVector<Curve*>& curves, int channelsOfKind,
                                const QVector<ProtocolDataPlot*>& plots, QVector<Curve*>& frozen) {
             forEachCurve(curves, [&](Curve* curve, int index) {
