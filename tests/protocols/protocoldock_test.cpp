@@ -18,6 +18,7 @@
 
 #include "addtagdialog.h"
 #include "docklabels.h"
+#include "layoutrequests.h"
 #include "errortexts.h"
 #include "protocolbench.h"
 #include "protocoldockwidget.h"
@@ -123,25 +124,15 @@ TEST_F(Dock, LevelsPerItemShowAtAReadablePaceEndingWithTheLast) {
 
 // A new level text repaints the label only: the row, the dock and the window keep their layout.
 TEST_F(Dock, ANewLevelDoesNotLayOutTheDockAgain) {
-    struct LayoutRequests : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
-            return false;
-        }
-    } requests;
-    dock->show();
     QLabel* level = dock->getLevelLabel();
-    // Showing settles over a few passes of the event loop.
-    for (int i = 0; i < 3; i++) {
-        QApplication::processEvents();
-    }
-    level->parentWidget()->installEventFilter(&requests);
+    LayoutRequests requests;
+    dock->show();
+    requests.settle();
     for (const char* text : {"Vc -80mV", "Vc 20mV", "Vhold -70mV", "Ic -1000pA", ""}) {
         level->setText(text);
         QApplication::processEvents();
     }
-    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(requests.layouts, 0);
     EXPECT_EQ(level->height(), dock->getRunTimer()->height()) << "as tall as the row";
 }
 
