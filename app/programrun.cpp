@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QSettings>
-#include <QStyleFactory>
 
 #include "appversion.h"
 #include "debugconsole.h"
@@ -22,7 +21,7 @@ ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain
     app = std::make_unique<QApplication>(argc, argv);
     chooseApplicationFont();
     setLogGuiThread(app->thread());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    applyProgramStyle();
     programSettings->setValue(QStringLiteral("Info/version"), AppVersion::versionText());
 }
 

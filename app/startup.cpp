@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFont>
 #include <QFontInfo>
+#include <QStyleFactory>
+
+#include "cachingstyle.h"
 
 QStringList workingFolders() {
     const QString home = QDir::homePath();
@@ -25,4 +28,8 @@ void chooseApplicationFont() {
     QFont fallback(QStringLiteral("Arial"));
     fallback.setPixelSize(11);
     QApplication::setFont(fallback);
+}
+
+void applyProgramStyle() {
+    QApplication::setStyle(new CachingStyle(QStyleFactory::create(QStringLiteral("Windows"))));
 }

@@ -9,5 +9,7 @@ QStringList workingFolders();
 void createWorkingFolders();
 // Keeps the platform's font when "MS Shell Dlg 2" exists as such, else uses Arial at 11 pixels.
 void chooseApplicationFont();
+// The "Windows" style, with its standard icons and pixmaps built once.
+void applyProgramStyle();
 
 #endif

@@ -40,6 +40,10 @@ QLabel* readoutLabel(const QString& text, const QString& widest) {
     return label;
 }
 
+QPixmap ledPicture(const char* path) {
+    return QPixmap(QString::fromLatin1(path)).scaled(LedSize, LedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 AcquisitionInfoDockWidget::AcquisitionInfoDockWidget(dvkCommLib::CommLib* lib) :
@@ -55,7 +59,9 @@ AcquisitionInfoDockWidget::AcquisitionInfoDockWidget(dvkCommLib::CommLib* lib) :
     ledLabel->setFixedSize(LedSize, LedSize);
     ledLabel->setObjectName("saturationLed");
     ledLabel->setToolTip("Saturation LED");
-    showLed(":/imgs/led off.png");
+    ledDark = ledPicture(":/imgs/led off.png");
+    ledRed = ledPicture(":/imgs/red led on.png");
+    showLed(false);
     saturationTimer = new QTimer(this);
     saturationTimer->setSingleShot(true);
     saturationTimer->setInterval(SaturationHoldMs);
@@ -176,7 +182,7 @@ void AcquisitionInfoDockWidget::onSaturation() {
         return;
     }
     saturationTimer->start();
-    showLed(":/imgs/red led on.png");
+    showLed(true);
 }
 
 void AcquisitionInfoDockWidget::onPlotting(bool flag, ProtocolType_t) {
@@ -184,9 +190,12 @@ void AcquisitionInfoDockWidget::onPlotting(bool flag, ProtocolType_t) {
 }
 
 void AcquisitionInfoDockWidget::onExitSaturation() {
-    showLed(":/imgs/led off.png");
+    showLed(false);
 }
 
-void AcquisitionInfoDockWidget::showLed(const QString& path) {
-    ledLabel->setPixmap(QPixmap(path).scaled(LedSize, LedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+void AcquisitionInfoDockWidget::showLed(bool lit) {
+    if (lit != ledLit) {
+        ledLit = lit;
+        ledLabel->setPixmap(lit ? ledRed : ledDark);
+    }
 }

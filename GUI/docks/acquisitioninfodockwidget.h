@@ -2,6 +2,7 @@
 #define ACQUISITIONINFODOCKWIDGET_H
 
 #include <QDockWidget>
+#include <QPixmap>
 
 #include "bandwidth.h"
 #include "commlib.h"
@@ -40,10 +41,15 @@ private:
     void updateBandwidth();
     void setCutFrequencyRange(const dvkCommLib::RangedMeasurement_t& range);
     bool lowPassChosen() const;
-    void showLed(const QString& path);
+    void showLed(bool lit);
 
     dvkCommLib::CommLib* lib;
     QLabel* ledLabel;
+    // Saturation is reported with every data packet while it lasts: both pictures are made
+    // once, and a report only sets one when the LED changes.
+    QPixmap ledDark;
+    QPixmap ledRed;
+    bool ledLit = true;
     QTimer* saturationTimer;
     ActivationButton* filterButton;
     QComboBox* passBox;

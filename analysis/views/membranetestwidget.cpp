@@ -3,6 +3,7 @@
 #include "controlsstatus.h"
 #include "estimateparts.h"
 #include "measurementtext.h"
+#include "readoutcell.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -64,7 +65,7 @@ MembraneTestWidget::MembraneTestWidget(unsigned int channelCount, QWidget* paren
         nameLabels[row] = makeEstimateLabel(initialNames[row], Qt::AlignRight);
         valueLabels[row] = makeEstimateLabel(QStringLiteral("-"), Qt::AlignLeft);
         grid->addWidget(nameLabels[row], row, 0);
-        grid->addWidget(valueLabels[row], row, 1);
+        grid->addWidget(new ReadoutCell(valueLabels[row]), row, 1);
     }
     mainLayout->addLayout(grid);
     compensateButton = new QPushButton(QStringLiteral("Compensate pipette"));
@@ -92,10 +93,12 @@ QSpinBox* MembraneTestWidget::pulsesBox() const {
 }
 
 void MembraneTestWidget::setValueOk(QLabel* label, bool ok) {
-    if (ok) {
-        label->setStyleSheet(QStringLiteral("QLabel { ") + "background-color : none" + "; " + "color : black" + " }");
-    } else {
-        label->setStyleSheet(QStringLiteral("QLabel { ") + warningStyle + "; " + "color : rgb(140, 140, 140)" + " }");
+    const QString sheet =
+        ok ? QStringLiteral("QLabel { ") + "background-color : none" + "; " + "color : black" + " }"
+           : QStringLiteral("QLabel { ") + warningStyle + "; " + "color : rgb(140, 140, 140)" + " }";
+    // Every sheet set repolishes the label, its font and its size: only a new marking is set.
+    if (label->styleSheet() != sheet) {
+        label->setStyleSheet(sheet);
     }
 }
 

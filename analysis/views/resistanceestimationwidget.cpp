@@ -2,6 +2,7 @@
 
 #include "estimateparts.h"
 #include "measurementtext.h"
+#include "readoutcell.h"
 
 #include <QAction>
 #include <QFrame>
@@ -36,7 +37,7 @@ ResistanceEstimationWidget::ResistanceEstimationWidget(unsigned int channels, QW
     nameLabel = makeEstimateLabel(QStringLiteral("RTot: "), Qt::AlignRight);
     valueLabel = makeEstimateLabel(QStringLiteral("-"), Qt::AlignLeft);
     grid->addWidget(nameLabel, 0, 0);
-    grid->addWidget(valueLabel, 0, 1);
+    grid->addWidget(new ReadoutCell(valueLabel), 0, 1);
     mainLayout->addLayout(grid);
     warningLabel = makeWarningLabel(QStringLiteral("color: red"));
     mainLayout->addWidget(warningLabel);
@@ -49,7 +50,10 @@ QSpinBox* ResistanceEstimationWidget::pulsesBox() const {
 void ResistanceEstimationWidget::onResult(ResistanceEstimationResult_t r) {
     totalResistance.value = r;
     valueLabel->setText(measurementText(totalResistance));
-    warningLabel->clear();
+    // Clearing an empty label would still lay the view out again.
+    if (!warningLabel->text().isEmpty()) {
+        warningLabel->clear();
+    }
     showOnFirstResult();
 }
 

@@ -2,9 +2,11 @@
 
 #include "controlsstatus.h"
 #include "measurementtext.h"
+#include "layoutrequests.h"
 #include "qstringprinter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -228,3 +230,29 @@ TEST_F(MembraneTest, SetValueOkStyleSheets) {
 }
 
 } // namespace
+
+// Results come a few times a second: new values repaint the value labels, they neither
+// restyle them nor lay out the view (and with it the main window) again.
+TEST_F(MembraneTest, ResultsOfTheSameMarkingNeitherRestyleNorLayOutTheView) {
+    struct Restyles : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            count += event->type() == QEvent::StyleChange && qobject_cast<QLabel*>(watched) != nullptr ? 1 : 0;
+            return false;
+        }
+    } restyles;
+    view.resize(300, 400);
+    view.show();
+    view.onResult({1e8, 1e6, 1e9, 1e-12});
+    LayoutRequests requests;
+    requests.settle();
+    qApp->installEventFilter(&restyles);
+    for (int i = 0; i < 20; i++) {
+        view.onResult({(10 + i % 9) * 1e7, 1e6, 1e9, (1 + i % 9) * 1e-12});
+        QApplication::processEvents();
+    }
+    qApp->removeEventFilter(&restyles);
+    EXPECT_EQ(requests.layouts, 0);
+    EXPECT_EQ(restyles.count, 0);
+    EXPECT_EQ(labbookText(view).section('\n', 1, 2), "RSeal: 110 M" + ohm + "\nCPipette: 2 pF");
+}

@@ -2,9 +2,11 @@
 
 #include "measurementtext.h"
 
+#include "layoutrequests.h"
 #include "qstringprinter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -52,6 +54,21 @@ TEST(ResistanceEstimationWidget, ValueTexts) {
         view.onResult(c.value);
         EXPECT_EQ(value->text(), QString::fromStdString(c.text)) << c.value;
     }
+}
+
+// A result per few pulses repaints the value; it does not lay out the view and the window.
+TEST(ResistanceEstimationWidget, ResultsDoNotLayOutTheView) {
+    ResistanceEstimationWidget view(1);
+    view.resize(300, 200);
+    view.show();
+    view.onResult(2.5e9);
+    LayoutRequests requests;
+    requests.settle();
+    for (double resistance : {1.5e9, 3.3e9, 4.7e9, 2.2e9}) {
+        view.onResult(resistance);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(requests.layouts, 0);
 }
 
 TEST(ResistanceEstimationWidget, ToolBarOnlyWithTwoChannels) {

@@ -264,6 +264,18 @@ TEST_F(AcquisitionInfo, SaturationLedLightsOnlyWhilePlotting) {
     EXPECT_EQ(led->pixmap(Qt::ReturnByValue).toImage(), dark);
 }
 
+// While the front end saturates, every data packet reports it: the LED picture is made once.
+TEST_F(AcquisitionInfo, SaturationReportsOfABurstKeepTheOneRedPicture) {
+    auto* led = child<QLabel>(dock, "saturationLed");
+    dock.onPlotting(true, ProtocolTypeGapFree);
+    dock.onSaturation();
+    const qint64 red = led->pixmap(Qt::ReturnByValue).cacheKey();
+    for (int i = 0; i < 100; i++) {
+        dock.onSaturation();
+    }
+    EXPECT_EQ(led->pixmap(Qt::ReturnByValue).cacheKey(), red);
+}
+
 TEST(TimersDock, StopwatchCountsUpFromZeroAtEveryStart) {
     TimersDockWidget dock;
     EXPECT_EQ(dock.windowTitle(), "Timer");

@@ -1,20 +1,24 @@
 // The protocol dock offscreen: status labels, run timer and record icon, keys, tags, the
 // device selector, shared recording settings; and the program files it installs.
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QSplitter>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "addtagdialog.h"
 #include "docklabels.h"
+#include "layoutrequests.h"
 #include "errortexts.h"
 #include "protocolbench.h"
 #include "protocoldockwidget.h"
@@ -71,16 +75,20 @@ TEST(DockLabels, Texts) {
 }
 
 TEST_F(Dock, StatusRowFollowsTheDocksSignalsAndZeroCurrentUsesTheCurrentList) {
+    // Changes in quick succession show at a readable pace: each shows within the deadline.
+    auto shows = [](QLabel* label, const char* text) {
+        return QTest::qWaitFor([&] { return label->text() == text; }, 15000);
+    };
     emit dock->sweep(3, 10);
-    EXPECT_EQ(dock->getSweepLabel()->text(), "Sweep 3/10");
+    EXPECT_EQ(dock->getSweepLabel()->text(), "Sweep 3/10") << "the first change shows at once";
     emit dock->sweep(0, 0);
-    EXPECT_EQ(dock->getSweepLabel()->text(), "");
+    EXPECT_TRUE(shows(dock->getSweepLabel(), ""));
     emit dock->stimulusApplied(-80.4, range(4, "V"));
     EXPECT_EQ(dock->getLevelLabel()->text(), "Vc -80mV");
     emit dock->stimulusApplied(-80.4, range(5, "V"));
-    EXPECT_EQ(dock->getLevelLabel()->text(), "Vc -80 V");
+    EXPECT_TRUE(shows(dock->getLevelLabel(), "Vc -80 V"));
     emit dock->holdApplied(-70, range(4, "V"));
-    EXPECT_EQ(dock->getLevelLabel()->text(), "Vhold -70mV");
+    EXPECT_TRUE(shows(dock->getLevelLabel(), "Vhold -70mV"));
 
     dock->onSetClampingModality(1);
     EXPECT_EQ(dock->windowTitle(), "Voltage Protocols");
@@ -88,12 +96,44 @@ TEST_F(Dock, StatusRowFollowsTheDocksSignalsAndZeroCurrentUsesTheCurrentList) {
     EXPECT_TRUE(dock->getCurrentProtocolList()->isHidden());
     EXPECT_EQ(dock->getProtocolList(), dock->getCurrentProtocolList());
     emit dock->stimulusApplied(20, range(1, "A"));
-    EXPECT_EQ(dock->getLevelLabel()->text(), "Ic 20pA");
+    EXPECT_TRUE(shows(dock->getLevelLabel(), "Ic 20pA"));
 
     dock->onSetClampingModality(2);
     EXPECT_EQ(dock->windowTitle(), "Current Protocols");
     EXPECT_TRUE(dock->getVoltageProtocolList()->isHidden());
     EXPECT_FALSE(dock->getCurrentProtocolList()->isHidden());
+}
+
+// The plot consumers report a level per protocol item, 100 a second for 10 ms items.
+TEST_F(Dock, LevelsPerItemShowAtAReadablePaceEndingWithTheLast) {
+    QElapsedTimer clock;
+    clock.start();
+    int shows = 0;
+    QString shown = dock->getLevelLabel()->text();
+    for (int i = 0; i < 300; i++) {
+        emit dock->stimulusApplied(i % 2 == 0 ? -80 : 20, range(4, "V"));
+        if (dock->getLevelLabel()->text() != shown) {
+            shown = dock->getLevelLabel()->text();
+            shows++;
+        }
+    }
+    EXPECT_LE(shows, clock.elapsed() / 100 + 1) << "at most one change per 100 ms";
+    emit dock->holdApplied(-70, range(4, "V"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return dock->getLevelLabel()->text() == "Vhold -70mV"; }, 15000));
+}
+
+// A new level text repaints the label only: the row, the dock and the window keep their layout.
+TEST_F(Dock, ANewLevelDoesNotLayOutTheDockAgain) {
+    QLabel* level = dock->getLevelLabel();
+    LayoutRequests requests;
+    dock->show();
+    requests.settle();
+    for (const char* text : {"Vc -80mV", "Vc 20mV", "Vhold -70mV", "Ic -1000pA", ""}) {
+        level->setText(text);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(requests.layouts, 0);
+    EXPECT_EQ(level->height(), dock->getRunTimer()->height()) << "as tall as the row";
 }
 
 TEST_F(Dock, RunTimerAndRecordIcon) {

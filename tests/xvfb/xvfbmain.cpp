@@ -1,7 +1,6 @@
 // Test main of the window driven on a display: the application is prepared as the program
 // prepares it (value types, names, font, style), in a temporary home and settings folder.
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,7 +34,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication app(argc, argv);
     chooseApplicationFont();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    applyProgramStyle();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

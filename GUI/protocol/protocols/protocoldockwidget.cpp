@@ -20,6 +20,7 @@
 #include "protocollists.h"
 #include "protocolpropertydialog.h"
 #include "protocolssettingsdialog.h"
+#include "readoutpacer.h"
 #include "timerdisplay.h"
 
 namespace {
@@ -91,19 +92,29 @@ ProtocolDockWidget::ProtocolDockWidget(dvkCommLib::CommLib* lib, int clampingMod
     levelLabel->setFixedWidth(levelLabel->fontMetrics().horizontalAdvance(levelLabel->text()));
     levelLabel->clear();
     runTimer = new TimerDisplay(nullptr, QStringLiteral("hh.mm.ss"));
+    // As tall as the row: with its width fixed too, a new level never asks for a relayout.
+    levelLabel->setFixedHeight(runTimer->minimumHeight());
     status->addWidget(sweepLabel);
     status->addWidget(levelLabel);
     status->addWidget(runTimer);
     box->addLayout(status);
-    connect(this, &ProtocolDockWidget::sweep, this,
-            [this](int n, int total) { sweepLabel->setText(sweepLabelText(n, total)); });
+    // Levels change with every protocol item, sweeps may too: shown at a pace one can read.
+    auto* sweepPacer = new ReadoutPacer(this);
+    auto* levelPacer = new ReadoutPacer(this);
+    connect(this, &ProtocolDockWidget::sweep, this, [this, sweepPacer](int n, int total) {
+        sweepPacer->change([this, text = sweepLabelText(n, total)] { sweepLabel->setText(text); });
+    });
+    // Stimulus and holding level share the label: whichever came last shows.
+    auto showLevel = [this, levelPacer](const QString& text) {
+        levelPacer->change([this, text] { levelLabel->setText(text); });
+    };
     connect(this, &ProtocolDockWidget::stimulusApplied, this,
-            [this](double value, dvkCommLib::RangedMeasurement_t range) {
-                levelLabel->setText(stimulusLabelText(this->clampingModality, value, range));
+            [this, showLevel](double value, dvkCommLib::RangedMeasurement_t range) {
+                showLevel(stimulusLabelText(this->clampingModality, value, range));
             });
     connect(this, &ProtocolDockWidget::holdApplied, this,
-            [this](double value, dvkCommLib::RangedMeasurement_t range) {
-                levelLabel->setText(holdLabelText(this->clampingModality, value, range));
+            [this, showLevel](double value, dvkCommLib::RangedMeasurement_t range) {
+                showLevel(holdLabelText(this->clampingModality, value, range));
             });
 
     connect(voltageList, &ProtocolList::newRecordPath, this, [this] { refreshRecordFile(voltageList, currentList); });
