@@ -2,6 +2,7 @@
 // them: the front end each mode sets up, the deferred switch once a current is applied, and the
 // holding tuners, which address every channel at once.
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct Demo {
     const char* name;
     int channels;
 };
+
+void PrintTo(const Demo& demo, std::ostream* out) {
+    *out << demo.name;
+}
 
 constexpr int Milli = dvkCommLib::UnitPfxNone - 1;
 constexpr int Pico = dvkCommLib::UnitPfxNone - 4;
@@ -75,23 +80,32 @@ protected:
                      currentSources.CurrentFromVoltageClamp)};
     }
     Calls zeroCurrentClampFrontEnd() const {
-        return {text("setVCCurrentRange", lastVcCurrentRange), text("turnVoltageStimulusOn", false),
-                text("turnCurrentReaderOn", false),            text("turnCurrentStimulusOn", false),
-                text("turnVoltageReaderOn", true),             currentClampSources()};
+        return {text("setVCCurrentRange", lastVcCurrentRange),
+                text("turnVoltageStimulusOn", false),
+                text("turnCurrentReaderOn", false),
+                text("turnCurrentStimulusOn", false),
+                text("turnVoltageReaderOn", true),
+                currentClampSources()};
     }
     // The current stimulus waits for a current to be applied.
     Calls currentClampFrontEnd() const {
-        return {text("setVCCurrentRange", lastVcCurrentRange), text("turnVoltageStimulusOn", false),
-                text("turnCurrentReaderOn", false), text("turnVoltageReaderOn", true), currentClampSources()};
+        return {text("setVCCurrentRange", lastVcCurrentRange),
+                text("turnVoltageStimulusOn", false),
+                text("turnCurrentReaderOn", false),
+                text("turnVoltageReaderOn", true),
+                currentClampSources()};
     }
     std::string currentClampSources() const {
         return text("setChannelsSources", voltageSources.VoltageFromCurrentClamp, currentSources.CurrentFromCurrentClamp);
     }
     // Make before break: both stimuli and readers on, then the voltage-clamp ones off.
     static Calls currentApplied() {
-        return {text("turnCurrentReaderOn", true),  text("turnVoltageStimulusOn", true),
-                text("turnVoltageReaderOn", true),  text("turnCurrentStimulusOn", true),
-                text("turnVoltageStimulusOn", false), text("turnCurrentReaderOn", false)};
+        return {text("turnCurrentReaderOn", true),
+                text("turnVoltageStimulusOn", true),
+                text("turnVoltageReaderOn", true),
+                text("turnCurrentStimulusOn", true),
+                text("turnVoltageStimulusOn", false),
+                text("turnCurrentReaderOn", false)};
     }
     // A tuner set to `value` on every channel at once: the channel count addresses them all.
     std::string voltageTuner(double value) const { return text("setVoltageHoldTuner", GetParam().channels, value); }
