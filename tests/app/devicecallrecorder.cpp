@@ -42,7 +42,9 @@ using dvkCommLib::CommLib;
 using dvkCommLib::ErrorCodes_t;
 using dvkCommLib::Measurement;
 
-// `params` in parentheses, the library first; the arguments after them, as passed on.
+// `params` in parentheses, the library first: a member function takes its object as a hidden
+// first argument, so a free function with it in front has the member's calling convention.
+// The arguments after them, as passed on.
 #define RECORDED(name, symbol, params, ...)                                                                            \
     ErrorCodes_t real_##name params asm("__real_" symbol);                                                             \
     ErrorCodes_t wrap_##name params asm("__wrap_" symbol);                                                             \
