@@ -3,12 +3,11 @@
 // dock's title, disabled docks, the recorded modality), the device calls of each switch as the
 // switch table lists them, the voltage tuner's state across current clamp, and the deferred
 // front-end switch of current clamp.
-#include <QPushButton>
-
 #include <algorithm>
 #include <functional>
 #include <set>
 
+#include "clampbuttons.h"
 #include "clampswitchtable.h"
 #include "controlsdockwidget.h"
 #include "controlsstatus.h"
@@ -24,7 +23,6 @@ namespace {
 
 using namespace ClampSwitch;
 
-const char* const ClampButtons[ModesNum] = {"V Clamp", "I0 Clamp", "I Clamp"};
 constexpr int Milli = 4;
 
 // What a protocol list started, by kind.
@@ -79,24 +77,10 @@ protected:
     MainWindowAccess access() { return MainWindowAccess{*window}; }
     int modality() { return access().controls()->getControlsStatus()->clampingModality; }
 
-    // The user's way when the mode is not in force; the dock's own request otherwise, as its
-    // button for the mode in force cannot be pressed.
     void switchTo(int mode) {
         voltageStarts.clear();
         currentStarts.clear();
-        if (mode == modality()) {
-            emit access().controls()->setClampingModality(mode);
-            return;
-        }
-        QPushButton* button = nullptr;
-        for (QPushButton* b : access().controls()->findChildren<QPushButton*>()) {
-            if (b->text() == ClampButtons[mode]) {
-                button = b;
-            }
-        }
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isEnabled());
-        button->click();
+        requestClampMode(access().controls(), mode);
     }
 
     std::set<QString> disabledDocks() { return access().disabledDockNames(); }

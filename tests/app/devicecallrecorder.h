@@ -1,0 +1,56 @@
+#ifndef TESTS_DEVICECALLRECORDER_H
+#define TESTS_DEVICECALLRECORDER_H
+
+// The front-end switches and holding tuners the program asks of the device library, in call
+// order, each written as "operation(argument, ...)". The test program is linked with the
+// linker's symbol wrapping on these operations of dvkCommLib::CommLib (see CMakeLists.txt),
+// so every caller is seen and the real library, demo included, still runs underneath.
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "measurement.h"
+
+namespace DeviceCall {
+
+inline void put(std::ostream& out, bool flag) { out << (flag ? "true" : "false"); }
+inline void put(std::ostream& out, int value) { out << value; }
+inline void put(std::ostream& out, double value) { out << value; }
+// In base units: the same value with another prefix reads the same.
+inline void put(std::ostream& out, const dvkCommLib::Measurement& value) { put(out, value.getNoPrefixValue()); }
+
+// "operation(a, b)", as the recorder writes a call.
+template <class... Args>
+std::string text(const char* operation, const Args&... args) {
+    std::ostringstream out;
+    out << operation << '(';
+    const char* separator = "";
+    // One comma-separated argument after another, in order.
+    (void)std::initializer_list<int>{(out << separator, put(out, args), separator = ", ", 0)...};
+    out << ')';
+    return out.str();
+}
+
+} // namespace DeviceCall
+
+// Records while it lives; one at a time. Calls may come from any thread.
+class DeviceCallRecorder {
+public:
+    DeviceCallRecorder();
+    ~DeviceCallRecorder();
+    DeviceCallRecorder(const DeviceCallRecorder&) = delete;
+    DeviceCallRecorder& operator=(const DeviceCallRecorder&) = delete;
+
+    // The calls since the last take.
+    std::vector<std::string> take();
+
+    // Called by the wrapped operations.
+    static void note(std::string call);
+
+private:
+    std::vector<std::string> calls;
+};
+
+#endif
