@@ -100,8 +100,25 @@ QStringList ProtocolList::getProtocolNames() const {
 }
 
 ProtocolWidget* ProtocolList::findProtocolByName(QString name) const {
-    const int index = names.indexOf(name);
-    return index < 0 ? nullptr : protocols.at(index);
+    return byName.value(name, nullptr);
+}
+
+void ProtocolList::indexName(const QString& name, ProtocolWidget* protocol) {
+    if (!byName.contains(name)) {
+        byName.insert(name, protocol);
+    }
+}
+
+void ProtocolList::unindexName(const QString& name, ProtocolWidget* protocol) {
+    if (byName.value(name, nullptr) != protocol) {
+        return;
+    }
+    byName.remove(name);
+    // Names are unique but for a rename caught midway: another holder of the name takes over.
+    const int other = names.indexOf(name);
+    if (other >= 0) {
+        byName.insert(name, protocols.at(other));
+    }
 }
 
 int ProtocolList::getShortCutByProtocol(ProtocolWidget* protocol) const {
@@ -120,6 +137,7 @@ void ProtocolList::removeProtocol(ProtocolWidget* protocol, QString name) {
     }
     protocols.removeOne(protocol);
     names.removeOne(name);
+    unindexName(name, protocol);
     delete protocol;
     followShortCutsDialog();
 }

@@ -1,6 +1,7 @@
 #ifndef PROTOCOLLIST_H
 #define PROTOCOLLIST_H
 
+#include <QHash>
 #include <QListWidget>
 #include <QPointer>
 #include <QString>
@@ -219,11 +220,16 @@ private:
     void setNullProtocolHolding(ProtocolWidget* protocol);
     void ensureRecordName();
     void onRowsMoved(int from, int destination);
+    // The lookup by name: every protocol read looks its name up, so it must not walk the list.
+    void indexName(const QString& name, ProtocolWidget* protocol);
+    void unindexName(const QString& name, ProtocolWidget* protocol);
 
     // Program files that could not be read nor moved aside: never written in this run.
     QStringList keptFiles;
     QVector<ProtocolWidget*> protocols;
     QStringList names;
+    // The first protocol of each name in `names`.
+    QHash<QString, ProtocolWidget*> byName;
     std::array<ProtocolWidget*, ShortcutSlots> shortcuts{};
     QString rootSection;
     int listModality = 0;

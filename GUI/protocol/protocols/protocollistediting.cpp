@@ -92,6 +92,8 @@ void ProtocolList::onProtocolNameChanged(QString oldName, QString newName) {
     const int index = names.indexOf(oldName);
     if (index >= 0) {
         names[index] = newName;
+        unindexName(oldName, protocols.at(index));
+        indexName(newName, protocols.at(index));
         followShortCutsDialog();
         exportLastProtocols();
     }
@@ -103,7 +105,7 @@ void ProtocolList::onAddProtocol() {
         return;
     }
     const QString name = dialog.getName();
-    if (names.contains(name)) {
+    if (byName.contains(name)) {
         ErrorManager box(ProtocolStatus::ProtocolListNameTaken);
         return;
     }

@@ -119,6 +119,7 @@ void ProtocolList::placeProtocol(ProtocolWidget* protocol, int shortcut) {
     addItem(protocol);
     protocols.append(protocol);
     names.append(protocol->getName());
+    indexName(protocol->getName(), protocol);
     if (shortcut >= 0 && shortcut < ShortcutSlots && shortcuts[shortcut] == nullptr) {
         shortcuts[shortcut] = protocol;
         protocol->setShortCutIdx(shortcut);
