@@ -186,6 +186,19 @@ TEST_F(ListEditing, AddCopyEditRemoveTable) {
          {"B (1)", "C", "Copy of C"},
          {},
          0},
+        {"a protocol renamed in its panel is found under its new name only",
+         {},
+         [](ListEditing& t) {
+             ProtocolWidget* b = t.voltage->findProtocolByName("B");
+             emit t.voltage->itemDoubleClicked(b);
+             t.panel->findChild<QLineEdit*>()->setText("B2");
+             b->onAcceptPropertyDialog();
+             EXPECT_EQ(t.voltage->findProtocolByName("B2"), b);
+             EXPECT_EQ(t.voltage->findProtocolByName("B"), nullptr);
+         },
+         {"A (0)", "B2 (1)", "C"},
+         {},
+         0},
         {"removing the protocol whose panel is open closes the panel unapplied",
          {},
          [](ListEditing& t) {
