@@ -141,7 +141,7 @@ void ProtocolEditor::buildClampPart(const ClampSpec& spec) {
     unit = QString::fromLatin1(spec.unit);
     const bool voltageClamp = spec.modality == 0;
 
-    fillPalette(palette, paletteGroups(spec.modality, paletteCapabilities(lib)));
+    pendingPalette = paletteGroups(spec.modality, paletteCapabilities(lib));
 
     hold = new SteppedSpinBox;
     holdRef = new QCheckBox;
@@ -396,7 +396,23 @@ QComboBox* ProtocolEditor::getSamplingRateEdit() const {
 }
 
 ProtocolItemDragList* ProtocolEditor::getPalette() const {
+    fillPaletteOnce();
     return palette;
+}
+
+void ProtocolEditor::fillPaletteOnce() const {
+    if (pendingPalette.isEmpty()) {
+        return;
+    }
+    fillPalette(palette, pendingPalette);
+    pendingPalette.clear();
+}
+
+void ProtocolEditor::setVisible(bool visible) {
+    if (visible) {
+        fillPaletteOnce();
+    }
+    QDialog::setVisible(visible);
 }
 
 ProtocolItemDropList* ProtocolEditor::getItemsList() const {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+#include "editorpalette.h"
 #include "kryltypes.h"
 #include "measurement.h"
 #include "protocolitemtypes.h"
@@ -105,6 +106,9 @@ public:
     AnalysisProtocolItemDropList* getAnalysisList() const;
     ProtocolPreview* getPreview() const;
 
+    // The palette's rows are made when the editor first shows.
+    void setVisible(bool visible) override;
+
 public slots:
     // Every change of the items or the protocol-wide values redraws the preview.
     void onUpdateProtocol();
@@ -164,6 +168,10 @@ protected:
     bool tooManyTriggersWarning = false;
 
 private:
+    // A list builds an editor per protocol and shows few of them: the palette's rows wait.
+    void fillPaletteOnce() const;
+    mutable QVector<PaletteGroup> pendingPalette;
+
     QLabel* sectionTitle(const QString& title) const;
     QVBoxLayout* addColumn(const QString& title, int position);
     // A combo row of the grid; hidden when it offers no choice.
