@@ -122,7 +122,13 @@ QString valueBeside(QWidget* view, const QString& name) {
             int row = 0, column = 0, rows = 0, columns = 0;
             grid->getItemPosition(i, &row, &column, &rows, &columns);
             QLayoutItem* next = grid->itemAtPosition(row, column + 1);
-            if (auto* value = next != nullptr ? qobject_cast<QLabel*>(next->widget()) : nullptr) {
+            QWidget* beside = next != nullptr ? next->widget() : nullptr;
+            // The value is a label, or a label held in a read-out cell.
+            auto* value = qobject_cast<QLabel*>(beside);
+            if (value == nullptr && beside != nullptr) {
+                value = beside->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            }
+            if (value != nullptr) {
                 return value->text();
             }
         }
