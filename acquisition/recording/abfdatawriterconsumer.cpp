@@ -7,14 +7,17 @@
 #include <algorithm>
 
 namespace {
-constexpr int SampleBufferSize = 4096;
-}
+// Blocks of whole frames gathered before a write: 256 KiB, few enough system calls that the
+// writes keep up with the disk.
+constexpr int BlocksPerWrite = 32;
+} // namespace
 
 AbfDataWriterConsumer::AbfDataWriterConsumer(DeviceDataProducer* producer, unsigned int currents, unsigned int voltages)
-    : DataWriterConsumer(producer, currents, voltages), sampleBuffer(SampleBufferSize) {
+    : DataWriterConsumer(producer, currents, voltages) {
     fileExtension = QStringLiteral(".abf");
     formatId = 0;
     blockCapacity = recordBlockCapacity(channelsNum);
+    sampleBuffer.resize(std::size_t(blockCapacity) * BlocksPerWrite);
 }
 
 AbfDataWriterConsumer::~AbfDataWriterConsumer() {
@@ -46,6 +49,7 @@ bool AbfDataWriterConsumer::openFile() {
     }
     writer = std::move(file);
     framesWritten.store(0);
+    framesTaken.store(0);
     sweeps.startFile();
     synchRefused.store(false);
     refusalReported = false;
@@ -88,6 +92,7 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
     }
     }
     framesWritten.store(0);
+    framesTaken.store(0);
     writer.reset();
     recordingEnded();
 }
@@ -109,7 +114,7 @@ qint64 AbfDataWriterConsumer::tagTimeOfFrames(qint64 frames) const {
 }
 
 qint64 AbfDataWriterConsumer::currentTagTime() const {
-    return tagTimeOfFrames(framesWritten.load());
+    return tagTimeOfFrames(framesTaken.load());
 }
 
 void AbfDataWriterConsumer::writeTag(const RecordingTag_t& tag) {
@@ -122,6 +127,7 @@ void AbfDataWriterConsumer::writeTag(const RecordingTag_t& tag) {
 
 void AbfDataWriterConsumer::startConsuming() {
     runWriting = true;
+    pendingSamples = 0;
     sinceRefresh.start();
     if (!runStartsFile) {
         return; // a continued gap-free file keeps its ranges and interval
@@ -146,11 +152,11 @@ void AbfDataWriterConsumer::consumeChunk(const QVector<double>& chunk, const Wal
     if (!runWriting || frames == 0) {
         return;
     }
-    sweeps.samplesArrive(framesWritten.load(std::memory_order_relaxed));
+    sweeps.samplesArrive(framesTaken.load(std::memory_order_relaxed));
     writeFrames(chunk.constData(), frames);
     if (runWriting && sinceRefresh.elapsed() >= RefreshIntervalMs) {
         sinceRefresh.restart();
-        if (writer->refreshHeaders() != ABF::Done) {
+        if (writePending() && writer->refreshHeaders() != ABF::Done) {
             runWriting = false;
             failRun(RunWriteFailed);
         }
@@ -158,23 +164,50 @@ void AbfDataWriterConsumer::consumeChunk(const QVector<double>& chunk, const Wal
 }
 
 void AbfDataWriterConsumer::writeFrames(const double* values, int frames) {
-    const int framesPerBlock = blockCapacity / channelsNum;
-    while (frames > 0) {
-        const int n = std::min(frames, framesPerBlock);
-        framesToCodes(values, n, layout, sampleBuffer.data());
-        if (writer->WriteRawData(sampleBuffer.data(), 2, n * channelsNum) != ABF::Done) {
-            runWriting = false;
-            failRun(RunWriteFailed);
-            return;
-        }
-        framesWritten.fetch_add(n, std::memory_order_relaxed);
-        sweeps.written(qint64(n) * channelsNum);
+    const int capacity = int(sampleBuffer.size());
+    while (frames > 0 && runWriting) {
+        const int n = std::min(frames, (capacity - pendingSamples) / channelsNum);
+        framesToCodes(values, n, layout, sampleBuffer.data() + pendingSamples);
+        pendingSamples += n * channelsNum;
+        framesTaken.fetch_add(n, std::memory_order_relaxed);
         values += n * channelsNum;
         frames -= n;
+        if (capacity - pendingSamples < channelsNum) {
+            writePending();
+        }
     }
 }
 
+bool AbfDataWriterConsumer::writePending() {
+    if (!runWriting) {
+        return false;
+    }
+    const int samples = pendingSamples;
+    pendingSamples = 0;
+    int done = 0;
+    if (samples > 0 && writer->WriteRawData(sampleBuffer.data(), 2, samples) == ABF::Done) {
+        done = samples;
+    } else {
+        // A disk that fills up takes part of a batch: the whole blocks that still fit are kept.
+        for (int n = std::min(blockCapacity, samples);
+             n > 0 && writer->WriteRawData(sampleBuffer.data() + done, 2, n) == ABF::Done;
+             n = std::min(blockCapacity, samples - done)) {
+            done += n;
+        }
+    }
+    framesWritten.fetch_add(done / channelsNum, std::memory_order_relaxed);
+    sweeps.written(done);
+    if (done < samples) {
+        runWriting = false;
+        failRun(RunWriteFailed);
+        return false;
+    }
+    return true;
+}
+
 void AbfDataWriterConsumer::sweepChanged(int /*sweep*/) {
+    // A sweep's length counts only samples in the file.
+    writePending();
     SynchEntry_t entry;
     if (fileEpisodic && sweeps.closeSweep(entry)) {
         storeSynchEntry(entry);
@@ -193,7 +226,7 @@ void AbfDataWriterConsumer::ringOverrun() {
 
 void AbfDataWriterConsumer::endConsuming() {
     // Every protocol end leaves a file that opens as it stands.
-    if (runWriting && writer->refreshHeaders() != ABF::Done) {
+    if (writePending() && writer->refreshHeaders() != ABF::Done) {
         failRun(RunWriteFailed);
     }
     runWriting = false;

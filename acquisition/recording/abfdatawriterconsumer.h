@@ -45,16 +45,23 @@ protected:
 
 private:
     void writeFrames(const double* values, int frames);
+    // Appends the codes gathered so far to the file; false when the run failed on it.
+    bool writePending();
     void storeSynchEntry(const SynchEntry_t& entry);
     // `failed`: the run failed, and says so itself.
     void endFile(RecordingFileEnd_t end, bool failed);
     // A tag or sweep the file cannot hold: said once per file.
     void reportRefusal();
 
+    // Codes waiting for the file: written a few hundred KiB at a time, at the latest by the
+    // next refresh, sweep change or run end.
     std::vector<int16_t> sampleBuffer;
+    int pendingSamples = 0;
     std::unique_ptr<ABF> writer;
-    // Read by tag marks while the run raises it.
+    // Frames in the file, and frames taken (in the file or waiting); the second is read by tag
+    // marks while the run raises it.
     std::atomic<qint64> framesWritten{0};
+    std::atomic<qint64> framesTaken{0};
     SweepBook sweeps;
     RecordedChannels layout;
     int blockCapacity = 0;
