@@ -16,7 +16,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/scri
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/tsan.supp"
 
 # The test programs whose threads the thread checker watches.
-THREADED=(acquisition_tests recording_tests plotconsumers_tests analysisconsumers_tests docks_tests app_tests
+THREADED=(acquisition_tests recording_tests plotconsumers_tests plotwindow_tests analysisconsumers_tests docks_tests app_tests
   xvfb_tests)
 
 # Tests that passed only on their second run, printed at the end whatever happens, so a
