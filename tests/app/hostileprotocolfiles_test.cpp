@@ -31,18 +31,9 @@ QString error(ProtocolListStatus_t status) {
     return protocolListCode2error(status);
 }
 
-class HostileProtocolFiles : public WindowTestBase {
+class HostileProtocolFiles : public FreshProtocolFilesTest {
 protected:
-    void SetUp() override {
-        WindowTestBase::SetUp();
-        // Earlier tests of this program may have edited the home's protocols.
-        QDir(programfiles::folder()).removeRecursively();
-        createWorkingFolders();
-        seedLastRunProtocols();
-        QSettings().setValue(QString::fromLatin1(recordsettings::NameKey), QStringLiteral("hostile"));
-    }
-    // The next tests find the shipped files again.
-    void TearDown() override { QDir(programfiles::folder()).removeRecursively(); }
+    HostileProtocolFiles() : FreshProtocolFilesTest("hostile") {}
 
     // Connects the demo, lets `whileConnected` act, disconnects and closes the window; answers
     // the errors of the boxes seen, in order.

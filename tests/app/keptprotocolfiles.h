@@ -9,7 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSettings>
+
+#include "mainwindowfixture.h"
 #include "programfiles.h"
+#include "recordsettings.h"
 
 // A closing tag that closes nothing, before anything else: the reader stops at once.
 inline QByteArray unreadableProtocolFile() {
@@ -54,5 +58,23 @@ inline bool keptWhole(const QString& baseName, const QByteArray& bytes) {
     }
     return false;
 }
+
+// A window test whose program files start as shipped, whatever earlier tests of the program
+// left, and are taken away again afterwards; recordings go under `recordName`.
+class FreshProtocolFilesTest : public WindowTestBase {
+protected:
+    explicit FreshProtocolFilesTest(const char* recordName) : recordName(recordName) {}
+    void SetUp() override {
+        WindowTestBase::SetUp();
+        QDir(programfiles::folder()).removeRecursively();
+        createWorkingFolders();
+        seedLastRunProtocols();
+        QSettings().setValue(QString::fromLatin1(recordsettings::NameKey), QString::fromLatin1(recordName));
+    }
+    void TearDown() override { QDir(programfiles::folder()).removeRecursively(); }
+
+private:
+    const char* recordName;
+};
 
 #endif

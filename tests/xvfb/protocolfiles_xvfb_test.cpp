@@ -33,17 +33,9 @@ namespace {
 
 const QString KeptName = QStringLiteral("Kept after kill");
 
-class ProtocolFilesXvfb : public WindowTestBase {
+class ProtocolFilesXvfb : public FreshProtocolFilesTest {
 protected:
-    void SetUp() override {
-        WindowTestBase::SetUp();
-        QDir(programfiles::folder()).removeRecursively();
-        createWorkingFolders();
-        seedLastRunProtocols();
-        QSettings().setValue(QString::fromLatin1(recordsettings::NameKey), QStringLiteral("files"));
-    }
-    // The next tests find the shipped files again.
-    void TearDown() override { QDir(programfiles::folder()).removeRecursively(); }
+    ProtocolFilesXvfb() : FreshProtocolFilesTest("files") {}
 
     // Shows the window and connects the demo with its own controls.
     static std::unique_ptr<MainWindow> connectedByClicks() {
