@@ -7,13 +7,16 @@
 
 namespace {
 
-// The values of one kind as measurements in the applied range's prefix and unit.
+// The values of one kind as measurements in the applied range's prefix and unit. Written into
+// a new vector: the last one went out with a result, and a view on the GUI thread may still be
+// copying it; the shared count tells this thread too late that the copy is done.
 void toMeasurements(const QVector<double>& values, const dvkCommLib::RangedMeasurement_t& range,
                     QVector<dvkCommLib::Measurement>& out) {
-    out.resize(values.size());
+    QVector<dvkCommLib::Measurement> fresh(values.size());
     for (int h = 0; h < values.size(); h++) {
-        out[h] = dvkCommLib::Measurement{values.at(h), range.prefix, range.unit};
+        fresh[h] = dvkCommLib::Measurement{values.at(h), range.prefix, range.unit};
     }
+    out = std::move(fresh);
 }
 
 } // namespace
