@@ -189,7 +189,7 @@ protected:
                                  ADD_FAILURE() << "unexpected dialog " << dialog->windowTitle().toStdString() << ": "
                                                << (box != nullptr ? box->text().toStdString() : std::string());
                              },
-                             500};
+                             500, true};
 };
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -14,7 +15,10 @@ class ModalAnswerer {
 public:
     using Inspect = std::function<void(QDialog*)>;
 
-    explicit ModalAnswerer(Inspect inspectDialog = {}, int pollMs = 5) : inspect(std::move(inspectDialog)) {
+    // A patient answerer leaves a dialog to the others for one poll: when a busy thread makes
+    // every timer late, a slow catch-all must not take a box before the test's own answerer.
+    explicit ModalAnswerer(Inspect inspectDialog = {}, int pollMs = 5, bool patient = false)
+        : inspect(std::move(inspectDialog)), patient(patient) {
         timer.setInterval(pollMs);
         QObject::connect(&timer, &QTimer::timeout, [this] { answer(); });
         timer.start();
@@ -28,6 +32,10 @@ private:
         if (dialog == nullptr || !dialog->isVisible()) {
             return;
         }
+        if (patient && dialog != seen) {
+            seen = dialog;
+            return;
+        }
         count++;
         if (inspect) {
             inspect(dialog);
@@ -38,6 +46,8 @@ private:
     }
 
     Inspect inspect;
+    const bool patient;
+    QPointer<QDialog> seen;
     QTimer timer;
     int count = 0;
 };
