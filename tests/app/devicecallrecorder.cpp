@@ -45,10 +45,12 @@ using dvkCommLib::Measurement;
 // `params` in parentheses, the library first: a member function takes its object as a hidden
 // first argument, so a free function with it in front has the member's calling convention.
 // The arguments after them, as passed on.
+// A stand-in is aligned as member functions are: a pointer to a member takes the place's lowest
+// bit to mean "virtual", and an unoptimised build may put a free function at an odd address.
 #define RECORDED(name, symbol, params, ...)                                                                            \
     ErrorCodes_t real_##name params asm("__real_" symbol);                                                             \
     ErrorCodes_t wrap_##name params asm("__wrap_" symbol);                                                             \
-    ErrorCodes_t wrap_##name params {                                                                                  \
+    __attribute__((aligned(16))) ErrorCodes_t wrap_##name params {                                                     \
         DeviceCallRecorder::note(DeviceCall::text(#name, __VA_ARGS__));                                                \
         return real_##name(library, __VA_ARGS__);                                                                      \
     }
