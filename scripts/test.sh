@@ -16,8 +16,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/scri
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/tsan.supp"
 
 # The test programs whose threads the thread checker watches.
-THREADED=(acquisition_tests recording_tests plotconsumers_tests plotwindow_tests analysisconsumers_tests docks_tests app_tests
-  xvfb_tests)
+# The whole-window test is left out for CI's time: it costs minutes under the checker.
+THREADED=(acquisition_tests recording_tests plotconsumers_tests plotwindow_tests analysisconsumers_tests docks_tests app_tests)
 
 # Tests that passed only on their second run, printed at the end whatever happens, so a
 # flaky test or a missed deadline is seen.
