@@ -33,7 +33,7 @@ void DeviceDataConsumer::onConsumeProtocol(unsigned int proId) {
     if (isConsuming()) {
         onStopConsuming();
     }
-    wait(); // a run that ended by itself may still be returning
+    join(); // a run that ended by itself may still be returning
     dropHook();
     protocolId = proId;
     {
@@ -63,8 +63,13 @@ bool DeviceDataConsumer::stopRun() {
             }
         }
     }
-    wait();
+    join();
     return wasRunning;
+}
+
+void DeviceDataConsumer::join() {
+    wait();
+    std::lock_guard<std::mutex> lock(exitMutex);
 }
 
 void DeviceDataConsumer::dropHook() {
@@ -77,9 +82,13 @@ void DeviceDataConsumer::requestStop() {
 }
 
 void DeviceDataConsumer::finish() {
-    std::lock_guard<std::mutex> lock(stopMutex);
-    finished = true;
-    stopCondition.notify_all();
+    std::lock_guard<std::mutex> exit(exitMutex);
+    {
+        std::lock_guard<std::mutex> lock(stopMutex);
+        finished = true;
+        stopCondition.notify_all();
+    }
+    emit runEnded();
 }
 
 bool DeviceDataConsumer::obtainHook() {
@@ -144,6 +153,7 @@ bool DeviceDataConsumer::takeChunk(int code, const QVector<double>& chunk, WalkP
 }
 
 void DeviceDataConsumer::run() {
+    emit runStarted();
     if (!obtainHook()) {
         finish();
         return;

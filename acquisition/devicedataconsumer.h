@@ -55,6 +55,13 @@ public slots:
     virtual void onCurrentRangeChanged(dvkCommLib::RangedMeasurement_t range) = 0;
     virtual void onVoltageRangeChanged(dvkCommLib::RangedMeasurement_t range) = 0;
 
+signals:
+    // Sent by the run itself, first and last (once it no longer counts as consuming); queued
+    // to the GUI thread. Unlike QThread's started and finished, sending them is ordered before
+    // a stop returns, so a consumer may be deleted right after.
+    void runStarted();
+    void runEnded();
+
 protected:
     void run() override;
 
@@ -115,7 +122,10 @@ protected:
 
 private:
     bool obtainHook();
+    // Marks the run finished and sends runEnded, under the exit lock.
     void finish();
+    // Waits for the thread, then passes the exit lock: all the thread did is ordered before.
+    void join();
     // Visibility of the item at `at` and, on a code 1, the walk's next step; under the
     // protocol-info mutex.
     bool itemVisible(const WalkPosition& at);
@@ -127,6 +137,9 @@ private:
     std::condition_variable stopCondition;
     bool stopRequested = false;
     bool finished = true;
+    // Held by the run from finishing until runEnded is sent. Qt's own wait is not seen by the
+    // thread checker; this lock is.
+    std::mutex exitMutex;
 };
 
 #endif

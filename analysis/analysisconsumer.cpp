@@ -22,8 +22,8 @@ AnalysisConsumer::AnalysisConsumer(DeviceDataProducer* producer, unsigned int cu
     // A device without channels sends no values; one keeps the frame arithmetic defined.
     cut.channels = std::max(channelsNum, 1);
     // Queued to the GUI thread, where this object lives.
-    connect(this, &QThread::started, this, [this] { emit analyzing(true); });
-    connect(this, &QThread::finished, this, [this] { emit analyzing(false); });
+    connect(this, &DeviceDataConsumer::runStarted, this, [this] { emit analyzing(true); });
+    connect(this, &DeviceDataConsumer::runEnded, this, [this] { emit analyzing(false); });
 }
 
 AnalysisConsumer::~AnalysisConsumer() {

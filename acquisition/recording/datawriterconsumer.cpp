@@ -36,8 +36,8 @@ DataWriterConsumer::DataWriterConsumer(DeviceDataProducer* producer, unsigned in
       channelsNum(int(currents + voltages)), clock(&QDateTime::currentDateTime),
       warningSink([this](const QString& text) { showWarningBox(warningParent, text); }) {
     protocolType = ProtocolTypeEpisodic;
-    connect(this, &QThread::started, this, &DataWriterConsumer::onRunStarted);
-    connect(this, &QThread::finished, this, &DataWriterConsumer::onRunFinished);
+    connect(this, &DeviceDataConsumer::runStarted, this, &DataWriterConsumer::onRunStarted);
+    connect(this, &DeviceDataConsumer::runEnded, this, &DataWriterConsumer::onRunFinished);
 }
 
 void DataWriterConsumer::setProtocolsSettingsDialog(ProtocolsSettingsDialog* dialog) {

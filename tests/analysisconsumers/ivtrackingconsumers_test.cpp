@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,28 @@ TEST_F(IvGraphRun, PairsAreUsedInTurnWithinItemsAcrossItemsAndSweeps) {
         EXPECT_DOUBLE_EQ(r.voltageScale, 1e-3);
         EXPECT_DOUBLE_EQ(r.currentScale, 1e-12);
         protocolId++;
+    }
+}
+
+// A consumer deleted as soon as its run is over, its memory written over at once: whatever
+// its thread did on the way out is ordered before (the thread checker build reports it
+// otherwise).
+TEST_F(IvGraphRun, DeletedAsSoonAsItsRunEnds) {
+    alignas(IvGraphConsumer) unsigned char storage[sizeof(IvGraphConsumer)];
+    for (uint16_t protocolId = 40; protocolId < 44; protocolId++) {
+        auto* iv = new (storage) IvGraphConsumer(&run.producer, 1, 1);
+        iv->onSamplingRateChanged({FixtureRate, dvkCommLib::UnitPfxNone, "Hz"});
+        std::vector<bool> analyzing;
+        QObject::connect(iv, &AnalysisConsumer::analyzing, [&](bool on) { analyzing.push_back(on); });
+        CursorProtocol protocol({step(0, 0)}, 1, {everyPass(0), everyPass(4)});
+        iv->onProtocolStarted(protocolId, &protocol);
+        run.source.push({header(protocolId, 0, 0, 0), framesMessage(0, 10, 2), tail(protocolId)});
+        const bool ended = deliverUntil([&] { return analyzing.size() == 2; });
+        const int points = iv->getResult().points.size();
+        iv->~IvGraphConsumer();
+        std::memset(storage, 0, sizeof storage);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(points, 1);
     }
 }
 

@@ -7,14 +7,14 @@ PlotConsumer::PlotConsumer(DeviceDataProducer* producer, unsigned int currentCha
     DeviceDataConsumer(producer), currentsNum(currentChannels), voltagesNum(voltageChannels),
     channelsNum(static_cast<int>(currentChannels + voltageChannels)), timeAxis(new double[ScreenPoints]()) {
     // The consumer lives in the GUI thread, so both reactions run there.
-    connect(this, &QThread::started, this, [this]() {
+    connect(this, &DeviceDataConsumer::runStarted, this, [this]() {
         if (isNull) {
             emit nullProtocol();
         } else {
             emit plotting(true, protocolType);
         }
     });
-    connect(this, &QThread::finished, this, [this]() {
+    connect(this, &DeviceDataConsumer::runEnded, this, [this]() {
         emit plotting(false, protocolType);
         emit holdApplied(hold.value, clampingModality != 0 ? latestCurrentRange() : latestVoltageRange());
     });
