@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
@@ -228,7 +229,10 @@ protected:
     QMenu* clickEntry(QMenu* menu, QAction* action) {
         EXPECT_TRUE(menu->isVisible());
         const QPoint at = menu->actionGeometry(action).center();
-        QTest::mouseMove(menu, at);
+        // The hover goes to the menu itself: moving the real pointer would reach the menus
+        // through the X server, late on a busy machine, and close the submenu just opened.
+        QMouseEvent hover(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(menu, &hover);
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
         if (action->menu() != nullptr) {
             QMenu* sub = action->menu();
