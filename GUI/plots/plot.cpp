@@ -294,9 +294,15 @@ void Plot::updateTicksAndLabels(bool deferReplot) {
         }
     }
     const QRect canvasRect = canvas()->geometry();
-    placeLabel(titleLabel, canvasRect, Qt::TopRightCorner);
-    placeLabel(xUnitLabel, canvasRect, Qt::BottomRightCorner);
     placeLabel(yUnitLabel, canvasRect, Qt::TopLeftCorner);
+    // On a canvas too narrow for both on one line, the title goes below the unit rather
+    // than over it.
+    QRect titleArea = canvasRect;
+    if (titleLabel->sizeHint().width() + yUnitLabel->sizeHint().width() > canvasRect.width()) {
+        titleArea.setTop(canvasRect.top() + yUnitLabel->sizeHint().height());
+    }
+    placeLabel(titleLabel, titleArea, Qt::TopRightCorner);
+    placeLabel(xUnitLabel, canvasRect, Qt::BottomRightCorner);
 }
 
 void Plot::placeLabel(QwtTextLabel* label, const QRect& canvas, Qt::Corner corner) {

@@ -395,6 +395,28 @@ TEST_F(PlotTest, CornerLabelsSitInTheCanvasCorners) {
     }
 }
 
+TEST_F(PlotTest, OnANarrowCanvasTheTitleGoesBelowTheUnit) {
+    Plot plot(nullptr, "Current 1", "pA");
+    plot.setTitle("Current 1");
+    plot.setYUnit("pA");
+    const auto labels = plot.findChildren<QwtTextLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    auto labelOf = [&labels](const QString& text) {
+        return *std::find_if(labels.begin(), labels.end(), [&text](QwtTextLabel* l) { return l->plainText() == text; });
+    };
+    const QwtTextLabel* title = labelOf("Current 1");
+    const QwtTextLabel* unit = labelOf("[pA]");
+    plot.show();
+    for (int width : {500, 150, 120}) {
+        plot.resize(width, 300);
+        QCoreApplication::processEvents();
+        const QRect canvas = plot.canvas()->geometry();
+        const bool sideBySide = title->sizeHint().width() + unit->sizeHint().width() <= canvas.width();
+        EXPECT_FALSE(title->geometry().intersects(unit->geometry())) << width;
+        EXPECT_EQ(title->geometry().right(), canvas.right()) << width;
+        EXPECT_EQ(title->geometry().top(), sideBySide ? canvas.top() : unit->geometry().bottom() + 1) << width;
+    }
+}
+
 TEST(ConversionScaleDraw, LabelsTheConvertedValueAndRebuildsOnAFactorChange) {
     ConversionScaleDraw draw(1000.0);
     EXPECT_EQ(draw.label(0.25).text(), "250");
