@@ -16,6 +16,7 @@
 namespace {
 
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr int RowsAlwaysInSight = 8;
 
 // The first entry, or a NaN in the base unit when the device has no channel of that kind.
 dvkCommLib::Measurement firstOr(const QVector<dvkCommLib::Measurement>& values, const char* unit) {
@@ -68,11 +69,16 @@ void NoiseReportWidget::init(int nV, int nI) {
             resultTable->setItem(row, column, new QTableWidgetItem(QString()));
         }
     }
-    // The view shares a narrow column with other docks: every channel's row keeps its room
-    // there, and each column is as wide as its values, not wider.
+    // The view shares a narrow column with other docks: up to four channels of each kind keep
+    // their rows in sight there; more scroll, so the window still fits a screen. Each column
+    // is as wide as its values, not wider.
     resultTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    resultTable->setMinimumHeight(resultTable->horizontalHeader()->sizeHint().height() +
-                                  resultTable->verticalHeader()->length() + 2 * resultTable->frameWidth());
+    const QHeaderView* rows = resultTable->verticalHeader();
+    const int keptRows = std::min(resultTable->rowCount(), RowsAlwaysInSight);
+    const int keptHeight = keptRows == 0 ? 0 : rows->sectionViewportPosition(keptRows - 1) +
+                                                    rows->sectionSize(keptRows - 1) - rows->sectionViewportPosition(0);
+    resultTable->setMinimumHeight(resultTable->horizontalHeader()->sizeHint().height() + keptHeight +
+                                  2 * resultTable->frameWidth());
 }
 
 void NoiseReportWidget::onResult(NoiseReportResult_t res) {

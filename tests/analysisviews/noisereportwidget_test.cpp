@@ -111,6 +111,25 @@ TEST(NoiseReportWidget, EveryChannelRowStaysInSightInANarrowColumn) {
     }
 }
 
+TEST(NoiseReportWidget, EightChannelsOfEachKindScrollInsteadOfGrowingPastTheScreen) {
+    NoiseReportWidget view;
+    view.init(8, 8);
+    view.onResult(makeResult(8, 8));
+    CopyableTable* table = resultTable(view);
+    ASSERT_NE(table, nullptr);
+    const QHeaderView* rows = table->verticalHeader();
+    EXPECT_EQ(table->minimumHeight(), table->horizontalHeader()->sizeHint().height() +
+                                          rows->sectionPosition(7) + rows->sectionSize(7) + 2 * table->frameWidth());
+    view.resize(220, view.minimumSizeHint().height());
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(table->verticalScrollBar()->isVisible());
+    table->scrollToBottom();
+    QCoreApplication::processEvents();
+    const QRect last = table->visualItemRect(table->item(15, 1));
+    EXPECT_LE(last.bottom(), table->viewport()->height());
+}
+
 TEST(NoiseReportWidget, CsvHoldsChannelOneOnly) {
     AnalysisViewsEnvironment environment;
     NoiseReportWidget view;
