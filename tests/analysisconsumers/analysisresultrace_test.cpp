@@ -2,6 +2,8 @@
 // analyses: the thread checker build must see no race.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -70,8 +72,17 @@ TEST(AnalysisResultRace, GetResultWhileWindowsAndResetsRun) {
         EXPECT_GE(points, 0u);
     }
     {
+        // Each result goes out by a queued signal and is read here while the next is made.
         Driven<NoiseReportConsumer> noise(1, 1);
-        raceRun(noise, {{0, 0}, {0, 1 << 30}}, 1, [](int) {});
+        double seen = 0.0;
+        QObject::connect(&noise, &NoiseReportConsumer::result, [&seen](const NoiseReportConsumer::Result_t& r) {
+            for (const auto& m : r.voltageMeans + r.currentStds) {
+                seen += m.value + static_cast<double>(m.unit.size());
+            }
+        });
+        raceRun(noise, {{0, 0}, {0, 1 << 30}}, 1, [](int) { QCoreApplication::processEvents(); });
+        QCoreApplication::processEvents();
+        EXPECT_GT(seen, 0.0);
     }
     const std::vector<std::pair<int, int>> pulsePlaces{{0, 0}, {0, 1 << 30}, {1, 0}, {1, 1 << 30}};
     {
