@@ -15,9 +15,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/scri
 # with the thread checker: its memory calls are left out (the suppressions say why).
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/tsan.supp"
 
-# The test programs whose threads the thread checker watches.
-# The whole-window test is left out for CI's time: it costs minutes under the checker.
-THREADED=(acquisition_tests recording_tests plotconsumers_tests plotwindow_tests analysisconsumers_tests docks_tests app_tests)
+# The test programs whose threads the thread checker watches, the whole-window test too.
+THREADED=(acquisition_tests recording_tests plotconsumers_tests plotwindow_tests analysisconsumers_tests docks_tests app_tests xvfb_tests)
 
 # Tests that passed only on their second run, printed at the end whatever happens, so a
 # flaky test or a missed deadline is seen.
