@@ -1,4 +1,5 @@
 #include "curve.h"
+#include "envelopecurve.h"
 #include "protocoldataplot.h"
 
 #include <benchmark/benchmark.h>
@@ -60,7 +61,54 @@ void BM_LivePlotCanvasDraw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A gap-free live screen: 8192 points of a noisy square wave, one plot's worth of a
+// 16-channel screen, drawn on a canvas `width` pixels wide by every point (0) or by the
+// column envelope the live plots use (1).
+void BM_LiveScreenCanvasDraw(benchmark::State& state) {
+    constexpr int ScreenPoints = 8192;
+    const bool envelope = state.range(0) != 0;
+    const int width = static_cast<int>(state.range(1));
+    static double x[ScreenPoints];
+    static double y[ScreenPoints];
+    unsigned int seed = 1;
+    for (int i = 0; i < ScreenPoints; i++) {
+        seed = seed * 1103515245u + 12345u;
+        x[i] = i / 8192.0;
+        y[i] = ((i / 400) % 2 == 0 ? -1.0 : 1.0) + ((seed >> 16) % 100) / 500.0;
+    }
+    ProtocolDataPlot plot(0, nullptr, "Current 1", "");
+    dvkCommLib::RangedMeasurement_t range;
+    range.min = -2.0;
+    range.max = 2.0;
+    range.prefix = 2;
+    range.unit = "A";
+    plot.initializeRange(range);
+    plot.onDurationUpdated(1.0);
+    Curve* curve = envelope ? new EnvelopeCurve(0, 1.0) : new Curve(0, 1.0);
+    curve->setRawSamples(x, y, ScreenPoints);
+    curve->attach(&plot);
+    plot.resize(width, 250);
+    plot.show();
+    QCoreApplication::processEvents();
+
+    QImage image(plot.canvas()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        plot.drawCanvas(&painter);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
+
+BENCHMARK(BM_LiveScreenCanvasDraw)
+    ->ArgNames({"envelope", "width"})
+    ->Args({0, 400})
+    ->Args({1, 400})
+    ->Args({0, 1500})
+    ->Args({1, 1500})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_LivePlotCanvasDraw)
     ->ArgNames({"curveType", "shape"})

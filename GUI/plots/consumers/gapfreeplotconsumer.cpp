@@ -1,6 +1,6 @@
 #include "gapfreeplotconsumer.h"
 
-#include "curve.h"
+#include "envelopecurve.h"
 #include "screenaxis.h"
 
 namespace {
@@ -15,10 +15,10 @@ GapFreePlotConsumer::GapFreePlotConsumer(DeviceDataProducer* producer, unsigned 
     handover(static_cast<int>(voltageChannels), static_cast<int>(currentChannels)) {
     protocolType = ProtocolTypeGapFree;
     for (unsigned int i = 0; i < currentChannels; i++) {
-        currentCurves.append(new Curve(TraceCurve, TracePenWidth));
+        currentCurves.append(new EnvelopeCurve(TraceCurve, TracePenWidth));
     }
     for (unsigned int i = 0; i < voltageChannels; i++) {
-        voltageCurves.append(new Curve(TraceCurve, TracePenWidth));
+        voltageCurves.append(new EnvelopeCurve(TraceCurve, TracePenWidth));
     }
     updateTimeAxis();
 }
