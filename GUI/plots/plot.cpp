@@ -11,8 +11,12 @@
 #include <qwt_scale_widget.h>
 #include <qwt_text_label.h>
 
+#include <QApplication>
 #include <QResizeEvent>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -276,6 +280,31 @@ void Plot::resizeEvent(QResizeEvent* event) {
 void Plot::drawCanvas(QPainter* painter) {
     QwtPlot::drawCanvas(painter);
     resizeEvent(nullptr);
+}
+
+void Plot::replotStrip(double xFrom, double xTo) {
+    auto* plotCanvas = qobject_cast<QwtPlotCanvas*>(canvas());
+    const QwtScaleDiv xDiv = axisScaleDiv(QwtPlot::xBottom);
+    const QwtScaleDiv yDiv = axisScaleDiv(QwtPlot::yLeft);
+    updateAxes();
+    QApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+    if (plotCanvas == nullptr || axisScaleDiv(QwtPlot::xBottom) != xDiv || axisScaleDiv(QwtPlot::yLeft) != yDiv) {
+        replot();
+        return;
+    }
+    // The backing store is drawn whole at the next paint; only the strip is shown. A pixel
+    // and the pen's width more on each side take the joins into the strip's neighbours.
+    plotCanvas->invalidateBackingStore();
+    const QwtScaleMap map = canvasMap(QwtPlot::xBottom);
+    const double a = map.transform(xFrom);
+    const double b = map.transform(xTo);
+    const QRect contents = plotCanvas->contentsRect();
+    const double left = std::max(std::min(a, b) - 3.0, double(contents.left()));
+    const double right = std::min(std::max(a, b) + 3.0, double(contents.right()));
+    if (left <= right) {
+        plotCanvas->update(QRect(QPoint(int(std::floor(left)), contents.top()),
+                                 QPoint(int(std::ceil(right)), contents.bottom())));
+    }
 }
 
 void Plot::updateTicksAndLabels(bool deferReplot) {

@@ -132,6 +132,7 @@ TEST(GapFreeHandover, TheDisplayTakesWhatWasPostedAndTheNewestAxis) {
     handover.postAxis(axis.data(), 10);
     handover.postFrames(voltages, currents, 2, 5);
     ASSERT_TRUE(handover.take());
+    EXPECT_TRUE(handover.tookAxis());
     EXPECT_EQ(handover.points(), 10);
     EXPECT_EQ(handover.timeAxis()[9], 4.5);
     EXPECT_EQ((*handover.currentBuffers())[1][1], 0.0);
@@ -145,6 +146,9 @@ TEST(GapFreeHandover, TheDisplayTakesWhatWasPostedAndTheNewestAxis) {
     handover.postFrames(voltages, currents, 7, 8);
     handover.postFrames(voltages, currents, 0, 1);
     ASSERT_TRUE(handover.take());
+    EXPECT_FALSE(handover.tookAxis());
+    EXPECT_EQ(handover.takenFrom(), 0);
+    EXPECT_EQ(handover.takenTo(), 8);
     EXPECT_EQ(handover.points(), 10);
     for (int i : {0, 7}) {
         EXPECT_EQ((*handover.currentBuffers())[0][i], 2.0) << i;

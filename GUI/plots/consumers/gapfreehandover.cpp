@@ -49,6 +49,11 @@ void GapFreeHandover::postFrames(const QVector<double*>& voltages, const QVector
 bool GapFreeHandover::take() {
     std::lock_guard<std::mutex> lock(mutex);
     const bool changed = axisChanged || dirtyFrom < dirtyTo;
+    if (changed) {
+        tookNewAxis = axisChanged;
+        tookFrom = dirtyFrom;
+        tookTo = dirtyTo;
+    }
     if (axisChanged) {
         std::copy(shared.axis.get(), shared.axis.get() + shared.points, display.axis.get());
         display.points = shared.points;

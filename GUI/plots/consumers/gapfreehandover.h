@@ -26,6 +26,11 @@ public:
     // --- GUI thread ---
     // Brings the display up to date; true when anything changed.
     bool take();
+    // What the last take that changed anything brought: a new time axis, or else the
+    // positions [takenFrom, takenTo) of every buffer.
+    bool tookAxis() const { return tookNewAxis; }
+    int takenFrom() const { return tookFrom; }
+    int takenTo() const { return tookTo; }
     double* timeAxis() { return display.axis.get(); }
     QVector<double*>* voltageBuffers() { return &display.voltageViews; }
     QVector<double*>* currentBuffers() { return &display.currentViews; }
@@ -50,6 +55,9 @@ private:
     int dirtyTo = 0;
 
     Screen display;
+    bool tookNewAxis = false;
+    int tookFrom = 0;
+    int tookTo = 0;
 };
 
 #endif

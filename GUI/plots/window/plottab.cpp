@@ -5,6 +5,7 @@
 #include "episodicplotconsumer.h"
 #include "gapfreeplotconsumer.h"
 #include "protocolsubplot.h"
+#include "readoutpacer.h"
 #include "startedprotocol.h"
 #include "windowzooms.h"
 
@@ -19,7 +20,12 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The live plots' frames: at most 25 a second.
+constexpr int FrameIntervalMs = 40;
 
 // The consumers' queued signals carry these; Qt must know them to copy the arguments.
 void registerQueuedTypes() {
@@ -120,10 +126,11 @@ void PlotTab::createGapFreeLayout() {
     gapFreeLayout = createSplitter(gapFreeCurrent, gapFreeVoltage);
     gapFreeCurrentCurves = gapFreeConsumer->getCurrentCurves();
     gapFreeVoltageCurves = gapFreeConsumer->getVoltageCurves();
+    gapFreeFrames = new ReadoutPacer(this, FrameIntervalMs);
     // Before the plots hear of a new range and replot, the history rescaled in it is taken;
     // these connections come first, so they run first.
     for (auto rangeUpdated : {&PlotConsumer::currentRangeUpdated, &PlotConsumer::voltageRangeUpdated}) {
-        connect(gapFreeConsumer, rangeUpdated, this, [this] { showGapFreeDisplay(); });
+        connect(gapFreeConsumer, rangeUpdated, this, [this] { takeGapFreeDisplay(true); });
     }
     for (int d = 0; d < currentChannels; d++) {
         addPlot(gapFreeCurrent, voltageChannels + d, d, currentChannels, "Current");
@@ -251,23 +258,56 @@ void PlotTab::onSetGapFreeData(double* /*timeValues*/, QVector<double*>* /*volta
                                QVector<double*>* /*currentValues*/, int /*dataSize*/) {
     // The arrays are the display's, and the display may already hold a newer axis than this
     // notice tells of: its own sizes are the ones drawn.
-    showGapFreeDisplay();
+    takeGapFreeDisplay(true);
 }
 
 void PlotTab::onGapFreeDataUpdated() {
-    showGapFreeDisplay();
+    takeGapFreeDisplay(false);
+}
+
+void PlotTab::takeGapFreeDisplay(bool whole) {
+    if (!showGapFreeDisplay()) {
+        return;
+    }
+    const GapFreeHandover& display = gapFreeConsumer->getDisplay();
+    if (whole || display.tookAxis()) {
+        gapFreeStrip.whole = true;
+    } else {
+        gapFreeStrip.from = std::min(gapFreeStrip.from, display.takenFrom());
+        gapFreeStrip.to = std::max(gapFreeStrip.to, display.takenTo());
+    }
+    gapFreeFrames->change([this] { drawGapFreeFrame(); });
+}
+
+void PlotTab::drawGapFreeFrame() {
+    const Strip strip = gapFreeStrip;
+    gapFreeStrip = Strip();
+    if (strip.whole || gapFreeShownPoints <= 0) {
+        for (ProtocolDataPlot* plot : gapFreePlotsByChannel) {
+            plot->replot();
+        }
+        return;
+    }
+    if (strip.from >= strip.to) {
+        return;
+    }
+    // From the point before the first new one (its join) to the old point after the newest.
+    const double* axis = gapFreeConsumer->getDisplay().timeAxis();
+    const int last = gapFreeShownPoints - 1;
+    const double xFrom = axis[std::clamp(strip.from - 1, 0, last)];
+    const double xTo = axis[std::clamp(strip.to, 0, last)];
     for (ProtocolDataPlot* plot : gapFreePlotsByChannel) {
-        plot->replot();
+        plot->replotStrip(xFrom, xTo);
     }
 }
 
-void PlotTab::showGapFreeDisplay() {
+bool PlotTab::showGapFreeDisplay() {
     if (!gapFreeConsumer->takeDisplay()) {
-        return;
+        return false;
     }
     GapFreeHandover& display = gapFreeConsumer->getDisplay();
     if (display.points() == gapFreeShownPoints) {
-        return; // the curves read the display's arrays in place
+        return true; // the curves read the display's arrays in place
     }
     gapFreeShownPoints = display.points();
     const auto point = [this, &display](const QVector<Curve*>& curves, const QVector<double*>& values) {
@@ -277,6 +317,7 @@ void PlotTab::showGapFreeDisplay() {
     };
     point(*gapFreeVoltageCurves, *display.voltageBuffers());
     point(*gapFreeCurrentCurves, *display.currentBuffers());
+    return true;
 }
 
 void PlotTab::onCurrentRangeChanged(dvkCommLib::RangedMeasurement_t newCurrentRange) {

@@ -4,6 +4,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <limits>
+
 #include "measurement.h"
 #include "protocoldataplot.h"
 
@@ -24,6 +26,7 @@ class QPushButton;
 class QSpinBox;
 class QSplitter;
 class QwtPlotDirectPainter;
+class ReadoutPacer;
 class StartedProtocol;
 
 // What the window needs of the connected device, read once at construction.
@@ -104,10 +107,16 @@ private:
     QSplitter* createSplitter(Kind& current, Kind& voltage);
     ProtocolSubPlot* addPlot(Kind& kind, int channelIdx, int d, int channels, const QString& name);
     void connectGapFreePlot(ProtocolDataPlot* plot, bool current);
-    // Gap-free data: takes what the consumer handed over into its display, which the curves
-    // draw in place, and replots.
+    // Gap-free data: every notice takes what the consumer handed over into its display, which
+    // the curves draw in place, and asks for a frame. Frames come at most every
+    // FrameIntervalMs, so notices that pile up while the GUI thread is busy cost one frame,
+    // and a frame puts on the screen only the strip of each plot that changed since the
+    // last (the whole plots after a new time axis or range, when `whole`).
     void onGapFreeDataUpdated();
-    void showGapFreeDisplay();
+    void takeGapFreeDisplay(bool whole);
+    void drawGapFreeFrame();
+    // Takes the display; true when anything changed.
+    bool showGapFreeDisplay();
     void connectEpisodicPlot(ProtocolDataPlot* plot, bool current);
     void connectPlotZooms();
     void connectPlotTriggerMarkers();
@@ -159,6 +168,14 @@ private:
 
     // Points of the gap-free display the curves were last pointed at.
     int gapFreeShownPoints = -1;
+    // What the next gap-free frame shows: display positions [from, to), or the whole plots.
+    struct Strip {
+        int from = std::numeric_limits<int>::max();
+        int to = 0;
+        bool whole = false;
+    };
+    ReadoutPacer* gapFreeFrames = nullptr;
+    Strip gapFreeStrip;
 
     // Episodic drawing; nothing is drawn before the first protocol start.
     bool protocolStarted = false;
