@@ -12,52 +12,87 @@
 
 namespace {
 
-// To whole pixels as Qwt's own mapping rounds them: halves away from zero.
+// To whole pixels as Qwt's own mapping rounds them: halves away from zero. std::floor is a
+// library call on the baseline x86-64 this is built for, and this runs for every point;
+// pixel positions are far inside a long long.
 double roundPixel(double v) {
-    return v >= 0.0 ? std::floor(v + 0.5) : std::ceil(v - 0.5);
+    const double a = std::abs(v) + 0.5;
+    if (!(a < 1e15)) {
+        return v >= 0.0 ? std::floor(v + 0.5) : std::ceil(v - 0.5);
+    }
+    const double r = static_cast<double>(static_cast<long long>(a));
+    return v >= 0.0 ? r : -r;
 }
 
-// The column being gathered: its first, lowest, highest and last point, by index.
+// The column being gathered: its first, lowest, highest and last point's value.
 struct Column {
     double x = 0.0;
-    int first = 0;
-    int low = 0;
-    int high = 0;
-    int last = 0;
+    double firstY = 0.0;
     double lowY = 0.0;
     double highY = 0.0;
+    double lastY = 0.0;
+    bool lowFirst = false;
 };
 
-// Raw arrays when the series has them (the live screens do), else the sample() calls.
-class Samples {
-public:
-    explicit Samples(const QwtSeriesData<QPointF>& data) : data(data) {
-        if (const auto* raw = dynamic_cast<const QwtCPointerData*>(&data)) {
-            xs = raw->xData();
-            ys = raw->yData();
-        }
-    }
-    double x(int i) const { return xs != nullptr ? xs[i] : data.sample(static_cast<size_t>(i)).x(); }
-    double y(int i) const { return ys != nullptr ? ys[i] : data.sample(static_cast<size_t>(i)).y(); }
-
-private:
-    const QwtSeriesData<QPointF>& data;
-    const double* xs = nullptr;
-    const double* ys = nullptr;
-};
-
-void appendColumn(QPolygonF& out, const Column& c, const Samples& samples, const QwtScaleMap& yMap) {
+void appendColumn(QPolygonF& out, const Column& c, const QwtScaleMap& yMap) {
     const auto add = [&](double y) {
         const QPointF p(c.x, roundPixel(yMap.transform(y)));
         if (out.isEmpty() || out.last() != p) {
             out.append(p);
         }
     };
-    const bool lowFirst = c.low < c.high;
-    add(samples.y(c.first));
-    add(lowFirst ? c.lowY : c.highY);
-    add(lowFirst ? c.highY : c.lowY);
-    add(samples.y(c.last));
+    add(c.firstY);
+    add(c.lowFirst ? c.lowY : c.highY);
+    add(c.lowFirst ? c.highY : c.lowY);
+    add(c.lastY);
+}
+
+// `x(i)` and `y(i)` give the values of point i.
+template <typename X, typename Y>
+void gather(QPolygonF& out, const QwtScaleMap& xMap, const QwtScaleMap& yMap, int from, int to, X x, Y y) {
+    Column c;
+    c.x = roundPixel(xMap.transform(x(from)));
+    c.firstY = c.lowY = c.highY = c.lastY = y(from);
+    for (int i = from + 1; i <= to; i++) {
+        // Most points fall into the column of the one before.
+        const double tx = xMap.transform(x(i));
+        const double px = std::abs(tx - c.x) < 0.5 ? c.x : roundPixel(tx);
+        const double v = y(i);
+        if (px != c.x) {
+            appendColumn(out, c, yMap);
+            c.x = px;
+            c.firstY = c.lowY = c.highY = c.lastY = v;
+            c.lowFirst = false;
+            continue;
+        }
+        c.lastY = v;
+        if (v < c.lowY) {
+            c.lowY = v;
+            c.lowFirst = false; // the new low comes after the high
+        } else if (v > c.highY) {
+            c.highY = v;
+            c.lowFirst = true;
+        }
+    }
+    appendColumn(out, c, yMap);
+}
+
+// Narrows [from, to] of raw arrays of increasing x to the points within the painter's clip,
+// with the whole columns at its edges and one point beyond for the joins.
+void clipToPainter(const QPainter* painter, const QwtScaleMap& xMap, const QwtSeriesData<QPointF>& data, int& from,
+                   int& to) {
+    const auto* raw = dynamic_cast<const QwtCPointerData*>(&data);
+    if (!painter->hasClipping() || raw == nullptr || !(raw->xData()[from] <= raw->xData()[to])) {
+        return;
+    }
+    const QRectF clip = painter->clipBoundingRect();
+    const double a = xMap.invTransform(clip.left() - 2.0);
+    const double b = xMap.invTransform(clip.right() + 2.0);
+    const double* xs = raw->xData();
+    const double* first = std::lower_bound(xs + from, xs + to + 1, std::min(a, b));
+    const double* last = std::upper_bound(first, xs + to + 1, std::max(a, b));
+    from = std::max(from, static_cast<int>(first - xs) - 1);
+    to = std::min(to, static_cast<int>(last - xs));
 }
 
 } // namespace
@@ -68,29 +103,16 @@ QPolygonF columnEnvelope(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const
     if (from > to) {
         return out;
     }
-    const Samples samples(data);
     out.reserve(static_cast<int>(std::min(to - from + 1.0, 4.0 * (std::abs(xMap.pDist()) + 2.0))));
-    Column c;
-    for (int i = from; i <= to; i++) {
-        const double x = roundPixel(xMap.transform(samples.x(i)));
-        const double y = samples.y(i);
-        if (i == from || x != c.x) {
-            if (i != from) {
-                appendColumn(out, c, samples, yMap);
-            }
-            c = {x, i, i, i, i, y, y};
-            continue;
-        }
-        c.last = i;
-        if (y < c.lowY) {
-            c.low = i;
-            c.lowY = y;
-        } else if (y > c.highY) {
-            c.high = i;
-            c.highY = y;
-        }
+    // The live screens hand over raw arrays; other series go through sample().
+    if (const auto* raw = dynamic_cast<const QwtCPointerData*>(&data)) {
+        const double* xs = raw->xData();
+        const double* ys = raw->yData();
+        gather(out, xMap, yMap, from, to, [xs](int i) { return xs[i]; }, [ys](int i) { return ys[i]; });
+    } else {
+        const auto at = [&data](int i) { return data.sample(static_cast<size_t>(i)); };
+        gather(out, xMap, yMap, from, to, [&at](int i) { return at(i).x(); }, [&at](int i) { return at(i).y(); });
     }
-    appendColumn(out, c, samples, yMap);
     return out;
 }
 
@@ -104,6 +126,7 @@ void EnvelopeCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const 
         Curve::drawLines(painter, xMap, yMap, canvasRect, from, to);
         return;
     }
+    clipToPainter(painter, xMap, *data(), from, to);
     QPolygonF line = columnEnvelope(xMap, yMap, *data(), from, to);
     if (testPaintAttribute(ClipPolygons)) {
         const qreal pw = std::max(qreal(1.0), painter->pen().widthF());

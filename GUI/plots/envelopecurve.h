@@ -18,7 +18,8 @@ QPolygonF columnEnvelope(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const
 // A trace curve of many more points than its plot has pixel columns (a live screen of
 // 8192 points in a few hundred columns): on a raster painter it maps and strokes only each
 // column's envelope, for the same picture at a fraction of the cost. Other painters (print,
-// vector export) get every point.
+// vector export) get every point. Its x must not decrease (a time axis): given raw arrays,
+// it draws only the points within the painter's clip, so a strip costs a strip.
 class EnvelopeCurve : public Curve {
 public:
     using Curve::Curve;

@@ -12,6 +12,7 @@
 #include <qwt_text_label.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -292,19 +293,29 @@ void Plot::replotStrip(double xFrom, double xTo) {
         replot();
         return;
     }
-    // The backing store is drawn whole at the next paint; only the strip is shown. A pixel
-    // and the pen's width more on each side take the joins into the strip's neighbours.
-    plotCanvas->invalidateBackingStore();
+    // A few pixels more on each side take the joins and the pen into the strip.
     const QwtScaleMap map = canvasMap(QwtPlot::xBottom);
     const double a = map.transform(xFrom);
     const double b = map.transform(xTo);
     const QRect contents = plotCanvas->contentsRect();
     const double left = std::max(std::min(a, b) - 3.0, double(contents.left()));
     const double right = std::min(std::max(a, b) + 3.0, double(contents.right()));
-    if (left <= right) {
-        plotCanvas->update(QRect(QPoint(int(std::floor(left)), contents.top()),
-                                 QPoint(int(std::ceil(right)), contents.bottom())));
+    if (!(left <= right)) {
+        return; // the change is outside the view
     }
+    const QRect strip(QPoint(int(std::floor(left)), contents.top()), QPoint(int(std::ceil(right)), contents.bottom()));
+    // The canvas keeps its picture in a backing store: the strip is drawn again there, as the
+    // canvas draws it whole. Without a store of the canvas's size the next paint draws it.
+    auto* store = const_cast<QPixmap*>(plotCanvas->backingStore());
+    if (store == nullptr || store->isNull() || store->size() != plotCanvas->size() * store->devicePixelRatio()) {
+        plotCanvas->invalidateBackingStore();
+    } else {
+        QPainter painter(store);
+        painter.setClipRect(strip);
+        painter.fillRect(strip, canvasBackground());
+        drawCanvas(&painter);
+    }
+    plotCanvas->update(strip);
 }
 
 void Plot::updateTicksAndLabels(bool deferReplot) {

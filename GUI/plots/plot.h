@@ -53,8 +53,8 @@ public:
     void drawCanvas(QPainter* painter) override;
 
     // Like replot(), but with unchanged axes only the canvas strip between the plot
-    // positions xFrom and xTo goes to the screen: the rest shows the same as before, and
-    // the corner labels outside the strip need no repaint.
+    // positions xFrom and xTo is drawn again and goes to the screen: the rest shows the same
+    // as before, and the corner labels outside the strip need no repaint.
     void replotStrip(double xFrom, double xTo);
 
 public slots:

@@ -63,11 +63,13 @@ void BM_LivePlotCanvasDraw(benchmark::State& state) {
 
 // A gap-free live screen: 8192 points of a noisy square wave, one plot's worth of a
 // 16-channel screen, drawn on a canvas `width` pixels wide by every point (0) or by the
-// column envelope the live plots use (1).
+// column envelope the live plots use (1), whole or (strip 1) only a strip of a tenth of the
+// width, as a frame of new data draws it.
 void BM_LiveScreenCanvasDraw(benchmark::State& state) {
     constexpr int ScreenPoints = 8192;
     const bool envelope = state.range(0) != 0;
     const int width = static_cast<int>(state.range(1));
+    const bool strip = state.range(2) != 0;
     static double x[ScreenPoints];
     static double y[ScreenPoints];
     unsigned int seed = 1;
@@ -92,9 +94,11 @@ void BM_LiveScreenCanvasDraw(benchmark::State& state) {
     QCoreApplication::processEvents();
 
     QImage image(plot.canvas()->size(), QImage::Format_RGB32);
+    const QRect clip = strip ? QRect(image.width() / 2, 0, image.width() / 10, image.height()) : image.rect();
     for (auto _ : state) {
-        image.fill(Qt::white);
         QPainter painter(&image);
+        painter.setClipRect(clip);
+        painter.fillRect(clip, Qt::white);
         plot.drawCanvas(&painter);
     }
     state.SetItemsProcessed(state.iterations());
@@ -103,11 +107,13 @@ void BM_LiveScreenCanvasDraw(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_LiveScreenCanvasDraw)
-    ->ArgNames({"envelope", "width"})
-    ->Args({0, 400})
-    ->Args({1, 400})
-    ->Args({0, 1500})
-    ->Args({1, 1500})
+    ->ArgNames({"envelope", "width", "strip"})
+    ->Args({0, 400, 0})
+    ->Args({1, 400, 0})
+    ->Args({1, 400, 1})
+    ->Args({0, 1500, 0})
+    ->Args({1, 1500, 0})
+    ->Args({1, 1500, 1})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_LivePlotCanvasDraw)
