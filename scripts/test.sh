@@ -12,8 +12,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$ROOT/scripts/
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/scripts/ubsan.supp"
 # The first report ends its test program, so a report always fails a test. Qt is not built
-# with the thread checker: its memory calls are left out (the suppressions say why).
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/tsan.supp"
+# with the thread checker: its memory calls are left out (the suppressions say why). A longer
+# history lets a report restore the earlier access's stack, which the suppressions match.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=5:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/tsan.supp"
 
 # The test programs whose threads the thread checker watches, the whole-window test too.
 THREADED=(acquisition_tests recording_tests plotconsumers_tests plotwindow_tests analysisconsumers_tests docks_tests app_tests xvfb_tests)
