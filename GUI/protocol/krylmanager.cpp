@@ -95,9 +95,10 @@ QStringRef tagName(const QString& text, KrylTypeLine_t& kind) {
     return QStringRef();
 }
 
-} // namespace
 
-void KrylManager::load(const QByteArray& bytes) {
+// Calls `take(line, depth)` for every line of the text, tabs counted off.
+template <typename Take>
+void splitLines(const QByteArray& bytes, Take take) {
     const char* const data = bytes.constData();
     const int size = bytes.size();
     int pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
@@ -114,13 +115,24 @@ void KrylManager::load(const QByteArray& bytes) {
         while (pos + depth < end && data[pos + depth] == '\t') {
             ++depth;
         }
-        const QString line = cache.take(data + pos + depth, end - pos - depth);
+        take(cache.take(data + pos + depth, end - pos - depth), depth);
+        pos = next;
+    }
+}
+
+} // namespace
+
+void KrylManager::load(const QByteArray& bytes) {
+    splitLines(bytes, [this](const QString& line, int depth) {
         lines << line;
         depths << depth;
         ++lineCount;
         takeVersion(line);
-        pos = next;
-    }
+    });
+}
+
+void KrylManager::insertText(const QByteArray& text) {
+    splitLines(text, [this](const QString& line, int depth) { insertLine(cursor++, line, depth); });
 }
 
 // One pass over the whole document: every closing tag closes the innermost open section,

@@ -55,6 +55,19 @@ public:
 
     QStringList getProtocolsList(QString list);
 
+    // Where a walk stands, to come back to after looking ahead.
+    struct Place {
+        int cursor = 0;
+        QStringList openNames;
+        QList<int> openDepths;
+    };
+    Place place() const;
+    void goBack(const Place& place);
+    // The lines from the cursor up to the closing tag of the open section `tag` at `level`,
+    // as the file holds them (tabs, line feeds); the cursor then stands on that closing tag.
+    // False, with the walk's status, when the section does not close.
+    bool takeSectionRest(QString tag, int level, QByteArray& text, KrylStatus_t& status);
+
     // Editing at the cursor.
     bool goToParentTag(QString tag, int level, KrylStatus_t& status);
     bool createSection(QString tag, int level, QString parent, KrylStatus_t& status);
@@ -69,6 +82,9 @@ public:
     bool createProtocolNameSection(QString name, QString list, KrylStatus_t& status);
     void addLineAndAdvance(QString text, int depth);
     void copyLineAndAdvance(KrylManager* destination);
+    // Lines of protocol file text (as takeSectionRest gives them) put in at the cursor, which
+    // moves past them.
+    void insertText(const QByteArray& text);
 
     bool removeSection(QString tag, int level, QString parent, KrylStatus_t& status);
     bool removeSectionByName(QString tag, int level, QString name, QString parent, KrylStatus_t& status);

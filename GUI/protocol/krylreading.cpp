@@ -212,3 +212,28 @@ QStringList KrylManager::getProtocolsList(QString list) {
     }
     return names;
 }
+
+KrylManager::Place KrylManager::place() const {
+    return Place{cursor, openTagNames, openTagDepths};
+}
+
+void KrylManager::goBack(const Place& place) {
+    cursor = place.cursor;
+    openTagNames = place.openNames;
+    openTagDepths = place.openDepths;
+}
+
+bool KrylManager::takeSectionRest(QString tag, int level, QByteArray& text, KrylStatus_t& status) {
+    const int first = cursor;
+    // No parent: the section's own closing tag is the only way out.
+    if (!reachSectionEnd(tag, level, QString(), status)) {
+        return false;
+    }
+    QString lineText;
+    for (int i = first; i < cursor; ++i) {
+        lineText += addTabs(lines.at(i), depths.at(i));
+        lineText += QLatin1Char('\n');
+    }
+    text = lineText.toUtf8();
+    return true;
+}

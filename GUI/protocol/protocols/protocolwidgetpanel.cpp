@@ -89,6 +89,7 @@ void ProtocolWidget::populatePropertyDialog() {
     if (panel == nullptr || panelFilled) {
         return;
     }
+    ensureEditor();
     name = editor->getName();
 
     panelNameBox = new QLineEdit(name);
