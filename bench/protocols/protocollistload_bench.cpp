@@ -1,6 +1,7 @@
 // A protocol list built on a large "last" file: what Connect waits for. The file holds copies
 // of the shipped default protocols; the figures are the load rate and the peak memory of the
-// load over the file's size (goals: at least 5 MB/s, at most 10 times the file).
+// load over the file's size (goals: at least 5 MB/s, at most 10 times the file). The small files
+// show the fixed part: the stop protocols' editors and the amplifier's settling wait.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -82,7 +83,7 @@ void BM_LoadProtocolList(benchmark::State& state) {
     state.counters["file_MB"] = bytes.size() / 1e6;
     state.counters["peak_per_file"] = peak / bytes.size();
 }
-BENCHMARK(BM_LoadProtocolList)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadProtocolList)->Arg(200)->Arg(400)->Arg(4000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What one protocol costs before its body is read: the protocol and its editor, built for
 // every protocol of a list at loading. Time and memory per protocol.
