@@ -20,7 +20,7 @@ void KrylManager::insertLine(int index, const QString& text, int depth) {
 
 bool KrylManager::goToParentTag(QString tag, int level, KrylStatus_t& status) {
     KrylTypeLine_t kind;
-    QString name;
+    QStringRef name;
     int depth = 0;
     while (walkStep(kind, name, depth, status)) {
         if (kind == KrylOpeningTag && name == tag && depth == level) {

@@ -78,24 +78,6 @@ private:
     std::vector<Slot> table = std::vector<Slot>(SlotCount);
 };
 
-// The name of a tag line as a view; a null view for values and processing instructions.
-QStringRef tagName(const QString& text, KrylTypeLine_t& kind) {
-    kind = KrylValue;
-    if (!text.startsWith(QLatin1Char('<')) || !text.endsWith(QLatin1Char('>'))) {
-        return QStringRef();
-    }
-    KrylManager::tagType(text, kind);
-    const int size = text.size();
-    if (kind == KrylClosingTag) {
-        return QStringRef(&text, 2, size - 3);
-    }
-    if (kind == KrylOpeningTag) {
-        return QStringRef(&text, 1, size - 2);
-    }
-    return QStringRef();
-}
-
-
 // Calls `take(line, depth)` for every line of the text, tabs counted off.
 template <typename Take>
 void splitLines(const QByteArray& bytes, Take take) {
@@ -144,8 +126,11 @@ KrylLoadFault_t KrylManager::checkStructure() {
     bool listFound = false;
     for (int i = 0; i < lineCount; ++i) {
         KrylTypeLine_t kind;
-        const QStringRef name = tagName(lines.at(i), kind);
+        const QStringRef name = lineTag(lines.at(i), kind);
         const int depth = depths.at(i);
+        if (kind == KrylValue || kind == KrylProcessingInstruction) {
+            continue;
+        }
         if (kind == KrylOpeningTag) {
             if (openNames.size() >= kryl::maxNesting) {
                 return KrylLoadTooDeep;
@@ -205,7 +190,7 @@ bool KrylManager::fileHeldProtocols() const {
     return protocolsFound;
 }
 
-bool KrylManager::closesInnermost(const QString& name, int depth) const {
+bool KrylManager::closesInnermost(const QStringRef& name, int depth) const {
     return !openTagNames.isEmpty() && openTagNames.last() == name && openTagDepths.last() == depth;
 }
 

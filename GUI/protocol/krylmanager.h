@@ -107,10 +107,13 @@ private:
     // Reads the line under the cursor and steps past it, keeping the stack of open sections.
     // False, with the status set, at the end of the lines or on a closing tag that closes
     // nothing open; the cursor then stays where it was.
-    bool walkStep(KrylTypeLine_t& kind, QString& name, int& depth, KrylStatus_t& status);
+    bool walkStep(KrylTypeLine_t& kind, QStringRef& name, int& depth, KrylStatus_t& status);
+    // tagType without a copy: the tag's name (a value's whole text) as a view of the line.
+    // Walks step over every line, and a copy each was most of their cost.
+    static QStringRef lineTag(const QString& text, KrylTypeLine_t& kind);
     bool walkToOpening(const QString* wanted, QString& found, int level, const QString& parent,
                        KrylStatus_t& status);
-    bool closesInnermost(const QString& name, int depth) const;
+    bool closesInnermost(const QStringRef& name, int depth) const;
     void pushTag(const QString& name, int depth);
     void popTag();
     void insertLine(int index, const QString& text, int depth);
