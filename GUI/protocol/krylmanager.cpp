@@ -191,11 +191,16 @@ bool KrylManager::fileHeldProtocols() const {
 }
 
 bool KrylManager::closesInnermost(const QStringRef& name, int depth) const {
-    return !openTagNames.isEmpty() && openTagNames.last() == name && openTagDepths.last() == depth;
+    return !openTagNames.isEmpty() && innermostName() == name && openTagDepths.last() == depth;
 }
 
-void KrylManager::pushTag(const QString& name, int depth) {
-    openTagNames << name;
+QStringRef KrylManager::innermostName() const {
+    const QString& line = openTagNames.last();
+    return line.midRef(1, line.size() - 2);
+}
+
+void KrylManager::pushTag(const QString& openingLine, int depth) {
+    openTagNames << openingLine;
     openTagDepths << depth;
 }
 

@@ -114,7 +114,9 @@ private:
     bool walkToOpening(const QString* wanted, QString& found, int level, const QString& parent,
                        KrylStatus_t& status);
     bool closesInnermost(const QStringRef& name, int depth) const;
-    void pushTag(const QString& name, int depth);
+    // The innermost open section's name, out of its opening line.
+    QStringRef innermostName() const;
+    void pushTag(const QString& openingLine, int depth);
     void popTag();
     void insertLine(int index, const QString& text, int depth);
     bool removeFoundSection(const QString& tag, int level, const QString& parent, KrylStatus_t& status);
@@ -132,6 +134,7 @@ private:
     bool protocolsFound = false;
     // The file was refused and holds something: writeToFile() leaves it alone.
     bool keepFile = false;
+    // Open sections as their opening lines (shared with `lines`: a walk copies no name).
     QStringList openTagNames;
     QList<int> openTagDepths;
     int cursor = 0;

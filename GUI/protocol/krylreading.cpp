@@ -22,7 +22,7 @@ bool KrylManager::walkStep(KrylTypeLine_t& kind, QStringRef& name, int& depth, K
     name = lineTag(lines.at(cursor), kind);
     depth = depths.at(cursor);
     if (kind == KrylOpeningTag) {
-        pushTag(name.toString(), depth);
+        pushTag(lines.at(cursor), depth);
     } else if (kind == KrylClosingTag) {
         if (!closesInnermost(name, depth)) {
             status = KrylFormatError;
@@ -41,7 +41,7 @@ bool KrylManager::walkToOpening(const QString* wanted, QString& found, int level
     int depth = 0;
     while (walkStep(kind, name, depth, status)) {
         if (kind == KrylOpeningTag && (wanted == nullptr || (name == *wanted && depth == level))) {
-            found = openTagNames.last();
+            found = name.toString();
             status = KrylTagFound;
             return true;
         }
@@ -114,7 +114,7 @@ bool KrylManager::closingTagFound(QString tag, int level, QString parent, KrylSt
         return false;
     }
     if (kind == KrylOpeningTag) {
-        pushTag(name.toString(), depth);
+        pushTag(lines.at(cursor), depth);
     }
     status = KrylLineToCopy;
     return false;
