@@ -66,6 +66,9 @@ void BM_LoadProtocolList(benchmark::State& state) {
         last.open(QIODevice::WriteOnly);
         last.write(bytes);
     }
+    // Once before measuring: the first list of a process also sets up fonts, styles and
+    // pictures, which the program has done long before Connect.
+    std::make_unique<VoltageProtocolList>(&lib, nullptr, nullptr).reset();
     double peak = 0.0;
     for (auto _ : state) {
         MemoryPeak memory;
@@ -85,8 +88,8 @@ void BM_LoadProtocolList(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadProtocolList)->Arg(200)->Arg(400)->Arg(4000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What one protocol costs before its body is read: the protocol and its editor, built for
-// every protocol of a list at loading. Time and memory per protocol.
+// What one protocol of a list costs before its body is read: the protocol alone, its editor
+// waits until it is needed. Time and memory per protocol.
 void BM_BuildEmptyProtocol(benchmark::State& state) {
     dvkCommLib::CommLib lib;
     if (lib.connect("Dravik Demo") != dvkCommLib::Success) {

@@ -41,7 +41,8 @@ class CommLib;
 }
 
 // One stimulation protocol: a row of its list and the owner of the editor that holds its
-// values. The editor's preview pushes what it interprets into the caches; at every start the
+// values, built the first time anything asks for them (a list read from file keeps the body
+// as text until then). The editor's preview pushes what it interprets into the caches; at every start the
 // manager makes it take a snapshot (device items, typed analysis cursors, trigger list cut to
 // the device), which the run's consumers read and share. Built as the shared virtual base of
 // a clamp part and a delivery part; GUI thread only.
