@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -116,6 +117,25 @@ TEST_F(KeptBodies, ABodyWithoutItsSectionsIsRefusedAtLoading) {
     EXPECT_EQ(list.findProtocolByName(QStringLiteral("NoPhases")), nullptr);
     ASSERT_FALSE(boxes.seen.isEmpty());
     EXPECT_EQ(boxes.seen.first(), QStringLiteral("Failed to load protocol NoPhases:\nProtocol format corrupted"));
+}
+
+TEST_F(KeptBodies, AFaultInsideASectionIsShownWhenTheEditorFirstReadsTheBody) {
+    write("last", QStringLiteral("<?kryl version=\"1.1\" encoding=\"UTF-8\"?>\n<voltageprotocols>\n"
+                                 "\t<protocol>\n\t\t<name>\n\t\t\tBad\n\t\t</name>\n"
+                                 "\t\t<type>\n\t\t\tEpisodic\n\t\t</type>\n"
+                                 "\t\t<controls>\n\t\t</controls>\n\t\t<phases>\n"
+                                 "\t\t\t<vhold>\n\t\t\t\t<t0>\n\t\t\t\t\tlong\n\t\t\t\t</t0>\n\t\t\t</vhold>\n"
+                                 "\t\t</phases>\n\t\t<cursors>\n\t\t</cursors>\n\t\t<analysis>\n\t\t</analysis>\n"
+                                 "\t</protocol>\n</voltageprotocols>\n"));
+    auto list = load();
+    ProtocolWidget* bad = list->findProtocolByName(QStringLiteral("Bad"));
+    ASSERT_NE(bad, nullptr) << "the frame is whole";
+    ModalLog boxes;
+    bad->ensureEditor();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }, 10000));
+    EXPECT_EQ(boxes.seen, QStringList({QStringLiteral("Failed to load protocol Bad:\nProtocol format corrupted")}));
+    list.reset();
+    EXPECT_TRUE(last().contains("\t\t\t\t\tlong\n")) << "the body it could not read is kept";
 }
 
 } // namespace

@@ -87,8 +87,7 @@ void ProtocolWidget::buildEditor() {
 
 void ProtocolWidget::readKeptBody() {
     const QByteArray body = std::move(keptBody);
-    keptBody.clear();
-    bodyKept = false;
+    dropKeptBody();
     const QString list = clampingModality == 0 ? kryl::voltageList() : kryl::currentList();
     const QString protocolTag = QStringLiteral("protocol");
     const QString nameTag = QStringLiteral("name");
@@ -104,6 +103,10 @@ void ProtocolWidget::readKeptBody() {
     if (editor->importKryl(&document, status)) {
         return;
     }
+    // What the editor could not read is still written back as it was, until the user accepts
+    // an edit of this protocol.
+    keptBody = body;
+    bodyKept = true;
     // Only the frame was checked at loading: a fault inside a section shows now, once the
     // program is back in its event loop (this may run in the middle of a paint).
     qWarning("Protocol %s: its stored body is corrupted", qPrintable(name));
@@ -158,7 +161,16 @@ bool ProtocolWidget::isNullProtocol() const {
 
 int ProtocolWidget::openProtocolEditor() {
     ensureEditor();
-    return editor->exec();
+    const int result = editor->exec();
+    if (result == QDialog::Accepted) {
+        dropKeptBody();
+    }
+    return result;
+}
+
+void ProtocolWidget::dropKeptBody() {
+    keptBody.clear();
+    bodyKept = false;
 }
 
 bool ProtocolWidget::importKryl(KrylManager* manager, KrylStatus_t& status) {

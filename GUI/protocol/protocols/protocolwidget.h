@@ -226,6 +226,8 @@ private:
     void buildEditor();
     // A body kept as text, read into the editor just built.
     void readKeptBody();
+    // From now on the editor writes the body.
+    void dropKeptBody();
 
     // The body as read from file while the editor is not built (see keepKryl).
     QByteArray keptBody;

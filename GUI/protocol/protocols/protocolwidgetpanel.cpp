@@ -321,6 +321,7 @@ void ProtocolWidget::onAcceptPropertyDialog() {
         return;
     }
     const QString newName = panelNameBox->text();
+    dropKeptBody();
     emit nameChanged(editor->getName(), newName);
     editor->setName(newName);
     name = newName;
