@@ -20,14 +20,14 @@ void KrylManager::insertLine(int index, const QString& text, int depth) {
 
 bool KrylManager::goToParentTag(QString tag, int level, KrylStatus_t& status) {
     KrylTypeLine_t kind;
-    QString name;
+    QStringRef name;
     int depth = 0;
     while (walkStep(kind, name, depth, status)) {
         if (kind == KrylOpeningTag && name == tag && depth == level) {
             status = KrylParentEnded;
             return true;
         }
-        if (kind == KrylClosingTag && !openTagNames.isEmpty() && openTagNames.last() == tag
+        if (kind == KrylClosingTag && !openTagNames.isEmpty() && innermostName() == tag
             && openTagDepths.last() == level) {
             return true;
         }
@@ -36,14 +36,14 @@ bool KrylManager::goToParentTag(QString tag, int level, KrylStatus_t& status) {
 }
 
 bool KrylManager::createSection(QString tag, int level, QString parent, KrylStatus_t& status) {
-    const bool insideParent = !openTagNames.isEmpty() && openTagNames.last() == parent
+    const bool insideParent = !openTagNames.isEmpty() && innermostName() == parent
                               && static_cast<qint64>(openTagDepths.last()) + 1 == level;
     if (!insideParent && !goToParentTag(parent, level - 1, status)) {
         return false;
     }
     insertLine(cursor, openingTag(tag), level);
     ++cursor;
-    pushTag(tag, level);
+    pushTag(lines.at(cursor - 1), level);
     // The cursor stays on the closing tag, so what follows lands inside the new section.
     insertLine(cursor, closingTag(tag), level);
     return true;

@@ -23,6 +23,24 @@ QString KrylManager::tagType(const QString& text, KrylTypeLine_t& kind) {
     return text;
 }
 
+QStringRef KrylManager::lineTag(const QString& text, KrylTypeLine_t& kind) {
+    const int size = text.size();
+    if (text.startsWith(QLatin1String("<?")) && text.endsWith(QLatin1String("?>"))) {
+        kind = KrylProcessingInstruction;
+        return size > 4 ? QStringRef(&text, 2, size - 4) : QStringRef();
+    }
+    if (text.startsWith(QLatin1String("</")) && text.endsWith(QLatin1Char('>'))) {
+        kind = KrylClosingTag;
+        return size > 3 ? QStringRef(&text, 2, size - 3) : QStringRef();
+    }
+    if (text.startsWith(QLatin1Char('<')) && text.endsWith(QLatin1Char('>'))) {
+        kind = KrylOpeningTag;
+        return size > 2 ? QStringRef(&text, 1, size - 2) : QStringRef();
+    }
+    kind = KrylValue;
+    return QStringRef(&text);
+}
+
 QString KrylManager::openingTag(QString name) {
     return QLatin1Char('<') + name + QLatin1Char('>');
 }

@@ -78,26 +78,9 @@ private:
     std::vector<Slot> table = std::vector<Slot>(SlotCount);
 };
 
-// The name of a tag line as a view; a null view for values and processing instructions.
-QStringRef tagName(const QString& text, KrylTypeLine_t& kind) {
-    kind = KrylValue;
-    if (!text.startsWith(QLatin1Char('<')) || !text.endsWith(QLatin1Char('>'))) {
-        return QStringRef();
-    }
-    KrylManager::tagType(text, kind);
-    const int size = text.size();
-    if (kind == KrylClosingTag) {
-        return QStringRef(&text, 2, size - 3);
-    }
-    if (kind == KrylOpeningTag) {
-        return QStringRef(&text, 1, size - 2);
-    }
-    return QStringRef();
-}
-
-} // namespace
-
-void KrylManager::load(const QByteArray& bytes) {
+// Calls `take(line, depth)` for every line of the text, tabs counted off.
+template <typename Take>
+void splitLines(const QByteArray& bytes, Take take) {
     const char* const data = bytes.constData();
     const int size = bytes.size();
     int pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
@@ -114,13 +97,24 @@ void KrylManager::load(const QByteArray& bytes) {
         while (pos + depth < end && data[pos + depth] == '\t') {
             ++depth;
         }
-        const QString line = cache.take(data + pos + depth, end - pos - depth);
+        take(cache.take(data + pos + depth, end - pos - depth), depth);
+        pos = next;
+    }
+}
+
+} // namespace
+
+void KrylManager::load(const QByteArray& bytes) {
+    splitLines(bytes, [this](const QString& line, int depth) {
         lines << line;
         depths << depth;
         ++lineCount;
         takeVersion(line);
-        pos = next;
-    }
+    });
+}
+
+void KrylManager::insertText(const QByteArray& text) {
+    splitLines(text, [this](const QString& line, int depth) { insertLine(cursor++, line, depth); });
 }
 
 // One pass over the whole document: every closing tag closes the innermost open section,
@@ -132,8 +126,11 @@ KrylLoadFault_t KrylManager::checkStructure() {
     bool listFound = false;
     for (int i = 0; i < lineCount; ++i) {
         KrylTypeLine_t kind;
-        const QStringRef name = tagName(lines.at(i), kind);
+        const QStringRef name = lineTag(lines.at(i), kind);
         const int depth = depths.at(i);
+        if (kind == KrylValue || kind == KrylProcessingInstruction) {
+            continue;
+        }
         if (kind == KrylOpeningTag) {
             if (openNames.size() >= kryl::maxNesting) {
                 return KrylLoadTooDeep;
@@ -193,12 +190,17 @@ bool KrylManager::fileHeldProtocols() const {
     return protocolsFound;
 }
 
-bool KrylManager::closesInnermost(const QString& name, int depth) const {
-    return !openTagNames.isEmpty() && openTagNames.last() == name && openTagDepths.last() == depth;
+bool KrylManager::closesInnermost(const QStringRef& name, int depth) const {
+    return !openTagNames.isEmpty() && innermostName() == name && openTagDepths.last() == depth;
 }
 
-void KrylManager::pushTag(const QString& name, int depth) {
-    openTagNames << name;
+QStringRef KrylManager::innermostName() const {
+    const QString& line = openTagNames.last();
+    return line.midRef(1, line.size() - 2);
+}
+
+void KrylManager::pushTag(const QString& openingLine, int depth) {
+    openTagNames << openingLine;
     openTagDepths << depth;
 }
 

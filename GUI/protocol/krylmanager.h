@@ -55,6 +55,19 @@ public:
 
     QStringList getProtocolsList(QString list);
 
+    // Where a walk stands, to come back to after looking ahead.
+    struct Place {
+        int cursor = 0;
+        QStringList openNames;
+        QList<int> openDepths;
+    };
+    Place place() const;
+    void goBack(const Place& place);
+    // The lines from the cursor up to the closing tag of the open section `tag` at `level`,
+    // as the file holds them (tabs, line feeds); the cursor then stands on that closing tag.
+    // False, with the walk's status, when the section does not close.
+    bool takeSectionRest(QString tag, int level, QByteArray& text, KrylStatus_t& status);
+
     // Editing at the cursor.
     bool goToParentTag(QString tag, int level, KrylStatus_t& status);
     bool createSection(QString tag, int level, QString parent, KrylStatus_t& status);
@@ -69,6 +82,9 @@ public:
     bool createProtocolNameSection(QString name, QString list, KrylStatus_t& status);
     void addLineAndAdvance(QString text, int depth);
     void copyLineAndAdvance(KrylManager* destination);
+    // Lines of protocol file text (as takeSectionRest gives them) put in at the cursor, which
+    // moves past them.
+    void insertText(const QByteArray& text);
 
     bool removeSection(QString tag, int level, QString parent, KrylStatus_t& status);
     bool removeSectionByName(QString tag, int level, QString name, QString parent, KrylStatus_t& status);
@@ -91,11 +107,16 @@ private:
     // Reads the line under the cursor and steps past it, keeping the stack of open sections.
     // False, with the status set, at the end of the lines or on a closing tag that closes
     // nothing open; the cursor then stays where it was.
-    bool walkStep(KrylTypeLine_t& kind, QString& name, int& depth, KrylStatus_t& status);
+    bool walkStep(KrylTypeLine_t& kind, QStringRef& name, int& depth, KrylStatus_t& status);
+    // tagType without a copy: the tag's name (a value's whole text) as a view of the line.
+    // Walks step over every line, and a copy each was most of their cost.
+    static QStringRef lineTag(const QString& text, KrylTypeLine_t& kind);
     bool walkToOpening(const QString* wanted, QString& found, int level, const QString& parent,
                        KrylStatus_t& status);
-    bool closesInnermost(const QString& name, int depth) const;
-    void pushTag(const QString& name, int depth);
+    bool closesInnermost(const QStringRef& name, int depth) const;
+    // The innermost open section's name, out of its opening line.
+    QStringRef innermostName() const;
+    void pushTag(const QString& openingLine, int depth);
     void popTag();
     void insertLine(int index, const QString& text, int depth);
     bool removeFoundSection(const QString& tag, int level, const QString& parent, KrylStatus_t& status);
@@ -113,6 +134,7 @@ private:
     bool protocolsFound = false;
     // The file was refused and holds something: writeToFile() leaves it alone.
     bool keepFile = false;
+    // Open sections as their opening lines (shared with `lines`: a walk copies no name).
     QStringList openTagNames;
     QList<int> openTagDepths;
     int cursor = 0;

@@ -14,15 +14,15 @@ bool oneDeeper(int depth, int level) {
 
 } // namespace
 
-bool KrylManager::walkStep(KrylTypeLine_t& kind, QString& name, int& depth, KrylStatus_t& status) {
+bool KrylManager::walkStep(KrylTypeLine_t& kind, QStringRef& name, int& depth, KrylStatus_t& status) {
     if (cursor >= lineCount) {
         status = KrylEndOfFile;
         return false;
     }
-    name = tagType(lines.at(cursor), kind);
+    name = lineTag(lines.at(cursor), kind);
     depth = depths.at(cursor);
     if (kind == KrylOpeningTag) {
-        pushTag(name, depth);
+        pushTag(lines.at(cursor), depth);
     } else if (kind == KrylClosingTag) {
         if (!closesInnermost(name, depth)) {
             status = KrylFormatError;
@@ -37,11 +37,11 @@ bool KrylManager::walkStep(KrylTypeLine_t& kind, QString& name, int& depth, Kryl
 bool KrylManager::walkToOpening(const QString* wanted, QString& found, int level, const QString& parent,
                                 KrylStatus_t& status) {
     KrylTypeLine_t kind;
-    QString name;
+    QStringRef name;
     int depth = 0;
     while (walkStep(kind, name, depth, status)) {
         if (kind == KrylOpeningTag && (wanted == nullptr || (name == *wanted && depth == level))) {
-            found = name;
+            found = name.toString();
             status = KrylTagFound;
             return true;
         }
@@ -98,7 +98,7 @@ bool KrylManager::closingTagFound(QString tag, int level, QString parent, KrylSt
         return false;
     }
     KrylTypeLine_t kind;
-    const QString name = tagType(lines.at(cursor), kind);
+    const QStringRef name = lineTag(lines.at(cursor), kind);
     const int depth = depths.at(cursor);
     if (kind == KrylClosingTag) {
         if (!closesInnermost(name, depth)) {
@@ -114,7 +114,7 @@ bool KrylManager::closingTagFound(QString tag, int level, QString parent, KrylSt
         return false;
     }
     if (kind == KrylOpeningTag) {
-        pushTag(name, depth);
+        pushTag(lines.at(cursor), depth);
     }
     status = KrylLineToCopy;
     return false;
@@ -146,7 +146,7 @@ QString KrylManager::getString(QString tag, int level, KrylStatus_t& status) {
     if (cursor >= lineCount) {
         return QString();
     }
-    const QString name = tagType(lines.at(cursor), kind);
+    const QStringRef name = lineTag(lines.at(cursor), kind);
     const int depth = depths.at(cursor);
     if (kind != KrylClosingTag || !closesInnermost(name, depth) || name != tag || depth != level) {
         return QString();
@@ -211,4 +211,29 @@ QStringList KrylManager::getProtocolsList(QString list) {
         }
     }
     return names;
+}
+
+KrylManager::Place KrylManager::place() const {
+    return Place{cursor, openTagNames, openTagDepths};
+}
+
+void KrylManager::goBack(const Place& place) {
+    cursor = place.cursor;
+    openTagNames = place.openNames;
+    openTagDepths = place.openDepths;
+}
+
+bool KrylManager::takeSectionRest(QString tag, int level, QByteArray& text, KrylStatus_t& status) {
+    const int first = cursor;
+    // No parent: the section's own closing tag is the only way out.
+    if (!reachSectionEnd(tag, level, QString(), status)) {
+        return false;
+    }
+    QString lineText;
+    for (int i = first; i < cursor; ++i) {
+        lineText += addTabs(lines.at(i), depths.at(i));
+        lineText += QLatin1Char('\n');
+    }
+    text = lineText.toUtf8();
+    return true;
 }

@@ -1,6 +1,7 @@
 // A protocol list built on a large "last" file: what Connect waits for. The file holds copies
 // of the shipped default protocols; the figures are the load rate and the peak memory of the
-// load over the file's size (goals: at least 5 MB/s, at most 10 times the file).
+// load over the file's size (goals: at least 5 MB/s, at most 10 times the file). The small files
+// show the fixed part: the stop protocols' editors and the amplifier's settling wait.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -65,6 +66,9 @@ void BM_LoadProtocolList(benchmark::State& state) {
         last.open(QIODevice::WriteOnly);
         last.write(bytes);
     }
+    // Once before measuring: the first list of a process also sets up fonts, styles and
+    // pictures, which the program has done long before Connect.
+    std::make_unique<VoltageProtocolList>(&lib, nullptr, nullptr).reset();
     double peak = 0.0;
     for (auto _ : state) {
         MemoryPeak memory;
@@ -82,10 +86,10 @@ void BM_LoadProtocolList(benchmark::State& state) {
     state.counters["file_MB"] = bytes.size() / 1e6;
     state.counters["peak_per_file"] = peak / bytes.size();
 }
-BENCHMARK(BM_LoadProtocolList)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadProtocolList)->Arg(200)->Arg(400)->Arg(4000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What one protocol costs before its body is read: the protocol and its editor, built for
-// every protocol of a list at loading. Time and memory per protocol.
+// What one protocol of a list costs before its body is read: the protocol alone, its editor
+// waits until it is needed. Time and memory per protocol.
 void BM_BuildEmptyProtocol(benchmark::State& state) {
     dvkCommLib::CommLib lib;
     if (lib.connect("Dravik Demo") != dvkCommLib::Success) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "krylformat.h"
 #include "krylprobe.h"
 
 namespace {
@@ -194,21 +195,39 @@ void checkVerdict(KrylManager& m) {
     m.reset();
 }
 
-// Writes, reloads, and checks that the file holds what the manager held and that writing
-// the reloaded document gives the same bytes again. Edits may put in text that the reloaded
-// document is refused for (a control character in a value); an unedited one reads as before.
-void writeAndReload(KrylManager& m, const QString& file, bool edited) {
-    if (keepsItsFile(m, file)) {
+// The file as written: every line with its depth's tabs, each ended by a line feed.
+QByteArray renderedFile(const KrylManager& m) {
+    QByteArray text;
+    for (const QString& line : KrylManagerProbe::rendered(m)) {
+        text += line.toUtf8();
+        text += '\n';
+    }
+    return text;
+}
+
+// Writes; the file must then hold exactly the manager's lines. `keeps`: the document was
+// refused for a file that held something.
+void checkWrite(KrylManager& m, const QString& file, bool keeps) {
+    if (keeps) {
         checkRefusedWrite(m, file);
         return;
     }
+    check(m.writeToFile(), "write");
+    checkState(m, KrylOk, "after write");
+    check(readFile(file) == renderedFile(m), "the file holds the written lines");
+}
+
+// Writes, reloads, and checks that the file holds what the manager held and that writing
+// the reloaded document gives the same bytes again. Edits may put in text that the reloaded
+// document is refused for (a control character in a value, a raw line); `mayBreak` says so.
+void writeAndReload(KrylManager& m, const QString& file, bool mayBreak) {
     check(m.writeToFile(), "write");
     checkState(m, KrylOk, "after write");
     const QByteArray written = readFile(file);
     KrylManager reloaded(file, QIODevice::ReadWrite);
     check(KrylManagerProbe::pairs(reloaded) == KrylManagerProbe::pairs(m), "reload gives the written lines");
     if (reloaded.getLoadStatus() != KrylOk) {
-        check(edited || m.getLoadStatus() != KrylOk, "an unedited document reads back as accepted as it was");
+        check(mayBreak, "an accepted document edited with clean values reads back as accepted");
         checkRefusedWrite(reloaded, file);
         return;
     }
@@ -225,21 +244,29 @@ int fuzzKrylDocument(const uint8_t* data, size_t size) {
         check(out.open(QIODevice::WriteOnly), "scratch file");
         out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
+    // The input is loaded once; the edits work on copies of the document as read, and only
+    // the edited document is read back from its file.
     KrylManager loaded(file, QIODevice::ReadWrite);
     checkState(loaded, KrylOk, "load");
     checkVerdict(loaded);
+    const KrylManager asRead(loaded);
+    // Asked of the input's file, before anything is written over it.
+    const bool keeps = keepsItsFile(loaded, file);
     walkProtocols(loaded);
-    writeAndReload(loaded, file, false);
+    checkWrite(loaded, file, keeps);
 
-    KrylManager edited(file, QIODevice::ReadWrite);
-    KrylManager source(edited);
+    KrylManager edited(asRead);
+    KrylManager source(asRead);
     const QString value = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size < 48 ? size : 48));
-    const bool refused = edit(edited, source, value, size > 0 ? data[size - 1] : 0);
+    const uint8_t choice = size > 0 ? data[size - 1] : 0;
+    const bool refused = edit(edited, source, value, choice);
     walkProtocols(edited);
-    if (refused || keepsItsFile(edited, file)) {
+    if (refused || keeps) {
         checkRefusedWrite(edited, file);
     } else {
-        writeAndReload(edited, file, true);
+        const bool mayBreak =
+            asRead.getLoadStatus() != KrylOk || (choice & 16) != 0 || !kryl::isProtocolText(value.toUtf8());
+        writeAndReload(edited, file, mayBreak);
     }
     return 0;
 }

@@ -55,7 +55,8 @@ public:
     static QStringList stack(const KrylManager& m) {
         QStringList out;
         for (int i = 0; i < m.openTagNames.size(); ++i) {
-            out << m.openTagNames.at(i) + QLatin1Char('@') + QString::number(m.openTagDepths.at(i));
+            const QString& line = m.openTagNames.at(i); // the section's opening line
+            out << line.mid(1, line.size() - 2) + QLatin1Char('@') + QString::number(m.openTagDepths.at(i));
         }
         return out;
     }

@@ -18,7 +18,7 @@ bool readProtocolBody(ProtocolWidget* protocol, KrylManager* kryl, KrylStatus_t&
     if (replacement().read) {
         return replacement().read(protocol, kryl, status);
     }
-    return protocol->importKryl(kryl, status);
+    return protocol->keepKryl(kryl, status);
 }
 
 bool writeProtocolBody(ProtocolWidget* protocol, KrylManager* kryl, KrylStatus_t& status) {

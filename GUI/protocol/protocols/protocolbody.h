@@ -9,7 +9,8 @@ class KrylManager;
 class ProtocolWidget;
 
 // The body of a protocol in a protocol file, from "type" on, as the lists read and write
-// it: the protocol's editor does the work. The one place the lists reach it.
+// it: the protocol keeps it as text until its editor is needed (ProtocolWidget::keepKryl).
+// The one place the lists reach it.
 bool readProtocolBody(ProtocolWidget* protocol, KrylManager* kryl, KrylStatus_t& status);
 bool writeProtocolBody(ProtocolWidget* protocol, KrylManager* kryl, KrylStatus_t& status);
 

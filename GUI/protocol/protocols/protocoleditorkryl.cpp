@@ -6,6 +6,7 @@
 
 #include "editorcombos.h"
 #include "krylmanager.h"
+#include "protocolbodyframe.h"
 #include "protocoleditor.h"
 #include "protocolitemdroplist.h"
 #include "protocolpreview.h"
@@ -79,51 +80,21 @@ bool ProtocolEditor::exportKryl(KrylManager* manager, KrylStatus_t& status) {
 }
 
 bool ProtocolEditor::importKryl(KrylManager* manager, KrylStatus_t& status) {
-    const QString holdKey = unit.toLower() + QStringLiteral("hold");
-    const QString holdRefKey = unit.toLower() + QStringLiteral("holdref");
-    double holdValue = 0.0;
-    bool holdRefValue = false;
-    int sweepsValue = 1;
-    QString currentRangeText = QStringLiteral("None");
-    QString voltageRangeText = QStringLiteral("None");
-    QString samplingRateText = QStringLiteral("None");
-
-    // Keys in any order before "controls"; a later duplicate wins, an unknown key is passed.
-    QString tag;
-    while (tag != ControlsSection) {
-        if (!manager->getNextAny(tag, KeyLevel, ProtocolTag, status)) {
-            return formatError(status);
-        }
-        if (tag == holdKey) {
-            holdValue = manager->getDouble(tag, KeyLevel, status);
-        } else if (tag == holdRefKey) {
-            holdRefValue = manager->getBool(tag, KeyLevel, status);
-        } else if (tag == SweepsKey) {
-            sweepsValue = manager->getInt(tag, KeyLevel, status);
-        } else if (tag == CurrentRangeKey) {
-            currentRangeText = manager->getString(tag, KeyLevel, status);
-        } else if (tag == VoltageRangeKey) {
-            voltageRangeText = manager->getString(tag, KeyLevel, status);
-        } else if (tag == SamplingRateKey) {
-            samplingRateText = manager->getString(tag, KeyLevel, status);
-        } else {
-            continue;
-        }
-        if (status != KrylOk) {
-            return formatError(status);
-        }
+    ProtocolWideValues values;
+    if (!readProtocolWideValues(manager, unit.toLower(), values, status)) {
+        return false;
     }
 
-    holdRef->setChecked(holdRefValue);
-    sweeps->setValue(sweepsValue);
+    holdRef->setChecked(values.holdRef);
+    sweeps->setValue(values.sweeps);
     // A change of the stimulus range re-ranges the hold box, the previews and the lists here.
-    const int currentRangeIndex = selectStoredRange(getCurrentRangeEdit(), currentRangeText);
-    const int voltageRangeIndex = selectStoredRange(getVoltageRangeEdit(), voltageRangeText);
+    const int currentRangeIndex = selectStoredRange(getCurrentRangeEdit(), values.currentRange);
+    const int voltageRangeIndex = selectStoredRange(getVoltageRangeEdit(), values.voltageRange);
     if (samplingRate != nullptr) {
-        samplingRate->setCurrentText(samplingRateText);
+        samplingRate->setCurrentText(values.samplingRate);
     }
     setHoldingRange();
-    hold->setValue(holdValue);
+    hold->setValue(values.hold);
 
     if (!ctrlList->importKryl(manager, ControlsSection, status, voltageRangeIndex, currentRangeIndex)) {
         return false;

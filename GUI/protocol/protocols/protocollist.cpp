@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QThread>
 
+#include <algorithm>
+
 #include "errormanager.h"
 #include "protocoleditor.h"
 #include "protocolmanager.h"
@@ -335,7 +337,7 @@ void ProtocolList::setSecondaryDevice(bool secondary) {
 
 void ProtocolList::onHoldingDeltaChanged(dvkCommLib::Measurement delta) {
     for (ProtocolWidget* protocol : protocols) {
-        protocol->getProtocolEditor()->setHoldingDelta(delta);
+        protocol->setHoldingDelta(delta);
     }
 }
 
@@ -354,6 +356,25 @@ void ProtocolList::onControlsChanged() {
     if (!plotting) {
         emit enableSaveLastProtocol(false);
     }
+}
+
+void ProtocolList::paintEvent(QPaintEvent* event) {
+    // A row's colour says whether its protocol is valid, which the protocol's editor works out
+    // once built: only rows in sight have theirs built for it.
+    const QRect area = viewport()->rect();
+    const int first = std::max(0, indexAt(area.topLeft()).row());
+    for (int row = first; row < count(); ++row) {
+        QListWidgetItem* shown = item(row);
+        const QRect rect = visualItemRect(shown);
+        if (rect.top() > area.bottom()) {
+            break;
+        }
+        auto* protocol = dynamic_cast<ProtocolWidget*>(shown);
+        if (protocol != nullptr && !shown->isHidden() && rect.intersects(area)) {
+            protocol->ensureEditor();
+        }
+    }
+    QListWidget::paintEvent(event);
 }
 
 // --- Editing: protocollistediting.cpp, protocollistshortcuts.cpp, protocollistimpexp.cpp ---

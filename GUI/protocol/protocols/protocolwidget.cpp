@@ -5,8 +5,15 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QSpinBox>
+#include <QTimer>
+
+#include <utility>
 
 #include "commlib.h"
+#include "errormanager.h"
+#include "krylformat.h"
+#include "krylmanager.h"
+#include "protocolbodyframe.h"
 #include "protocoleditors.h"
 #include "protocolpropertydialog.h"
 #include "protocolitemcopy.h"
@@ -36,13 +43,6 @@ ProtocolWidget::ProtocolWidget(dvkCommLib::CommLib* lib, QString name, ProtocolP
                                ProtocolType_t type, int clampingModality)
     : lib(lib), name(name), panel(panel), protocolType(type), clampingModality(clampingModality) {
     paintRow();
-    editor = createEditor(lib, this, name, type, clampingModality);
-    holdEdit = editor->getHoldEdit();
-    holdRefEdit = editor->getHoldRefEdit();
-    sweepsEdit = editor->getSweepsNumEdit();
-    currentRangeEdit = editor->getCurrentRangeEdit();
-    voltageRangeEdit = editor->getVoltageRangeEdit();
-    samplingRateEdit = editor->getSamplingRateEdit();
     setText(protocolRowText(name, shortcutIdx));
     if (panel != nullptr) {
         panelGrid = panel->getControlsLayout();
@@ -53,6 +53,69 @@ ProtocolWidget::ProtocolWidget(dvkCommLib::CommLib* lib, QString name, ProtocolP
     if (lib != nullptr && lib->getMaxOutputTriggers(maxTriggers) == dvkCommLib::Success) {
         maxOutputTriggers = static_cast<int>(maxTriggers);
     }
+}
+
+void ProtocolWidget::ensureEditor() const {
+    if (editor == nullptr && !buildingEditor) {
+        const_cast<ProtocolWidget*>(this)->buildEditor();
+    }
+}
+
+bool ProtocolWidget::hasEditor() const {
+    return editor != nullptr;
+}
+
+void ProtocolWidget::buildEditor() {
+    buildingEditor = true;
+    editor = createEditor(lib, this, name, protocolType, clampingModality);
+    holdEdit = editor->getHoldEdit();
+    holdRefEdit = editor->getHoldRefEdit();
+    sweepsEdit = editor->getSweepsNumEdit();
+    currentRangeEdit = editor->getCurrentRangeEdit();
+    voltageRangeEdit = editor->getVoltageRangeEdit();
+    samplingRateEdit = editor->getSamplingRateEdit();
+    // Cursors pushed before the editor was there.
+    editor->setTooManyTriggersWarning(!triggersWithinLimit);
+    if (deltaKept) {
+        editor->setHoldingDelta(keptDelta);
+    }
+    if (bodyKept) {
+        readKeptBody();
+    }
+    buildingEditor = false;
+}
+
+void ProtocolWidget::readKeptBody() {
+    const QByteArray body = std::move(keptBody);
+    dropKeptBody();
+    const QString list = clampingModality == 0 ? kryl::voltageList() : kryl::currentList();
+    const QString protocolTag = QStringLiteral("protocol");
+    const QString nameTag = QStringLiteral("name");
+    KrylManager document;
+    KrylStatus_t status = KrylOk;
+    document.createProtocolNameSection(name, list, status);
+    document.insertText(body);
+    document.reset();
+    document.getNext(list, 0, QString(), status);
+    document.getNext(protocolTag, 1, list, status);
+    document.getNext(nameTag, 2, protocolTag, status);
+    document.getString(nameTag, 2, status);
+    if (editor->importKryl(&document, status)) {
+        return;
+    }
+    // What the editor could not read is still written back as it was, until the user accepts
+    // an edit of this protocol.
+    keptBody = body;
+    bodyKept = true;
+    // Only the frame was checked at loading: a fault inside a section shows now, once the
+    // program is back in its event loop (this may run in the middle of a paint).
+    qWarning("Protocol %s: its stored body is corrupted", qPrintable(name));
+    const QString title = QStringLiteral("Failed to load protocol ") + name;
+    QTimer::singleShot(0, [title] { ErrorManager box(title, QStringLiteral("Protocol format corrupted")); });
+}
+
+QString ProtocolWidget::unitKey() const {
+    return clampingModality == 0 ? QStringLiteral("v") : QStringLiteral("i");
 }
 
 ProtocolWidget::~ProtocolWidget() {
@@ -97,30 +160,76 @@ bool ProtocolWidget::isNullProtocol() const {
 }
 
 int ProtocolWidget::openProtocolEditor() {
-    return editor->exec();
+    ensureEditor();
+    const int result = editor->exec();
+    if (result == QDialog::Accepted) {
+        dropKeptBody();
+    }
+    return result;
+}
+
+void ProtocolWidget::dropKeptBody() {
+    keptBody.clear();
+    bodyKept = false;
 }
 
 bool ProtocolWidget::importKryl(KrylManager* manager, KrylStatus_t& status) {
+    ensureEditor();
     return editor->importKryl(manager, status);
 }
 
+bool ProtocolWidget::keepKryl(KrylManager* manager, KrylStatus_t& status) {
+    const KrylManager::Place start = manager->place();
+    if (!checkProtocolBodyFrame(manager, unitKey(), status)) {
+        return false;
+    }
+    manager->goBack(start);
+    if (!manager->takeSectionRest(QStringLiteral("protocol"), 1, keptBody, status)) {
+        keptBody.clear();
+        return false;
+    }
+    bodyKept = true;
+    // A protocol built earlier (none from a list) reads the body now.
+    if (editor != nullptr) {
+        readKeptBody();
+    }
+    status = KrylOk;
+    return true;
+}
+
 bool ProtocolWidget::exportKryl(KrylManager* manager, KrylStatus_t& status) {
+    if (bodyKept) {
+        manager->addStringValue(QStringLiteral("type"), 2,
+                                protocolType == ProtocolTypeGapFree ? QStringLiteral("Gap Free")
+                                                                    : QStringLiteral("Episodic"));
+        manager->insertText(keptBody);
+        return true;
+    }
+    ensureEditor();
     return editor->exportKryl(manager, status);
 }
 
 void ProtocolWidget::setHoldingDelta(dvkCommLib::Measurement& delta) {
+    if (editor == nullptr) {
+        keptDelta = delta;
+        deltaKept = true;
+        return;
+    }
     editor->setHoldingDelta(delta);
 }
 
 QVector<ProtocolDropItem*>* ProtocolWidget::getProtocolDropItems() {
+    ensureEditor();
     return editor->getDropItems();
 }
 
 ProtocolEditor* ProtocolWidget::getProtocolEditor() const {
+    ensureEditor();
     return editor;
 }
 
 dvkCommLib::Measurement ProtocolWidget::getHold() const {
+    ensureEditor();
     holdingLevel.value = holdEdit->value();
     holdingLevel.prefix = holdEdit->getPrefix();
     holdingLevel.unit = holdUnit.toStdString();
@@ -128,22 +237,27 @@ dvkCommLib::Measurement ProtocolWidget::getHold() const {
 }
 
 void ProtocolWidget::setHold(dvkCommLib::Measurement hold) {
+    ensureEditor();
     holdEdit->setValue(hold.value);
 }
 
 int ProtocolWidget::getStimulusPrefix() const {
+    ensureEditor();
     return holdEdit->getPrefix();
 }
 
 bool ProtocolWidget::getHoldRef() const {
+    ensureEditor();
     return holdRefEdit->isChecked();
 }
 
 int ProtocolWidget::getSweepsNum() const {
+    ensureEditor();
     return sweepsEdit->value();
 }
 
 int ProtocolWidget::getSamplingRateIndex() const {
+    ensureEditor();
     return editor->getSamplingRateIndex();
 }
 
@@ -187,6 +301,7 @@ void ProtocolWidget::pushTriggerCursors(TriggerCursors cursors) {
 }
 
 void ProtocolWidget::setProtocolItems() {
+    ensureEditor();
     processingStatus = pushedStatus;
     if (processingStatus != ItemsProcOk) {
         return;
@@ -206,6 +321,7 @@ void ProtocolWidget::setProtocolItems() {
 }
 
 ItemsProcStatus_t ProtocolWidget::setProcessingStatus() {
+    ensureEditor();
     processingStatus = pushedStatus;
     return processingStatus;
 }
@@ -215,6 +331,7 @@ ItemsProcStatus_t ProtocolWidget::getProcessingStatus() const {
 }
 
 void ProtocolWidget::setTriggerCursors() {
+    ensureEditor();
     if (processingStatus != ItemsProcOk) {
         return;
     }
@@ -261,6 +378,7 @@ void ProtocolWidget::setConsumerRequest(ProtocolConsumerType_t consumerType) {
 }
 
 bool ProtocolWidget::consumerRequested(int consumerType) const {
+    ensureEditor();
     if (consumerType > ProtocolConsumerRecording) {
         const auto analysis = static_cast<ProtocolConsumerType_t>(consumerType);
         return editor != nullptr && editor->analysisRequested(analysis) && editor->analysisValid(analysis);
@@ -269,6 +387,7 @@ bool ProtocolWidget::consumerRequested(int consumerType) const {
 }
 
 QVector<int> ProtocolWidget::getAnalysisCursorsMapping(int consumerType) const {
+    ensureEditor();
     if (editor == nullptr) {
         return {};
     }
@@ -285,14 +404,17 @@ bool ProtocolWidget::isInhibited() const {
 }
 
 bool ProtocolWidget::isProtocolValid() const {
+    ensureEditor();
     return valid;
 }
 
 bool ProtocolWidget::areAnalysesValid() const {
+    ensureEditor();
     return analysesValid;
 }
 
 bool ProtocolWidget::areTriggersWithinLimit() const {
+    ensureEditor();
     return triggersWithinLimit;
 }
 

@@ -41,7 +41,8 @@ class CommLib;
 }
 
 // One stimulation protocol: a row of its list and the owner of the editor that holds its
-// values. The editor's preview pushes what it interprets into the caches; at every start the
+// values, built the first time anything asks for them (a list read from file keeps the body
+// as text until then). The editor's preview pushes what it interprets into the caches; at every start the
 // manager makes it take a snapshot (device items, typed analysis cursors, trigger list cut to
 // the device), which the run's consumers read and share. Built as the shared virtual base of
 // a clamp part and a delivery part; GUI thread only.
@@ -84,6 +85,13 @@ public:
     // "type" on.
     bool importKryl(KrylManager* manager, KrylStatus_t& status);
     bool exportKryl(KrylManager* manager, KrylStatus_t& status);
+    // A list holds many protocols and opens few: it keeps each body as its file text, checks
+    // only its frame, and the editor reads it when first needed. Until then the body is
+    // written back as it was read. False with status 10 at a malformed frame.
+    bool keepKryl(KrylManager* manager, KrylStatus_t& status);
+    // Builds the editor (and reads a kept body into it) unless it is there.
+    void ensureEditor() const;
+    bool hasEditor() const;
     void setHoldingDelta(dvkCommLib::Measurement& delta);
     QVector<ProtocolDropItem*>* getProtocolDropItems();
     ProtocolEditor* getProtocolEditor() const;
@@ -159,6 +167,8 @@ public slots:
 
 protected:
     void paintRow();
+    // The clamp's key prefix in protocol files: "v" or "i".
+    QString unitKey() const;
 
     dvkCommLib::CommLib* lib;
     QString name;
@@ -213,6 +223,20 @@ protected:
     QStringList namesInUse;
 
 private:
+    void buildEditor();
+    // A body kept as text, read into the editor just built.
+    void readKeptBody();
+    // From now on the editor writes the body.
+    void dropKeptBody();
+
+    // The body as read from file while the editor is not built (see keepKryl).
+    QByteArray keptBody;
+    bool bodyKept = false;
+    bool buildingEditor = false;
+    // The last holding delta given before the editor was built.
+    dvkCommLib::Measurement keptDelta{0.0, dvkCommLib::UnitPfxNone, ""};
+    bool deltaKept = false;
+
     void addPanelRow(int row, const QString& label, QWidget* value, const QString& unit = QString());
     void addPanelCtrlRows();
     void onPanelRangeChanged(bool currentRange, int index);

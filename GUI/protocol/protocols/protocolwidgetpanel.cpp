@@ -89,6 +89,7 @@ void ProtocolWidget::populatePropertyDialog() {
     if (panel == nullptr || panelFilled) {
         return;
     }
+    ensureEditor();
     name = editor->getName();
 
     panelNameBox = new QLineEdit(name);
@@ -320,6 +321,7 @@ void ProtocolWidget::onAcceptPropertyDialog() {
         return;
     }
     const QString newName = panelNameBox->text();
+    dropKeptBody();
     emit nameChanged(editor->getName(), newName);
     editor->setName(newName);
     name = newName;

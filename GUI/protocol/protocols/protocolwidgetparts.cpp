@@ -53,18 +53,22 @@ VoltageProtocolWidget::VoltageProtocolWidget() {
 }
 
 void VoltageProtocolWidget::setStimulusRangeIndex(int index) {
+    ensureEditor();
     selectIndex(voltageRangeEdit, index);
 }
 
 int VoltageProtocolWidget::getStimulusRangeIndex() const {
+    ensureEditor();
     return editor->getVoltageRangeIndex();
 }
 
 int VoltageProtocolWidget::getCurrentRangeIndex() const {
+    ensureEditor();
     return editor->getCurrentRangeIndex();
 }
 
 int VoltageProtocolWidget::getVoltageRangeIndex() const {
+    ensureEditor();
     return editor->getVoltageRangeIndex();
 }
 
@@ -74,18 +78,22 @@ CurrentProtocolWidget::CurrentProtocolWidget() {
 }
 
 void CurrentProtocolWidget::setStimulusRangeIndex(int index) {
+    ensureEditor();
     selectIndex(currentRangeEdit, index);
 }
 
 int CurrentProtocolWidget::getStimulusRangeIndex() const {
+    ensureEditor();
     return editor->getCurrentRangeIndex();
 }
 
 int CurrentProtocolWidget::getCurrentRangeIndex() const {
+    ensureEditor();
     return editor->getCurrentRangeIndex();
 }
 
 int CurrentProtocolWidget::getVoltageRangeIndex() const {
+    ensureEditor();
     return editor->getVoltageRangeIndex();
 }
 
