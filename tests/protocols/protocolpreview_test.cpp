@@ -115,11 +115,12 @@ TEST_F(PreviewOnDemo, MessagesAndWhatAFailedUpdatePushes) {
         std::function<void()> fail;
         ItemsProcStatus_t status;
         QString text; // empty: kept from the case before
+        int sections; // of the time line pushed by a walk failure
     };
     const double above = full.max - 10.0;
     const Case cases[] = {
         {"not enough", [] {}, [&] { addRepeat(p, 1021, 2); }, ItemsProcNotEnoughItems,
-         "Not enough items for sequence"},
+         "Not enough items for sequence", 0},
         {"overlapping",
          [&] {
              clearItems(p);
@@ -127,31 +128,31 @@ TEST_F(PreviewOnDemo, MessagesAndWhatAFailedUpdatePushes) {
              addStep(p, 10.0, 20.0);
              addRepeat(p, 1021, 1);
          },
-         [&] { addRepeat(p, 1021, 2); }, ItemsProcOverlappingSequences, "Overlapping sequences"},
+         [&] { addRepeat(p, 1021, 2); }, ItemsProcOverlappingSequences, "Overlapping sequences", 0},
         {"mid infinite",
          [&] {
              clearItems(p);
              addStep(p, 10.0, 20.0);
              addRepeat(p, 1025, 1);
          },
-         [&] { addStep(p, 10.0, 20.0); }, ItemsProcMidInfiniteSequence, "Mid infinite sequence"},
-        {"no items keeps the text", [] {}, [&] { clearItems(p); }, ItemsProcNoItems, "Mid infinite sequence"},
+         [&] { addStep(p, 10.0, 20.0); }, ItemsProcMidInfiniteSequence, "Mid infinite sequence", 0},
+        {"no items keeps the text", [] {}, [&] { clearItems(p); }, ItemsProcNoItems, "Mid infinite sequence", 0},
         {"above", [&] { addStep(p, above, 20.0); }, [&] { setDelta(p, 0.02); }, ItemsProcAboveMax,
-         QStringLiteral("Item stimulus above max value: %1 ").arg(full.max - 20.0) + unit},
+         QStringLiteral("Item stimulus above max value: %1 ").arg(full.max - 20.0) + unit, 1},
         {"below",
          [&] {
              clearItems(p);
              setDelta(p, -0.02);
          },
          [&] { addStep(p, full.min + 10.0, 20.0); }, ItemsProcBelowMin,
-         QStringLiteral("Item stimulus below min value: %1 ").arg(full.min + 20.0) + unit},
+         QStringLiteral("Item stimulus below min value: %1 ").arg(full.min + 20.0) + unit, 1},
         {"too short in the second sweep",
          [&] {
              clearItems(p);
              setDelta(p, 0.0);
              editorOf(p)->setSweepsNum(2);
          },
-         [&] { addStep(p, 10.0, 1.0, 0.0, -1.0); }, ItemsProcDurationBelowMin, QString()},
+         [&] { addStep(p, 10.0, 1.0, 0.0, -1.0); }, ItemsProcDurationBelowMin, QString(), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +171,10 @@ TEST_F(PreviewOnDemo, MessagesAndWhatAFailedUpdatePushes) {
             // Interpretation failures push items and status but keep the time line.
             EXPECT_EQ(p.getSections(), before);
         } else {
-            EXPECT_NE(p.getSections(), before);
+            // A walk failure pushes the failing items' time line. (Not told by its address: a
+            // freed one's may come back.)
+            ASSERT_NE(p.getSections(), nullptr);
+            EXPECT_EQ(p.getSections()->getSections().size(), c.sections);
         }
     }
     EXPECT_TRUE(preview->getMessageText().startsWith("Item duration below min value: "));
