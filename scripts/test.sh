@@ -72,7 +72,8 @@ done
 echo "== sanitizer build =="
 configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
 cmake --build build/sanitize -j "$JOBS"
-run_tests build/sanitize
+# The build-as-a-subdirectory check ran in the plain stage; the sanitizers add nothing to it.
+run_tests build/sanitize -LE '^build$'
 echo "== thread checker build =="
 configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TSAN=ON -DMORVANE_BENCH=OFF
 cmake --build build/tsan -j "$JOBS" --target "${THREADED[@]}"
