@@ -33,10 +33,8 @@ QVector<QPointF> livePoints(Shape_t shape) {
     return points;
 }
 
-// Canvas draws of an 800 x 400 live plot holding one 1023-point curve (grid and trigger
-// markers included); the goal is at least 1000 draws per second (items_per_second).
-void BM_LivePlotCanvasDraw(benchmark::State& state) {
-    ProtocolDataPlot plot(0, nullptr, "Channel 1", "");
+// A live plot of -2 to 2 (prefix index 2) A over one second.
+void setUpLivePlot(ProtocolDataPlot& plot) {
     dvkCommLib::RangedMeasurement_t range;
     range.min = -2.0;
     range.max = 2.0;
@@ -44,6 +42,13 @@ void BM_LivePlotCanvasDraw(benchmark::State& state) {
     range.unit = "A";
     plot.initializeRange(range);
     plot.onDurationUpdated(1.0);
+}
+
+// Canvas draws of an 800 x 400 live plot holding one 1023-point curve (grid and trigger
+// markers included); the goal is at least 1000 draws per second (items_per_second).
+void BM_LivePlotCanvasDraw(benchmark::State& state) {
+    ProtocolDataPlot plot(0, nullptr, "Channel 1", "");
+    setUpLivePlot(plot);
     plot.onEnableTriggerMarker(0.25, 0.5);
     auto* curve = new Curve(static_cast<CurveType_t>(state.range(0)), 1.0);
     curve->setSamples(livePoints(static_cast<Shape_t>(state.range(1))));
@@ -79,13 +84,7 @@ void BM_LiveScreenCanvasDraw(benchmark::State& state) {
         y[i] = ((i / 400) % 2 == 0 ? -1.0 : 1.0) + ((seed >> 16) % 100) / 500.0;
     }
     ProtocolDataPlot plot(0, nullptr, "Current 1", "");
-    dvkCommLib::RangedMeasurement_t range;
-    range.min = -2.0;
-    range.max = 2.0;
-    range.prefix = 2;
-    range.unit = "A";
-    plot.initializeRange(range);
-    plot.onDurationUpdated(1.0);
+    setUpLivePlot(plot);
     Curve* curve = envelope ? new EnvelopeCurve(0, 1.0) : new Curve(0, 1.0);
     curve->setRawSamples(x, y, ScreenPoints);
     curve->attach(&plot);

@@ -1,4 +1,5 @@
 // A frame of new live data: only the changed strip is drawn again and painted.
+#include "paintwatcher.h"
 #include "envelopecurve.h"
 #include "plot.h"
 #include "plottestsupport.h"
@@ -17,18 +18,6 @@
 namespace {
 
 constexpr int Points = 2000;
-
-// Collects the paint events of the widgets it watches.
-class PaintWatcher : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted[watched] |= static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-    QMap<QObject*, QRegion> painted;
-};
 
 class PlotStripTest : public PlotTest {
 protected:

@@ -10,22 +10,11 @@
 #include <algorithm>
 #include <array>
 
+#include "paintwatcher.h"
 #include "screenaxis.h"
 #include "windowrig.h"
 
 namespace {
-
-// Collects the paint events of the widgets it watches.
-class PaintWatcher : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted[watched] |= static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-    QMap<QObject*, QRegion> painted;
-};
 
 template <typename Done>
 bool processUntil(Done done) {
