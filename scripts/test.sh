@@ -30,6 +30,21 @@ report_reruns() {
 }
 trap report_reruns EXIT
 
+# stage NAME: ends the stage before it with its wall and CPU time (this script's children,
+# user + sys), so the log shows where CI's time goes.
+STAGE="" STAGE_WALL=0 STAGE_CPU=0
+cpu_ticks() { awk '{print $16 + $17}' "/proc/$$/stat"; }
+stage() {
+  local now cpu
+  now=$(date +%s) cpu=$(cpu_ticks)
+  if [ -n "$STAGE" ]; then
+    echo "== $STAGE took $((now - STAGE_WALL)) s, $(( (cpu - STAGE_CPU) / $(getconf CLK_TCK) )) CPU-s =="
+  fi
+  STAGE="$1" STAGE_WALL=$now STAGE_CPU=$cpu
+  [ -n "$STAGE" ] && echo "== $STAGE =="
+  return 0
+}
+
 # Line tables only (-g1): stack traces keep their files and lines, while compiling and
 # linking cost much less than with full debug information.
 configure() {
@@ -57,26 +72,30 @@ run_tests() {
   fi
 }
 
-echo "== plain build =="
+stage "plain build"
 configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j "$JOBS"
+stage "plain tests"
 run_tests build/test
-echo "== soak run (short) =="
+stage "soak run (short)"
 MORVANE_BUILD=build/test bash scripts/soak.sh 20 build/test/soak
 MORVANE_BUILD=build/test bash scripts/soak.sh --fast 20 build/test/soak-fast
-echo "== benchmarks (smoke run) =="
+stage "benchmarks (smoke run)"
 # Each benchmark once, briefly: they must run, their figures are not the point here.
 for b in build/test/bench/*/*_bench; do
   [ -x "$b" ] && timeout 600 "$b" --benchmark_min_time=0.001 > "build/test/$(basename "$b").txt"
 done
-echo "== sanitizer build =="
+stage "sanitizer build"
 configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
 cmake --build build/sanitize -j "$JOBS"
+stage "sanitizer tests"
 # The build-as-a-subdirectory check ran in the plain stage; the sanitizers add nothing to it.
 run_tests build/sanitize -LE '^build$'
-echo "== thread checker build =="
+stage "thread checker build"
 configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TSAN=ON -DMORVANE_BENCH=OFF
 cmake --build build/tsan -j "$JOBS" --target "${THREADED[@]}"
 # Each threaded program carries its own name as a test label.
+stage "thread checker tests"
 LABELS="^($(IFS='|'; echo "${THREADED[*]}"))\$"
 run_tests build/tsan -L "$LABELS"
+stage ""
