@@ -21,7 +21,6 @@ endif()
 
 if(MORVANE_TESTS)
   find_package(GTest CONFIG REQUIRED)
-  include(GoogleTest)
 endif()
 if(MORVANE_BENCH)
   find_package(benchmark CONFIG REQUIRED)

@@ -1,11 +1,7 @@
 #include "clampingvisibility.h"
+#include "clampmodeindex.h"
 
-namespace {
-
-constexpr int VoltageClamp = 0;
-constexpr int CurrentClamp = 2;
-
-} // namespace
+using namespace ClampModeIndex;
 
 bool isSectionVisibleInMode(ClampedSection_t section, int mode, bool singleOption) {
     switch (section) {

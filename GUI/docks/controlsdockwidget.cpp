@@ -15,13 +15,15 @@
 #include "restingpotentialwidget.h"
 #include "steppedspinbox.h"
 #include "ledbutton.h"
+#include "clampmodeindex.h"
 
 using dvkCommLib::CommLib;
 using dvkCommLib::Success;
 
+using ClampModeIndex::CurrentClamp;
+
 namespace {
 
-constexpr int CurrentClamp = 2;
 constexpr int MilliPrefix = 4;
 constexpr int LabelChars = 8;
 constexpr int LedPictureSize = 16;

@@ -9,15 +9,15 @@
 #include "controlsstatus.h"
 #include "restingpotentialwidget.h"
 #include "steppedspinbox.h"
+#include "clampmodeindex.h"
 
 using dvkCommLib::CommLib;
 using dvkCommLib::Success;
 
+using namespace ClampModeIndex;
+
 namespace {
 
-constexpr int VoltageClamp = 0;
-constexpr int ZeroCurrentClamp = 1;
-constexpr int CurrentClamp = 2;
 constexpr int MaxOptionIndex = 0xFFFF;
 
 // The value of an option; the unit was taken from the list's first option when the panel was built.

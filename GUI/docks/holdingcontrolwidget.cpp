@@ -23,9 +23,9 @@
 namespace {
 
 // Up to 10 divisions crowd the labels of a 40-pixel dial into each other; 5 keep them apart.
-constexpr int MaxMajorDivisions = 5;
+constexpr int DialMajorDivisions = 5;
 constexpr int PageSteps = 50;
-constexpr double NeedleLengthFactor = 0.8;
+constexpr double DialNeedleLength = 0.8;
 constexpr double MajorTickLength = 6.0;
 
 const dvkCommLib::Measurement ZeroMeasurement{0.0, dvkCommLib::UnitPfxNone, ""};
@@ -54,7 +54,7 @@ HoldingControlWidget::HoldingControlWidget(QWidget* parent) :
     connect(resetButton, &QPushButton::clicked, this, &HoldingControlWidget::onReset);
 
     knob = new QwtKnob(this);
-    setUpPanelKnob(knob, MaxMajorDivisions);
+    setUpPanelKnob(knob, DialMajorDivisions);
     knob->setPageSteps(PageSteps);
     knobLabelHeight = QFontMetrics(knob->font()).height() + 6;
 
@@ -293,7 +293,7 @@ void HoldingControlWidget::drawNeedles(QPainter* painter) const {
     // open part of the scale.
     const QPointF centre = QRectF(knob->knobRect().translated(knob->pos())).center();
     // Long enough to cross the ticks, short of the labels and the neighbours.
-    const double length = std::min(NeedleLengthFactor * inner.height(), knob->scaleDraw()->radius() + MajorTickLength);
+    const double length = std::min(DialNeedleLength * inner.height(), knob->scaleDraw()->radius() + MajorTickLength);
     const QPalette::ColorGroup group = needleColorGroup(this);
     drawNeedleAtValue(painter, *minNeedle, knob, centre, length, settableRange.min, group);
     drawNeedleAtValue(painter, *maxNeedle, knob, centre, length, settableRange.max, group);

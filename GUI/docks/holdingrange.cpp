@@ -17,8 +17,3 @@ dvkCommLib::RangedMeasurement_t settableHoldingRange(const dvkCommLib::RangedMea
 bool insideRange(double value, const dvkCommLib::RangedMeasurement_t& range) {
     return !std::isnan(value) && !isBelow(value, range.min) && !isAbove(value, range.max);
 }
-
-dvkCommLib::RangedMeasurement_t rangeInPrefix(dvkCommLib::RangedMeasurement_t range, int prefix) {
-    range.convertValue(prefix);
-    return range;
-}

@@ -2,6 +2,7 @@
 #define HOLDINGRANGE_H
 
 #include "measurement.h"
+#include "rangeinprefix.h"
 
 // Holding values that keep holding plus the protocol's own levels inside the selected range.
 // Both ranges in the same prefix; the result has the selected range's step and prefix and no
@@ -11,8 +12,5 @@ dvkCommLib::RangedMeasurement_t settableHoldingRange(const dvkCommLib::RangedMea
 
 // Whether value lies in range.min..range.max, both ends included (within rounding noise).
 bool insideRange(double value, const dvkCommLib::RangedMeasurement_t& range);
-
-// The range with its limits and step moved to another prefix index.
-dvkCommLib::RangedMeasurement_t rangeInPrefix(dvkCommLib::RangedMeasurement_t range, int prefix);
 
 #endif

@@ -19,7 +19,7 @@ const QStringList& locationTexts() {
     return texts;
 }
 
-const QStringList& choiceTexts() {
+const QStringList& fileChoiceTexts() {
     static const QStringList texts{QStringLiteral("all"), QStringLiteral("last"), QStringLiteral("one")};
     return texts;
 }
@@ -100,9 +100,9 @@ bool ProtocolCursor::importKryl(KrylManager* kryl, KrylStatus_t& status) {
     int triggerIdx = 1;
     const bool read = readChoice(kryl, QStringLiteral("locationtype"), locationTexts(), location, status)
                       && readDelay(kryl, QStringLiteral("locationdelay"), delay, status)
-                      && readChoice(kryl, QStringLiteral("repetitiontype"), choiceTexts(), repetitions, status)
+                      && readChoice(kryl, QStringLiteral("repetitiontype"), fileChoiceTexts(), repetitions, status)
                       && readNumber(kryl, QStringLiteral("repetitionidx"), repetition, status)
-                      && readChoice(kryl, QStringLiteral("sweeptype"), choiceTexts(), sweeps, status)
+                      && readChoice(kryl, QStringLiteral("sweeptype"), fileChoiceTexts(), sweeps, status)
                       && readNumber(kryl, QStringLiteral("sweepidx"), sweep, status)
                       && readChoice(kryl, QStringLiteral("triggertype"), triggerTexts(), trigger, status)
                       && readNumber(kryl, QStringLiteral("triggeridx"), triggerIdx, status);
@@ -126,9 +126,9 @@ bool ProtocolCursor::exportKryl(KrylManager* kryl, KrylStatus_t& status) {
     kryl->addIntValue(QStringLiteral("itemidx"), KeyDepth, itemIdx);
     kryl->addStringValue(QStringLiteral("locationtype"), KeyDepth, textOf(locationTexts(), locationType));
     kryl->addDoubleValue(QStringLiteral("locationdelay"), KeyDepth, locationDelay);
-    kryl->addStringValue(QStringLiteral("repetitiontype"), KeyDepth, textOf(choiceTexts(), repetitionType));
+    kryl->addStringValue(QStringLiteral("repetitiontype"), KeyDepth, textOf(fileChoiceTexts(), repetitionType));
     kryl->addIntValue(QStringLiteral("repetitionidx"), KeyDepth, repetitionNumber);
-    kryl->addStringValue(QStringLiteral("sweeptype"), KeyDepth, textOf(choiceTexts(), sweepType));
+    kryl->addStringValue(QStringLiteral("sweeptype"), KeyDepth, textOf(fileChoiceTexts(), sweepType));
     kryl->addIntValue(QStringLiteral("sweepidx"), KeyDepth, sweepNumber);
     kryl->addStringValue(QStringLiteral("triggertype"), KeyDepth, textOf(triggerTexts(), triggerType));
     kryl->addIntValue(QStringLiteral("triggeridx"), KeyDepth, triggerNumber);

@@ -24,6 +24,15 @@ enum KrylStatus_t : int {
     KrylFormatError = 10
 };
 
+// The depth of a protocol item's own keys in a protocol file.
+constexpr int KrylItemKeyDepth = 4;
+
+// Marks a read as failed on a format error, for readers that stop at the first fault.
+inline bool krylFormatFailed(KrylStatus_t& status) {
+    status = KrylFormatError;
+    return false;
+}
+
 // Why a file that exists was not taken as a protocol document (the manager then reports
 // KrylFormatError as its load status).
 enum KrylLoadFault_t : int {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const CurveType_t traceCurveType = 0;
+const CurveType_t thresholdTraceCurveType = 0;
 
 QString valueText(double value) {
     return QString::number(value, 'g', 6);
@@ -120,7 +120,7 @@ void ApThresholdWidget::onResult(ApThresholdResult_t result) {
     }
     resultChannel = qMax(channelCombo->currentIndex(), 0);
 
-    auto* curve = new Curve(traceCurveType, 1.0);
+    auto* curve = new Curve(thresholdTraceCurveType, 1.0);
     curve->setSamples(result.trace);
     curve->attach(plot);
     stepCurves.append(curve);

@@ -28,7 +28,7 @@
 namespace {
 
 const CurveType_t seriesCurveType = 6;
-const CurveType_t fitCurveType = 0;
+const CurveType_t ivFitCurveType = 0;
 const int linearFitPoints = 2;
 const int boltzmannFitPoints = 50;
 const int updateIntervalMs = 500;
@@ -270,7 +270,7 @@ void IvGraphWidget::startFit(DataFitter* fitter, FitHandoff<Model>& handoff, boo
 
 void IvGraphWidget::addFitCurve(const QString& title, const QVector<double>& x, const QVector<double>& y) {
     const QColor seriesColor = curves.isEmpty() ? QColor() : curves.at(lastDataCurve())->getColor();
-    auto* curve = new Curve(fitCurveType, 1.0);
+    auto* curve = new Curve(ivFitCurveType, 1.0);
     curves.append(curve);
     dataSeries.append(false);
     curve->attach(plot);

@@ -12,18 +12,15 @@
 #include "analysisconsumer.h"
 #include "analysiscursors.h"
 #include "protocolxsteptstepitem.h"
+#include "fastestmodelframes.h"
 
 namespace {
 
-constexpr int Currents = 8;
-constexpr int Voltages = 8;
-constexpr int FrameValues = Currents + Voltages;
 constexpr int ChunkValues = 4096;
 constexpr int ChunkFrames = ChunkValues / FrameValues;
 constexpr int PassChunks = 50; // one pass of the endless loop: 12,800 frames
 constexpr int WindowStart = 1280;
 constexpr int WindowEnd = WindowStart + 10000;
-constexpr double Rate = 200000.0; // frames per second
 
 // An analysis whose window step only counts the windows.
 class CuttingProbe : public AnalysisConsumer {

@@ -13,13 +13,10 @@
 #include "noisereportconsumer.h"
 #include "resistanceestimationconsumer.h"
 #include "spectrumconsumer.h"
+#include "fastestmodelframes.h"
 
 namespace {
 
-constexpr int Currents = 8;
-constexpr int Voltages = 8;
-constexpr int FrameValues = Currents + Voltages;
-constexpr int WindowFrames = 10000;
 constexpr int WindowValues = WindowFrames * FrameValues;
 
 QVector<double> windowValues(unsigned seed) {

@@ -13,15 +13,12 @@
 #include "apthresholdwindow.h"
 #include "ivwindow.h"
 #include "voltagetrackingpid.h"
+#include "fastestmodelframes.h"
 
 namespace {
 
-constexpr int Voltages = 8;
-constexpr int FrameValues = 16;
-constexpr int WindowFrames = 10000;
 constexpr int VoltageOffset = 3;
 constexpr int CurrentOffset = Voltages + 3;
-constexpr double Rate = 200000.0;
 
 // A membrane at -65 mV firing an action potential every 500 frames, with noise; currents of a
 // step response.

@@ -4,7 +4,7 @@ using namespace dvkCommLib;
 
 namespace {
 
-const char* const ModelName = "DravikMaple";
+const char* const MapleName = "DravikMaple";
 
 // The steps of the board's gain stages.
 const rowan::BoardScale_t MapleScale{{7500.0 / 65536.0, 300.0 / 65536.0},
@@ -25,8 +25,8 @@ MessageDispatcher_DravikMaple::MessageDispatcher_DravikMaple(std::string deviceI
     fillCompensationSwitches();
     fillRegisters();
     fillChipProtocolLimits(MapleScale);
-    deviceName = ModelName;
-    deviceVersionedName = ModelName;
+    deviceName = MapleName;
+    deviceVersionedName = MapleName;
     selectFirstEntries();
 }
 

@@ -4,7 +4,7 @@ using namespace dvkCommLib;
 
 namespace {
 
-const char* const ModelName = "DravikRowan";
+const char* const RowanName = "DravikRowan";
 
 } // namespace
 
@@ -18,8 +18,8 @@ MessageDispatcher_DravikRowan::MessageDispatcher_DravikRowan(std::string deviceI
     fillSwitches();
     fillRegisters();
     fillChipProtocolLimits(rowan::rowanBoardScale());
-    deviceName = ModelName;
-    deviceVersionedName = ModelName;
+    deviceName = RowanName;
+    deviceVersionedName = RowanName;
     selectFirstEntries();
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 NelderMeadVertex vertex(std::initializer_list<double> c) {
     return NelderMeadVertex(QVector<double>(c));
@@ -44,7 +44,7 @@ TEST(NelderMeadSimplex, StartsWithOneScaledCoordinatePerVertex) {
     EXPECT_EQ(s.getVertex(2).coordinates, QVector<double>({1.0, 0.00025}));
 
     // A coordinate that is not a number is scaled like any other that is not zero.
-    s.initSimplex(vertex({nan, -2.0}));
+    s.initSimplex(vertex({notANumber, -2.0}));
     EXPECT_TRUE(std::isnan(s.getVertex(1).coordinates[0]));
     EXPECT_EQ(s.getVertex(2).coordinates[1], -2.0 * 1.05);
 }
@@ -74,9 +74,9 @@ TEST(NelderMeadSimplex, RanksStablyWithValuesThatAreNotNumbersLast) {
     const Case cases[] = {
         {{3.0, 1.0, 2.0}, {1, 2, 0}},
         {{2.0, 2.0, 1.0, 2.0}, {2, 0, 1, 3}},
-        {{nan, 1.0, nan, 0.5, -inf}, {4, 3, 1, 0, 2}},
-        {{nan, nan, nan}, {0, 1, 2}},
-        {{inf, nan, 0.0}, {2, 0, 1}},
+        {{notANumber, 1.0, notANumber, 0.5, -inf}, {4, 3, 1, 0, 2}},
+        {{notANumber, notANumber, notANumber}, {0, 1, 2}},
+        {{inf, notANumber, 0.0}, {2, 0, 1}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ranking(c.values), c.order);
@@ -106,8 +106,8 @@ TEST(NelderMeadSimplex, FlatWhenEveryValueIsWithinAMillionthOfTheBest) {
         {{1.0, 1.0 + 0.9e-6, 1.0 + 0.5e-6}, true},
         {{0.0, 1e-6, 0.0}, false}, // strict test
         {{0.0, 0.0, 2e-6}, false},
-        {{nan, nan, nan}, true},
-        {{5.0, 5.0, nan}, true}, // a difference that is not a number is skipped
+        {{notANumber, notANumber, notANumber}, true},
+        {{5.0, 5.0, notANumber}, true}, // a difference that is not a number is skipped
     };
     for (const Case& c : cases) {
         NelderMeadSimplex s;
@@ -142,7 +142,7 @@ TEST(NelderMeadLoop, StopsBeforeTheFirstIterationOnAFlatStart) {
     };
     const Case cases[] = {
         {"same value everywhere", {2.0, -3.0, 0.0}, 7.0},
-        {"not a number everywhere", {2.0, -3.0}, nan},
+        {"not a number everywhere", {2.0, -3.0}, notANumber},
         {"no parameters", {}, 1.0},
     };
     for (const Case& c : cases) {
@@ -210,7 +210,7 @@ TEST(NelderMeadLoop, ReachesTheMinimumOfABowlThroughRegionsThatAreNotNumbers) {
         const double y = v.coordinates[1];
         if (x < -1.0) {
             ++nanValues;
-            return nan;
+            return notANumber;
         }
         return (x + 0.9) * (x + 0.9) + (y + 1.0) * (y + 1.0);
     });

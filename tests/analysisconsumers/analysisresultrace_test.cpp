@@ -28,7 +28,8 @@ std::vector<double> sweepValues(int frames, int sweep) {
     return values;
 }
 
-// Runs the analysis's passes on a thread while `reader` is called here until they end.
+// Runs the analysis's passes on a thread while `reader` is called here until they end. Live
+// changes come at most once per sweep: a reset in every window would leave no result to read.
 template <class C, class Reader>
 void raceRun(Driven<C>& analysis, const std::vector<std::pair<int, int>>& places, int items, Reader reader) {
     DriveSetup setup;
@@ -36,18 +37,22 @@ void raceRun(Driven<C>& analysis, const std::vector<std::pair<int, int>>& places
     setup.items = items;
     const auto cursors = beginDriven(analysis, setup, places);
     std::atomic<bool> done{false};
+    std::atomic<int> sweepsFed{0};
     std::thread worker([&] {
         for (int sweep = 0; sweep < Sweeps; sweep++) {
             for (int item = 0; item < items; item++) {
                 feedTuple(analysis, sweepValues(600, sweep), 2, 50);
             }
+            sweepsFed = sweep + 1;
         }
         done = true;
     });
     int k = 0;
+    int changedAt = -1;
     do { // at least once, however fast the worker is
         reader(k++);
-        if (k % 4 == 0) {
+        if (k % 4 == 0 && sweepsFed != changedAt) {
+            changedAt = sweepsFed;
             analysis.onChannelSelected(0);
             analysis.onSamplingRateChanged({1000.0, 5, "Hz"});
             analysis.onCurrentRangeChanged({-200.0, 200.0, 0.01, 1, "A"});

@@ -20,10 +20,6 @@ namespace {
 
 constexpr int Channels = 8; // four voltage, then four current channels
 
-std::shared_ptr<AnalysisCursor> everyPass(int frames) {
-    return cursorAt<AnalysisGapFreeInfAllRepsCursor>(AnalysisCursorGapFreeInfAllReps, 0, 0, 0, {frames});
-}
-
 struct Analyses {
     explicit Analyses(DeviceDataProducer* producer)
         : iv(producer, 4, 4), tracking(producer, 4, 4), threshold(producer, 4, 4), statistics(producer, 4, 4) {

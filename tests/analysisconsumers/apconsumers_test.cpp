@@ -11,10 +11,6 @@
 
 namespace {
 
-std::shared_ptr<AnalysisCursor> everyPass(int frames) {
-    return cursorAt<AnalysisGapFreeInfAllRepsCursor>(AnalysisCursorGapFreeInfAllReps, 0, 0, 0, {frames});
-}
-
 // Both AP analyses on one endless protocol whose every pass gives a window of its first four
 // frames.
 class ApRun : public ::testing::Test {

@@ -36,5 +36,9 @@ inline std::shared_ptr<AnalysisCursor> gapFree(int item, int frames, int rep = 0
 inline std::shared_ptr<AnalysisCursor> episodic(int item, int frames, int rep = 0, int sweep = 0) {
     return cursorAt<AnalysisEpisodicCursor>(AnalysisCursorEpisodic, item, rep, sweep, {frames});
 }
+// `frames` into every pass of an endless protocol.
+inline std::shared_ptr<AnalysisCursor> everyPass(int frames) {
+    return cursorAt<AnalysisGapFreeInfAllRepsCursor>(AnalysisCursorGapFreeInfAllReps, 0, 0, 0, {frames});
+}
 
 #endif

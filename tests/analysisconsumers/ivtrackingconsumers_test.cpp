@@ -40,10 +40,6 @@ QPointF pointOf(Span s, int mode) {
 std::shared_ptr<AnalysisCursor> bothSweeps(int item, int frames) {
     return everySweep(item, frames, FixtureRate, 2);
 }
-std::shared_ptr<AnalysisCursor> everyPass(int frames) {
-    return cursorAt<AnalysisGapFreeInfAllRepsCursor>(AnalysisCursorGapFreeInfAllReps, 0, 0, 0, {frames});
-}
-
 class ScriptedRun : public ::testing::Test {
 protected:
     void SetUp() override { run.producer.start(); }

@@ -27,7 +27,7 @@ QVector<double> noisyWindow(int frames, const std::vector<double>& levels, const
     return w;
 }
 
-double relative(double a, double b) {
+double relativeError(double a, double b) {
     return std::abs(a - b) / std::max(std::abs(b), 1e-300);
 }
 
@@ -61,8 +61,8 @@ TEST(NoiseWindowMoments, EqualNumpyMeanAndStd) {
             SCOPED_TRACE(testing::Message() << "case " << k << " channel " << h);
             const bool voltage = static_cast<int>(h) < nV;
             const int at = voltage ? static_cast<int>(h) : static_cast<int>(h) - nV;
-            EXPECT_LT(relative(voltage ? m.voltageMeans[at] : m.currentMeans[at], means[h]), 1e-9);
-            EXPECT_LT(relative(voltage ? m.voltageStds[at] : m.currentStds[at], stds[h]), 1e-9);
+            EXPECT_LT(relativeError(voltage ? m.voltageMeans[at] : m.currentMeans[at], means[h]), 1e-9);
+            EXPECT_LT(relativeError(voltage ? m.voltageStds[at] : m.currentStds[at], stds[h]), 1e-9);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "csvlocale.h"
 #include "testview.h"
+#include "viewtestvalues.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QLocale enUS(QLocale::English, QLocale::UnitedStates);
-const QLocale deDE(QLocale::German, QLocale::Germany);
 
 class AnalysisExport : public ::testing::Test {
 protected:

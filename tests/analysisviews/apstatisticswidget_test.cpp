@@ -3,6 +3,7 @@
 #include "apfixtures.h"
 #include "apviewprobe.h"
 #include "copyabletable.h"
+#include "viewtestvalues.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,8 +17,6 @@
 #include <limits>
 
 namespace {
-
-const double lowest = std::numeric_limits<double>::lowest();
 
 class FakeApStatisticsConsumer : public QObject {
     Q_OBJECT

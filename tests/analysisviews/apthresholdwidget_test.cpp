@@ -3,6 +3,7 @@
 #include "apfixtures.h"
 #include "apviewprobe.h"
 #include "testview.h"
+#include "viewtestvalues.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,9 +17,6 @@
 #include <limits>
 
 namespace {
-
-const double lowest = std::numeric_limits<double>::lowest();
-const QLocale enUS(QLocale::English, QLocale::UnitedStates);
 
 // The analysis side as the view sees it.
 class FakeApThresholdConsumer : public QObject {

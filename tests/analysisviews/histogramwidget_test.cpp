@@ -2,6 +2,7 @@
 
 #include "fitviews.h"
 #include "testview.h"
+#include "viewtestvalues.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,7 +17,6 @@ namespace {
 
 using TestHistogram = Exposed<HistogramWidget>;
 
-const QLocale enUS(QLocale::English, QLocale::UnitedStates);
 
 // counts of a Gaussian of the given area over bins of width from minimum.
 std::vector<int> gaussianCounts(int bins, double minimum, double width, double mean, double sigma, double area) {

@@ -3,6 +3,7 @@
 #include "fitviews.h"
 #include "ivseries.h"
 #include "testview.h"
+#include "viewtestvalues.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,7 +19,6 @@ namespace {
 
 using TestIvGraph = Exposed<IvGraphWidget>;
 
-const QLocale enUS(QLocale::English, QLocale::UnitedStates);
 
 // I = 2 nS * (V + 10 mV) in pA against mV, at n voltages from -80 mV in steps of 10 mV.
 IvGraphResult_t linearPoints(int n, double currentScale = 1e-12) {

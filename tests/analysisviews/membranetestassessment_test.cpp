@@ -1,20 +1,17 @@
 #include "membranetestassessment.h"
 
 #include "qstringprinter.h"
+#include "viewtestvalues.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-const double nan = std::nan("");
-
-const QString lowResistance = "\n- low resistance estimated. Capacitance\n  estimation might be unreliable";
 const QString lowCapacitance = "\n- low membrane capacitance estimated.\n  Probably not yet in whole cell";
 const QString lowRange = "\n- low current range may cause front-end\n  saturation";
 const QString lowRate = "\n- low sampling rate for current peaks";
 const QString pipetteOn = "\n- active pipette compensation affects\n  current traces";
-const QString pipetteOff = "\n- compensate pipette before estimating\n  membrane parameters";
 const QString membraneOn = "\n- active membrane compensation affects\n  current traces";
 const QString resistanceOn = "\n- active resistance compensation affects\n  current traces";
 

@@ -4,6 +4,7 @@
 #include "measurementtext.h"
 #include "layoutrequests.h"
 #include "qstringprinter.h"
+#include "viewtestvalues.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,11 +20,8 @@
 
 namespace {
 
-const double nan = std::nan("");
 const QString ohm = QString::fromUtf8(ohmUnit);
 const QString header = "Estimation may be inaccurate for the\nfollowing reasons:";
-const QString lowResistance = "\n- low resistance estimated. Capacitance\n  estimation might be unreliable";
-const QString pipetteOff = "\n- compensate pipette before estimating\n  membrane parameters";
 
 struct Parts {
     explicit Parts(MembraneTestWidget& view) {

@@ -2,6 +2,7 @@
 
 #include "copyabletable.h"
 #include "testview.h"
+#include "viewtestvalues.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -14,10 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QLocale enUS(QLocale::English, QLocale::UnitedStates);
-const QLocale deDE(QLocale::German, QLocale::Germany);
-const double nan = std::nan("");
 
 // Reaches the view's private table through the widget tree.
 CopyableTable* resultTable(NoiseReportWidget& view) {

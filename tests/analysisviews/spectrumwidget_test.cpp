@@ -2,6 +2,7 @@
 
 #include "analysisplot.h"
 #include "testview.h"
+#include "viewtestvalues.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QLocale enUS(QLocale::English, QLocale::UnitedStates);
 
 SpectrumResult_t makeResult(const char* currentUnit, const char* voltageUnit) {
     SpectrumResult_t r;

@@ -21,19 +21,19 @@ namespace {
 using DeviceCall::text;
 using Calls = std::vector<std::string>;
 
-struct Demo {
+struct DemoChannels {
     const char* name;
     int channels;
 };
 
-void PrintTo(const Demo& demo, std::ostream* out) {
+void PrintTo(const DemoChannels& demo, std::ostream* out) {
     *out << demo.name;
 }
 
 constexpr int Milli = dvkCommLib::UnitPfxNone - 1;
 constexpr int Pico = dvkCommLib::UnitPfxNone - 4;
 
-const Demo Demos[] = {{"Dravik Demo", 1}, {"Dravik4 Demo", 4}};
+const DemoChannels DemosWithChannels[] = {{"Dravik Demo", 1}, {"Dravik4 Demo", 4}};
 
 Calls join(std::initializer_list<Calls> parts) {
     Calls all;
@@ -43,7 +43,7 @@ Calls join(std::initializer_list<Calls> parts) {
     return all;
 }
 
-class ClampDeviceCallsTest : public MainWindowTest, public testing::WithParamInterface<Demo> {
+class ClampDeviceCallsTest : public MainWindowTest, public testing::WithParamInterface<DemoChannels> {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
@@ -168,8 +168,8 @@ TEST_P(ClampDeviceCallsTest, TheTunersAddressEveryChannel) {
     EXPECT_EQ(recorder.take(), Calls{currentTuner(50e-12)});
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDemos, ClampDeviceCallsTest, testing::ValuesIn(Demos),
-                         [](const testing::TestParamInfo<Demo>& info) {
+INSTANTIATE_TEST_SUITE_P(BothDemos, ClampDeviceCallsTest, testing::ValuesIn(DemosWithChannels),
+                         [](const testing::TestParamInfo<DemoChannels>& info) {
                              return info.param.channels == 1 ? std::string("Dravik") : std::string("Dravik4");
                          });
 

@@ -17,13 +17,14 @@
 #include "mainwindowfixture.h"
 #include "protocoldockwidget.h"
 #include "protocollist.h"
+#include "protocolrows.h"
 #include "protocolwidget.h"
 
 namespace {
 
 using namespace ClampSwitch;
 
-constexpr int Milli = 4;
+constexpr int MilliPrefix = 4;
 
 // What a protocol list started, by kind.
 QString kindOf(ProtocolList* list, ProtocolWidget* protocol) {
@@ -37,23 +38,6 @@ QString kindOf(ProtocolList* list, ProtocolWidget* protocol) {
         return "vhold0";
     }
     return protocol->getName();
-}
-
-bool rowsInhibited(ProtocolList* list) {
-    bool all = true;
-    for (ProtocolWidget* protocol : list->getProtocols()) {
-        all = all && protocol->isInhibited();
-    }
-    return all && !list->getProtocols().isEmpty();
-}
-
-bool noRowInhibited(ProtocolList* list) {
-    for (ProtocolWidget* protocol : list->getProtocols()) {
-        if (protocol->isInhibited()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 class ClampSwitchTest : public MainWindowTest {
@@ -178,7 +162,7 @@ TEST_F(ClampSwitchTest, CurrentClampSwitchesTheFrontEndOnceACurrentIsApplied) {
         // The resting potential the zero-current clamp measured.
         switchTo(1);
         NoiseReportResult_t result;
-        result.voltageMeans = {dvkCommLib::Measurement{-65.0, Milli, "V"}};
+        result.voltageMeans = {dvkCommLib::Measurement{-65.0, MilliPrefix, "V"}};
         emit access().controls()->noiseReportResult(result);
         switchTo(2);
         ASSERT_TRUE(access().pendingCurrentApplication());
@@ -194,7 +178,7 @@ TEST_F(ClampSwitchTest, CurrentClampSwitchesTheFrontEndOnceACurrentIsApplied) {
         EXPECT_EQ(voltageStarts, QStringList{"null"});
         ASSERT_NE(stop, nullptr);
         dvkCommLib::Measurement hold = stop->getHold();
-        hold.convertValue(Milli);
+        hold.convertValue(MilliPrefix);
         EXPECT_NEAR(hold.value, -65.0, 1e-9);
         EXPECT_FALSE(access().pendingCurrentApplication());
 

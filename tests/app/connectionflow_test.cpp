@@ -19,7 +19,6 @@
 
 namespace {
 
-const std::vector<std::string> Demos = {"Dravik Demo", "Dravik4 Demo"};
 
 // The three states of the window; while connected the plot window is in the centre and the
 // Reset submenu is enabled.
@@ -63,7 +62,7 @@ TEST_F(MainWindowTest, StatesFollowListsAndTheButton) {
     auto window = makeWindow();
     EXPECT_EQ(stateOf(*window), noDeviceListed());
 
-    list(*window, Demos);
+    list(*window, DemoNames);
     EXPECT_EQ(stateOf(*window), listed({"Dravik Demo", "Dravik4 Demo"}, "Dravik Demo"));
 
     // Two cycles: nothing is added twice.
@@ -88,7 +87,7 @@ TEST_F(MainWindowTest, StatesFollowListsAndTheButton) {
 
 TEST_F(MainWindowTest, ListKeepingTheConnectedNameKeepsTheConnection) {
     auto window = makeWindow();
-    list(*window, Demos);
+    list(*window, DemoNames);
     deviceCombo(*window)->setCurrentIndex(1);
     press(*window);
     ASSERT_EQ(stateOf(*window), connectedTo({"Dravik Demo", "Dravik4 Demo"}, "Dravik4 Demo"));
@@ -102,7 +101,7 @@ TEST_F(MainWindowTest, ListKeepingTheConnectedNameKeepsTheConnection) {
 
 TEST_F(MainWindowTest, EmptyListDisconnectsAndDisablesTheDock) {
     auto window = makeWindow();
-    list(*window, Demos);
+    list(*window, DemoNames);
     press(*window);
     list(*window, {});
     EXPECT_EQ(stateOf(*window), noDeviceListed());
@@ -205,7 +204,7 @@ TEST_F(MainWindowTest, LsbNoiseSurvivesARestartAndIsLockedWithoutDevice) {
     QAction* lsb = actionNamed(menuNamed(*window, "Preprocessing"), "LSB Noise");
     EXPECT_FALSE(lsb->isChecked());
     EXPECT_FALSE(lsb->isEnabled());
-    list(*window, Demos);
+    list(*window, DemoNames);
     press(*window);
     ASSERT_TRUE(lsb->isEnabled());
     lsb->trigger();

@@ -24,7 +24,6 @@
 
 namespace {
 
-const std::vector<std::string> Demos = {"Dravik Demo", "Dravik4 Demo"};
 
 struct DockExpectation {
     const char* name;
@@ -59,7 +58,7 @@ protected:
     std::unique_ptr<MainWindow> connectedTo(const std::string& demo) {
         auto window = makeWindow();
         window->show();
-        list(*window, Demos);
+        list(*window, DemoNames);
         deviceCombo(*window)->setCurrentText(QString::fromStdString(demo));
         press(*window);
         return window;
@@ -75,7 +74,7 @@ QStringList namesOf(const QVector<DockRow>& table) {
 }
 
 TEST_F(DeviceControlsTest, BothDemosGetTheDockTableAroundThePlotWindow) {
-    for (const std::string& demo : Demos) {
+    for (const std::string& demo : DemoNames) {
         SCOPED_TRACE(demo);
         auto window = connectedTo(demo);
         MainWindowAccess access{*window};
@@ -166,7 +165,7 @@ TEST_F(DeviceControlsTest, EachCauseDisablesExactlyTheDocksOfItsMask) {
 
 TEST_F(DeviceControlsTest, ThreeCyclesLeaveTheSameObjectsConnectionsAndMenus) {
     auto window = makeWindow();
-    list(*window, Demos);
+    list(*window, DemoNames);
     MainWindowAccess access{*window};
     std::vector<std::map<std::string, int>> counts;
     std::vector<WindowState> states;

@@ -18,21 +18,13 @@
 #include "mainwindowfixture.h"
 #include "offsetcompensationwidget.h"
 #include "protocollist.h"
+#include "protocolrows.h"
 #include "protocolwidget.h"
 
 namespace {
 
-const std::vector<std::string> Demos = {"Dravik Demo", "Dravik4 Demo"};
 const std::set<QString> Guarded{"holdCtrlDw", "compensationsDw", "controlsDw", "protocolDw"};
 
-bool rowsInhibited(ProtocolList* list) {
-    for (ProtocolWidget* protocol : list->getProtocols()) {
-        if (!protocol->isInhibited()) {
-            return false;
-        }
-    }
-    return !list->getProtocols().isEmpty();
-}
 
 class GuardedFlowsTest : public WindowTestBase {
 protected:
@@ -104,7 +96,7 @@ protected:
 };
 
 TEST_F(GuardedFlowsTest, OffsetCompensationOnEachDemoDisablesTheFourDocksUntilTheAnswer) {
-    for (const std::string& demo : Demos) {
+    for (const std::string& demo : DemoNames) {
         SCOPED_TRACE(demo);
         connectTo(demo);
         ASSERT_EQ(offsetReadout(), "OFF");
@@ -170,7 +162,7 @@ TEST_F(GuardedFlowsTest, FirmwareResetDisablesTheDocksUntilTheDemoAnswersThenSen
 }
 
 TEST_F(GuardedFlowsTest, ARefusedCallGivesOneErrorBoxWithTheDocksAlreadyUsable) {
-    for (const std::string& demo : Demos) {
+    for (const std::string& demo : DemoNames) {
         SCOPED_TRACE(demo);
         connectTo(demo);
         const int channels = demo == "Dravik4 Demo" ? 4 : 1;
@@ -258,7 +250,7 @@ TEST_F(GuardedFlowsTest, AWaitThatOutlivesTheDeviceTouchesNothing) {
     deadline->expireNow();
     EXPECT_TRUE(warnings().isEmpty());
     // The next connection starts with usable docks.
-    list(*window, Demos);
+    list(*window, DemoNames);
     press(*window);
     EXPECT_TRUE(disabledDocks().empty());
 }

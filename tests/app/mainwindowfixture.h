@@ -66,6 +66,9 @@ inline void PrintTo(const WindowState& s, std::ostream* os) {
         << "] ? [" << s.helpEntries.join(",").toStdString() << "]";
 }
 
+// The two demo devices, as the detector lists them.
+inline const std::vector<std::string> DemoNames = {"Dravik Demo", "Dravik4 Demo"};
+
 inline QMenu* menuNamed(MainWindow& window, const QString& title) {
     for (QAction* action : window.menuBar()->actions()) {
         if (action->text() == title) {
@@ -163,7 +166,7 @@ protected:
     static void press(MainWindow& window) { connectButton(window)->click(); }
     // Lists both demo devices, as the detector finds them, and connects `name`.
     static void connectDemo(MainWindow& window, const QString& name) {
-        list(window, {"Dravik Demo", "Dravik4 Demo"});
+        list(window, DemoNames);
         deviceCombo(window)->setCurrentText(name);
         press(window);
     }

@@ -8,7 +8,7 @@ using Words = std::vector<uint16_t>;
 
 namespace {
 
-constexpr int32_t Milli = 4;
+constexpr int32_t MilliPrefix = 4;
 constexpr int32_t Pico = 1;
 constexpr double OffsetRes = 2200.0 / 65536.0; // mV per offset code
 
@@ -24,18 +24,18 @@ protected:
 
 TEST_F(RegisterCommandsTest, HoldTunerOnOneChannelAndOnAll) {
     ASSERT_EQ(m.setVoltageHoldTuner(1, Measurement{0.01, UnitPfxNone, "V"}), Success);
-    ASSERT_EQ(m.setVoltageHoldTuner(2, Measurement{10.0, Milli, "V"}), Success); // 2 = every channel
+    ASSERT_EQ(m.setVoltageHoldTuner(2, Measurement{10.0, MilliPrefix, "V"}), Success); // 2 = every channel
     // 10 mV at 1/65536 V per code is 655.36 -> 655; channel c at 15c + 12.
     EXPECT_EQ(registers(), (std::vector<Words>{{27, 655, 28, 0}, {12, 655, 13, 0, 27, 655, 28, 0}}));
     TwoChannelModel::Stored s = m.stored();
-    EXPECT_EQ(s.holdingVoltage.prefix, Milli);
+    EXPECT_EQ(s.holdingVoltage.prefix, MilliPrefix);
     EXPECT_DOUBLE_EQ(s.holdingVoltage.value, 10.0);
     EXPECT_DOUBLE_EQ(s.holdingVoltageValue, 10.0);
 
-    ASSERT_EQ(m.setVoltageHoldTuner(0, Measurement{-1000.0 / 65536.0, Milli, "V"}), Success);
+    ASSERT_EQ(m.setVoltageHoldTuner(0, Measurement{-1000.0 / 65536.0, MilliPrefix, "V"}), Success);
     EXPECT_EQ(registers(), (std::vector<Words>{{12, 0xFFFF, 13, 0xFFFF}}));
 
-    EXPECT_EQ(m.setVoltageHoldTuner(3, Measurement{1.0, Milli, "V"}), ErrorValueOutOfRange);
+    EXPECT_EQ(m.setVoltageHoldTuner(3, Measurement{1.0, MilliPrefix, "V"}), ErrorValueOutOfRange);
     // 1e6 V is far beyond 32 bits of 1/65536 V.
     EXPECT_EQ(m.setVoltageHoldTuner(0, Measurement{1.0e6, UnitPfxNone, "V"}), ErrorValueOutOfRange);
     EXPECT_EQ(m.setCurrentHoldTuner(0, Measurement{1.0, UnitPfxNone, "A"}), ErrorValueOutOfRange);
@@ -50,11 +50,11 @@ TEST_F(RegisterCommandsTest, OffsetDeltaAtFullRangeAndBeyond) {
 
     // Beyond the range the code used to wrap to the opposite sign.
     EXPECT_EQ(m.setVcCurrentOffsetDelta(0, Measurement{300.03, Pico, "A"}), ErrorValueOutOfRange);
-    EXPECT_EQ(m.setCcVoltageOffsetDelta(0, Measurement{-800.0, Milli, "V"}), ErrorValueOutOfRange);
+    EXPECT_EQ(m.setCcVoltageOffsetDelta(0, Measurement{-800.0, MilliPrefix, "V"}), ErrorValueOutOfRange);
     EXPECT_EQ(m.setVcCurrentOffsetDelta(2, Measurement{0.0, Pico, "A"}), ErrorValueOutOfRange);
     EXPECT_EQ(bench.amp.messageCount(), 0u);
 
-    ASSERT_EQ(m.setCcVoltageOffsetDelta(0, Measurement{-700.0, Milli, "V"}), Success);
+    ASSERT_EQ(m.setCcVoltageOffsetDelta(0, Measurement{-700.0, MilliPrefix, "V"}), Success);
     EXPECT_EQ(registers(), (std::vector<Words>{{18, 0x8001}}));
 }
 
@@ -65,19 +65,19 @@ TEST_F(RegisterCommandsTest, OverrideValueCodes) {
     };
     for (Case c : {Case{16, 0xFFF0}, Case{8, 0xFFF0}, Case{7, 0}, Case{-16, 0x0010}, Case{32767, 0x8000}}) {
         SCOPED_TRACE(c.codes);
-        ASSERT_EQ(m.setDigitalOffsetCompensationOverrideValue(1, Measurement{c.codes * OffsetRes, Milli, "V"}),
+        ASSERT_EQ(m.setDigitalOffsetCompensationOverrideValue(1, Measurement{c.codes * OffsetRes, MilliPrefix, "V"}),
                   Success);
         EXPECT_EQ(registers(), (std::vector<Words>{{31, c.value}}));
     }
     // +2048 sixteenths would wrap to -2048.
-    EXPECT_EQ(m.setDigitalOffsetCompensationOverrideValue(0, Measurement{-32768 * OffsetRes, Milli, "V"}),
+    EXPECT_EQ(m.setDigitalOffsetCompensationOverrideValue(0, Measurement{-32768 * OffsetRes, MilliPrefix, "V"}),
               ErrorValueOutOfRange);
     EXPECT_EQ(bench.amp.messageCount(), 0u);
 }
 
 TEST_F(RegisterCommandsTest, OffsetCompensationAndOverrideMessages) {
     ASSERT_EQ(m.digitalOffsetCompensation(1), Success);
-    ASSERT_EQ(m.digitalOffsetCompensationOverride(1, Measurement{16 * OffsetRes, Milli, "V"}), Success);
+    ASSERT_EQ(m.digitalOffsetCompensationOverride(1, Measurement{16 * OffsetRes, MilliPrefix, "V"}), Success);
     ASSERT_EQ(m.digitalOffsetCompensationInquiry(0), Success);
     std::vector<ftdisim::HostMessage> log = bench.sent();
     ASSERT_EQ(log.size(), 6u);
@@ -92,7 +92,7 @@ TEST_F(RegisterCommandsTest, OffsetCompensationAndOverrideMessages) {
     EXPECT_EQ(log[5].payload, (Words{0}));
     bench.amp.clearMessages();
 
-    EXPECT_EQ(m.digitalOffsetCompensationOverride(2, Measurement{0.0, Milli, "V"}), ErrorValueOutOfRange);
+    EXPECT_EQ(m.digitalOffsetCompensationOverride(2, Measurement{0.0, MilliPrefix, "V"}), ErrorValueOutOfRange);
     EXPECT_EQ(m.digitalOffsetCompensationInquiry(2), ErrorValueOutOfRange);
     EXPECT_EQ(bench.amp.messageCount(), 0u);
 }
@@ -114,7 +114,7 @@ TEST_F(RegisterCommandsTest, OffsetAnswerIsWrittenBack) {
 
 TEST_F(RegisterCommandsTest, ZapWaitsForTheRegisterAcknowledgement) {
     bench.amp.ackAfterTries(MsgRegistersCtrl, 3);
-    ASSERT_EQ(m.zap(Measurement{1.0, Milli, "s"}, 1), Success);
+    ASSERT_EQ(m.zap(Measurement{1.0, MilliPrefix, "s"}, 1), Success);
     std::vector<ftdisim::HostMessage> log = bench.sent();
     ASSERT_EQ(log.size(), 4u);
     for (int i = 0; i < 3; i++) {
@@ -126,7 +126,7 @@ TEST_F(RegisterCommandsTest, ZapWaitsForTheRegisterAcknowledgement) {
     bench.amp.clearMessages();
 
     EXPECT_EQ(m.zap(Measurement{1.0e6, UnitPfxNone, "s"}, 0), ErrorValueOutOfRange);
-    EXPECT_EQ(m.zap(Measurement{1.0, Milli, "s"}, 2), ErrorValueOutOfRange);
+    EXPECT_EQ(m.zap(Measurement{1.0, MilliPrefix, "s"}, 2), ErrorValueOutOfRange);
     EXPECT_EQ(bench.amp.messageCount(), 0u);
 }
 

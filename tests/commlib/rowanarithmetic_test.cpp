@@ -106,7 +106,7 @@ TEST(RowanArithmetic, CombinedLimits) {
     EXPECT_TRUE(valuesEncodable(constants(), ch));
 }
 
-struct CodeCase {
+struct RowanCodeCase {
     const char* what;
     ChannelState_t channel;
     Register_t reg;
@@ -129,7 +129,7 @@ TEST(RowanArithmetic, RegisterCodes) {
     ChannelState_t rangeB = full;
     rangeB.vcCurrentRangeIdx = 2;
 
-    const std::vector<CodeCase> cases = {
+    const std::vector<RowanCodeCase> cases = {
         {"pipette", full, RegPipette, 175},
         {"membrane 40 pF, fine range", full, RegMembrane, 0xFF - 224},
         {"membrane 44.84375 pF, top of the fine range", with(full, &ChannelState_t::membrane, 44.84375), RegMembrane,
@@ -152,7 +152,7 @@ TEST(RowanArithmetic, RegisterCodes) {
          0x1FF},
         {"groups off: bridge", off, RegBridge, 0xFF},
     };
-    for (const CodeCase& c : cases) {
+    for (const RowanCodeCase& c : cases) {
         EXPECT_EQ(registerCodes(constants(), c.channel)[c.reg], c.code) << c.what;
     }
 }

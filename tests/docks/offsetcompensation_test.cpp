@@ -15,7 +15,7 @@
 
 namespace {
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
 dvkCommLib::CompensationControl_t demoControl() {
     dvkCommLib::CommLib lib;
@@ -95,7 +95,7 @@ TEST_F(OffsetRow, LimitsShowMaxAndMinAndNaNClears) {
         {13.2, "", 13.2},
         {control.max, "MAX", control.max},
         {control.min, "MIN", control.min},
-        {NaN, "", 0.0},
+        {NotANumber, "", 0.0},
     };
     for (const Case& c : cases) {
         row->offsetCompensated(0, c.value);

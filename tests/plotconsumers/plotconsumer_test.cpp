@@ -231,6 +231,9 @@ TEST(PlotConsumer, GapFreeRunSetsTimeMarksAndDrawsItsFrames) {
     ASSERT_TRUE(rig.gapFreeLog.waitFor(GapFreeEnded));
     EXPECT_TRUE(rig.gapFreeLog.contains("setProtocolTimeMarks(1, 1.5)"));
     EXPECT_TRUE(rig.gapFreeLog.contains("plotting(1, 0)"));
+    // The ended run is joined before its screen is read here: the log's queued notice alone
+    // orders nothing the thread checker sees.
+    rig.gapFree.onStopConsuming();
     // 2 s at 8 kHz: c = 2, so frames 2 and 4 are drawn.
     EXPECT_EQ(rig.gapFree.getScreen().displayPosition(), 2);
     auto* currents = const_cast<GapFreeScreen&>(rig.gapFree.getScreen()).currentBuffers();

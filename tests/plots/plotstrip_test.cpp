@@ -17,17 +17,17 @@
 
 namespace {
 
-constexpr int Points = 2000;
+constexpr int StripPoints = 2000;
 
 class PlotStripTest : public PlotTest {
 protected:
     void SetUp() override {
         PlotTest::SetUp();
-        for (int i = 0; i < Points; i++) {
-            x[i] = i / double(Points);
+        for (int i = 0; i < StripPoints; i++) {
+            x[i] = i / double(StripPoints);
             y[i] = (i / 100) % 2 == 0 ? -1.0 : 1.0;
         }
-        curve->setRawSamples(x.data(), y.data(), Points);
+        curve->setRawSamples(x.data(), y.data(), StripPoints);
         curve->attach(&plot);
         plot.setAxisScale(QwtPlot::xBottom, 0.0, 1.0);
         plot.setAxisScale(QwtPlot::yLeft, -2.0, 2.0);
@@ -52,8 +52,8 @@ protected:
 
     Plot plot{nullptr, "Current 1", "pA"};
     EnvelopeCurve* curve = new EnvelopeCurve(0, 1.0);
-    std::vector<double> x = std::vector<double>(Points);
-    std::vector<double> y = std::vector<double>(Points);
+    std::vector<double> x = std::vector<double>(StripPoints);
+    std::vector<double> y = std::vector<double>(StripPoints);
 };
 
 // New points in the middle of the screen: the strip around them is drawn into the canvas's

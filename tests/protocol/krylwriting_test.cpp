@@ -10,7 +10,7 @@
 
 namespace {
 
-const QByteArray pi = "<?kryl version=\"1.1\" encoding=\"UTF-8\"?>\n";
+const QByteArray versionLine = "<?kryl version=\"1.1\" encoding=\"UTF-8\"?>\n";
 
 // Odd but valid lines: blanks and tabs inside and after text, an empty value, markup
 // characters, non-ASCII text.
@@ -38,11 +38,11 @@ protected:
 };
 
 TEST_F(KrylWriting, UneditedFileIsWrittenBackByteForByte) {
-    const QString file = scratch.write("list.kryl", pi + body);
+    const QString file = scratch.write("list.kryl", versionLine + body);
     KrylManager m(file, QIODevice::ReadWrite);
     ASSERT_TRUE(m.getNext("unit", 2, "", status));
     ASSERT_TRUE(m.writeToFile());
-    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    EXPECT_EQ(KrylScratch::read(file), versionLine + body);
     EXPECT_EQ(KrylManagerProbe::cursor(m), 0);
     EXPECT_TRUE(KrylManagerProbe::stack(m).isEmpty());
 }
@@ -51,7 +51,7 @@ TEST_F(KrylWriting, OlderVersionChangesOnlyLineZero) {
     const QString file = scratch.write("list.kryl", "<?kryl version=\"1.0\" encoding=\"UTF-8\"?>\n" + body);
     KrylManager m(file, QIODevice::ReadWrite);
     ASSERT_TRUE(m.writeToFile());
-    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    EXPECT_EQ(KrylScratch::read(file), versionLine + body);
     EXPECT_EQ(KrylManagerProbe::version(m), "1.1");
 }
 
@@ -59,7 +59,7 @@ TEST_F(KrylWriting, FileWithoutProcessingInstructionKeepsEveryLine) {
     const QString file = scratch.write("list.kryl", body);
     KrylManager m(file, QIODevice::ReadWrite);
     ASSERT_TRUE(m.writeToFile());
-    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    EXPECT_EQ(KrylScratch::read(file), versionLine + body);
     EXPECT_EQ(KrylManager(file, QIODevice::ReadOnly).getProtocolsList("voltageprotocols"),
               QStringList({" a & \"b\" <c\t "}));
 }
@@ -73,7 +73,7 @@ TEST_F(KrylWriting, VersionIsTheOneTheEditedLinesDeclare) {
     ASSERT_TRUE(m.clearProtocolList("voltageprotocols", status));
     ASSERT_TRUE(m.writeToFile());
     const QByteArray written = KrylScratch::read(file);
-    EXPECT_TRUE(written.startsWith(pi));
+    EXPECT_TRUE(written.startsWith(versionLine));
     KrylManager reloaded(file, QIODevice::ReadWrite);
     ASSERT_TRUE(reloaded.writeToFile());
     EXPECT_EQ(KrylScratch::read(file), written);
@@ -83,22 +83,22 @@ TEST_F(KrylWriting, EmptyDocumentWritesTheProcessingInstruction) {
     const QString file = scratch.write("list.kryl", "");
     KrylManager m(file, QIODevice::ReadWrite);
     ASSERT_TRUE(m.writeToFile());
-    EXPECT_EQ(KrylScratch::read(file), pi);
+    EXPECT_EQ(KrylScratch::read(file), versionLine);
 }
 
 TEST_F(KrylWriting, BaseDocumentIsFiveLines) {
     KrylManager m(scratch.path("new.kryl"), QIODevice::ReadWrite);
     ASSERT_TRUE(m.writeToFile());
     EXPECT_EQ(KrylScratch::read(scratch.path("new.kryl")),
-              pi + "<voltageprotocols>\n</voltageprotocols>\n<currentprotocols>\n</currentprotocols>\n");
+              versionLine + "<voltageprotocols>\n</voltageprotocols>\n<currentprotocols>\n</currentprotocols>\n");
 }
 
 TEST_F(KrylWriting, WriteOnlyManagerReplacesTheFileOnlyWhenWriting) {
-    const QString file = scratch.write("last protocol", pi + body);
+    const QString file = scratch.write("last protocol", versionLine + body);
     KrylManager m(file, QIODevice::WriteOnly);
     m.clear();
     ASSERT_TRUE(m.createProtocolNameSection("LAST", "voltageprotocols", status));
-    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    EXPECT_EQ(KrylScratch::read(file), versionLine + body);
     ASSERT_TRUE(m.writeToFile());
     EXPECT_EQ(KrylManager(file, QIODevice::ReadOnly).getProtocolsList("voltageprotocols"), QStringList({"LAST"}));
 }
@@ -135,7 +135,7 @@ private:
 };
 
 TEST_F(KrylWriting, FullDiskAnswersFalseAndKeepsTheOldFile) {
-    const QString file = scratch.write("list.kryl", pi + body);
+    const QString file = scratch.write("list.kryl", versionLine + body);
     KrylManager m(file, QIODevice::ReadWrite);
     for (int i = 0; i < 200; ++i) {
         ASSERT_TRUE(m.createProtocolNameSection(QString("P%1").arg(i), "currentprotocols", status));
@@ -144,7 +144,7 @@ TEST_F(KrylWriting, FullDiskAnswersFalseAndKeepsTheOldFile) {
         FullDisk full(1024);
         EXPECT_FALSE(m.writeToFile());
     }
-    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    EXPECT_EQ(KrylScratch::read(file), versionLine + body);
     EXPECT_EQ(QDir(scratch.path(".")).entryList(QDir::Files), QStringList({"list.kryl"}));
     ASSERT_TRUE(m.writeToFile());
     EXPECT_EQ(KrylManager(file, QIODevice::ReadOnly).getProtocolsList("currentprotocols").size(), 200);
@@ -176,7 +176,7 @@ class NonFiniteValue : public KrylWriting, public ::testing::WithParamInterface<
 // "nan" or "inf" in a file reads back as a format error and would lose every protocol of
 // the file: such a value is never written, and neither is the document that refused it.
 TEST_P(NonFiniteValue, IsRefusedAndTheOldFileKept) {
-    const QString file = scratch.write("list.kryl", pi + body);
+    const QString file = scratch.write("list.kryl", versionLine + body);
     KrylManager m(file, QIODevice::ReadWrite);
     WarningLog log;
     ASSERT_TRUE(m.createProtocolNameSection("P", "currentprotocols", status));
@@ -188,7 +188,7 @@ TEST_P(NonFiniteValue, IsRefusedAndTheOldFileKept) {
     EXPECT_EQ(WarningLog::texts().size(), 1);
 
     EXPECT_FALSE(m.writeToFile());
-    EXPECT_EQ(KrylScratch::read(file), pi + body);
+    EXPECT_EQ(KrylScratch::read(file), versionLine + body);
     EXPECT_EQ(KrylManagerProbe::cursor(m), 0);
 
     // A protocol copied out of the refusing document carries the refusal along.

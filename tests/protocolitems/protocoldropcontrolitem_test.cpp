@@ -32,7 +32,7 @@ protected:
     }
 };
 
-struct KindCase {
+struct ControlKindCase {
     int type;
     ProtocolItemCtrlTypes_t kind;
     const char* name; // before the number
@@ -43,7 +43,7 @@ struct KindCase {
     const char* unit;
 };
 
-const KindCase kindCases[] = {
+const ControlKindCase controlKindCases[] = {
     {1128, ProtocolItemCtrlVoltage, "voltage ctrl", "Voltage control property panel",
      "Adds a control for voltage values in main protocol view", ":imgs/voltage control.png", "100", "mV"},
     {1129, ProtocolItemCtrlCurrent, "current ctrl", "Current control property panel",
@@ -59,7 +59,7 @@ const KindCase kindCases[] = {
 } // namespace
 
 TEST_F(ControlItemTest, KindsTextsPanelAndDefaults) {
-    for (const KindCase& c : kindCases) {
+    for (const ControlKindCase& c : controlKindCases) {
         SCOPED_TRACE(c.type);
         auto item = makeItem(lib, c.type, -70);
         ProtocolDropControlItem* ctrl = control(item);

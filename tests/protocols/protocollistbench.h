@@ -22,6 +22,11 @@
 #include "protocolwidget.h"
 #include "recordsettings.h"
 
+// The box a protocol list shows for `status`.
+inline QString boxOf(ProtocolStatus::ProtocolListStatus_t status) {
+    return errorBoxText(protocolListCode2error(status), protocolListCode2info(status));
+}
+
 // A protocol file the reader breaks off in at once: a closing tag that closes nothing stands
 // before its sections.
 inline QByteArray corruptProtocolFile() {

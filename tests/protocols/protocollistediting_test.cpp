@@ -35,10 +35,6 @@ namespace {
 
 using Status = ProtocolStatus::ProtocolListStatus_t;
 
-QString boxOf(Status status) {
-    return errorBoxText(protocolListCode2error(status), protocolListCode2info(status));
-}
-
 // Fills the add dialog and presses OK.
 ModalScript::Step addAs(const QString& name, int type = 0) {
     return [name, type](QDialog* dialog) {

@@ -18,10 +18,6 @@ namespace {
 using CriticalCatcher = MessageCatcher<QtCriticalMsg>;
 using Status = ProtocolStatus::ProtocolListStatus_t;
 
-QString boxOf(Status status) {
-    return errorBoxText(protocolListCode2error(status), protocolListCode2info(status));
-}
-
 class ListFiles : public ProgramFilesTest {
 protected:
     template <class List>

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Status = ProtocolManager::ProtocolApplicationStatus_t;
+using ApplicationStatus = ProtocolManager::ProtocolApplicationStatus_t;
 using Words = std::vector<uint16_t>;
 
 // The place words that close every item message: index, next item, repetitions, steps flag.
@@ -133,7 +133,7 @@ TEST_F(ManagerOnBoard, RefusedStartsSendAndEmitNothing) {
 
     struct Case {
         ItemsProcStatus_t in;
-        Status out;
+        ApplicationStatus out;
     };
     for (const Case c : {Case{ItemsProcOk, ProtocolStatus::ProtocolStarted},
                          Case{ItemsProcNotEnoughItems, ProtocolStatus::ProtocolSequenceMissingItems},

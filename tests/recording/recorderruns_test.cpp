@@ -24,7 +24,7 @@ struct Start {
     Variant variant = Normal;
 };
 
-struct WantFile {
+struct WantRecording {
     const char* stem;
     bool episodic;
     std::vector<int> sweepFrames; // gap-free: the frames of the whole file in one entry
@@ -33,7 +33,7 @@ struct WantFile {
 struct Row {
     const char* what;
     std::vector<Start> starts;
-    std::vector<WantFile> files;
+    std::vector<WantRecording> files;
     QStringList announced;
     int recordingTrue;
     int recordingFalse;
@@ -94,7 +94,8 @@ protected:
                 producer().source.push(s);
                 ASSERT_TRUE(waitUntil([&] { return recorder->sweepsEntered.load() >= 1; }));
                 recorder->onStopConsuming();
-                ASSERT_TRUE(waitUntil([&] { return endsSeen() >= 1; }));
+                // The recording's end is announced through the event loop, after the run's end.
+                ASSERT_TRUE(waitUntil([&] { return endsSeen() >= 1 && recordingCount(false) >= 1; }));
             } else if (run.kind == Saved) {
                 record(id, protocol, {}); // the last run's samples are in the rings already
             } else if (run.taken) {
@@ -120,13 +121,13 @@ protected:
         checkFiles(row.files);
     }
 
-    void checkFiles(const std::vector<WantFile>& want) {
+    void checkFiles(const std::vector<WantRecording>& want) {
         QStringList stems;
-        for (const WantFile& w : want) {
+        for (const WantRecording& w : want) {
             stems << QString::fromLatin1(w.stem) + QStringLiteral(".abf");
         }
         ASSERT_EQ(files(), stems);
-        for (const WantFile& w : want) {
+        for (const WantRecording& w : want) {
             SCOPED_TRACE(w.stem);
             const FileBytes bytes(file(QString::fromLatin1(w.stem)));
             ASSERT_TRUE(bytes.found());

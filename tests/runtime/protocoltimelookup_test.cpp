@@ -45,7 +45,7 @@ enum Form { Gapfree3, Gapfree5, Episodic3, Episodic5 };
 constexpr double untouched = -123;
 constexpr int none = -1;
 
-struct Case {
+struct LookupCase {
     const char* what;
     Form form;
     double t;
@@ -54,7 +54,7 @@ struct Case {
     double delay;
 };
 
-ProtocolSection* lookUp(const ProtocolSections* line, const Case& c, double& delay) {
+ProtocolSection* lookUp(const ProtocolSections* line, const LookupCase& c, double& delay) {
     switch (c.form) {
     case Gapfree3: return getGapfreeItemAtTime(line, c.t, delay);
     case Gapfree5: return getGapfreeItemAtTime(line, c.t, c.item, c.repetition, delay);
@@ -64,8 +64,8 @@ ProtocolSection* lookUp(const ProtocolSections* line, const Case& c, double& del
     return nullptr;
 }
 
-void check(const ProtocolSections& line, const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+void check(const ProtocolSections& line, const std::vector<LookupCase>& cases) {
+    for (const LookupCase& c : cases) {
         double delay = untouched;
         const ProtocolSection* section = lookUp(&line, c, delay);
         const int index = section == nullptr ? none : line.getSections().indexOf(const_cast<ProtocolSection*>(section));

@@ -19,13 +19,7 @@ namespace {
 const QString okText = QStringLiteral("OK");
 const QString countKey = QStringLiteral("timepointsnum");
 const QString timePointKey = QStringLiteral("timepoint");
-constexpr int KeyDepth = 4;
 constexpr int ColumnsNum = 5;
-
-bool failed(KrylStatus_t& status) {
-    status = KrylFormatError;
-    return false;
-}
 
 } // namespace
 
@@ -297,9 +291,9 @@ void ProtocolDropAnalysisItem::setStimulusRange(dvkCommLib::RangedMeasurement_t&
 }
 
 bool ProtocolDropAnalysisItem::exportKryl(KrylManager* manager, KrylStatus_t& status) {
-    manager->addIntValue(countKey, KeyDepth, timePointsNum);
+    manager->addIntValue(countKey, KrylItemKeyDepth, timePointsNum);
     for (const ProtocolDropAnalysisItemParam* timePoint : timePoints) {
-        manager->addIntValue(timePointKey, KeyDepth, timePoint->getCursorIdx());
+        manager->addIntValue(timePointKey, KrylItemKeyDepth, timePoint->getCursorIdx());
     }
     status = KrylValuesWritten;
     return true;
@@ -307,12 +301,12 @@ bool ProtocolDropAnalysisItem::exportKryl(KrylManager* manager, KrylStatus_t& st
 
 // A missing or unreadable entry fails the item: a damaged file never loads as success.
 bool ProtocolDropAnalysisItem::importKryl(KrylManager* manager, QString tag, KrylStatus_t& status) {
-    if (!manager->getNext(countKey, KeyDepth, tag, status)) {
-        return failed(status);
+    if (!manager->getNext(countKey, KrylItemKeyDepth, tag, status)) {
+        return krylFormatFailed(status);
     }
-    const int count = manager->getInt(countKey, KeyDepth, status);
+    const int count = manager->getInt(countKey, KrylItemKeyDepth, status);
     if (status != KrylOk) {
-        return failed(status);
+        return krylFormatFailed(status);
     }
     updateTimePointsNum(count);
     if (!readTimePoints(manager, tag, status)) {
@@ -326,12 +320,12 @@ bool ProtocolDropAnalysisItem::importKryl(KrylManager* manager, QString tag, Kry
 // counts as set.
 bool ProtocolDropAnalysisItem::readTimePoints(KrylManager* manager, const QString& tag, KrylStatus_t& status) {
     for (ProtocolDropAnalysisItemParam* timePoint : timePoints) {
-        if (!manager->getNext(timePointKey, KeyDepth, tag, status)) {
-            return failed(status);
+        if (!manager->getNext(timePointKey, KrylItemKeyDepth, tag, status)) {
+            return krylFormatFailed(status);
         }
-        const int stored = manager->getInt(timePointKey, KeyDepth, status);
+        const int stored = manager->getInt(timePointKey, KrylItemKeyDepth, status);
         if (status != KrylOk) {
-            return failed(status);
+            return krylFormatFailed(status);
         }
         QComboBox* box = timePoint->getTimePointWidget();
         box->setCurrentIndex(qBound(0, stored, box->count() - 1));

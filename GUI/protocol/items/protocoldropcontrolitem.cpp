@@ -50,7 +50,6 @@ const ControlKind_t controlKinds[] = {
 constexpr int NaturalNumMin = 1;
 constexpr int NaturalNumMax = 100;
 constexpr int NameRow = 2;
-constexpr int KeyDepth = 4;
 
 // Default-name numbers of the run, one per kind, shared by every protocol editor. A control
 // read from a file gives its number back; a deleted one does not.
@@ -58,11 +57,6 @@ int defaultNameCounters[5] = {0, 0, 0, 0, 0};
 
 const ControlKind_t& controlKind(ProtocolItemCtrlTypes_t kind) {
     return controlKinds[static_cast<int>(kind)];
-}
-
-bool failed(KrylStatus_t& status) {
-    status = KrylFormatError;
-    return false;
 }
 
 } // namespace
@@ -161,17 +155,17 @@ bool ProtocolDropControlItem::importKryl(KrylManager* manager, QString tag, Kryl
     // keeps its stored name, so its number goes back.
     defaultNameCounters[static_cast<int>(itemCtrlType)]--;
 
-    if (!manager->getNext(QStringLiteral("name"), KeyDepth, tag, status)) {
-        return failed(status);
+    if (!manager->getNext(QStringLiteral("name"), KrylItemKeyDepth, tag, status)) {
+        return krylFormatFailed(status);
     }
-    const QString readName = manager->getString(QStringLiteral("name"), KeyDepth, status);
+    const QString readName = manager->getString(QStringLiteral("name"), KrylItemKeyDepth, status);
     if (status != KrylOk) {
-        return failed(status);
+        return krylFormatFailed(status);
     }
     name = readName;
     nameEdit->setText(name);
-    if (!manager->getNext(QStringLiteral("value"), KeyDepth, tag, status) || !readValue(manager, status)) {
-        return failed(status);
+    if (!manager->getNext(QStringLiteral("value"), KrylItemKeyDepth, tag, status) || !readValue(manager, status)) {
+        return krylFormatFailed(status);
     }
     // The accept takes the value back from the edit: values beyond its range are stored clamped.
     onAcceptPropertyDialog();
@@ -181,14 +175,14 @@ bool ProtocolDropControlItem::importKryl(KrylManager* manager, QString tag, Kryl
 // A value that cannot be read is refused, never stored as -1 and applied to a cell.
 bool ProtocolDropControlItem::readValue(KrylManager* manager, KrylStatus_t& status) {
     if (intEdit != nullptr) {
-        const int value = manager->getInt(QStringLiteral("value"), KeyDepth, status);
+        const int value = manager->getInt(QStringLiteral("value"), KrylItemKeyDepth, status);
         if (status != KrylOk) {
             return false;
         }
         intValue = value;
         intEdit->setValue(value);
     } else {
-        const double value = manager->getDouble(QStringLiteral("value"), KeyDepth, status);
+        const double value = manager->getDouble(QStringLiteral("value"), KrylItemKeyDepth, status);
         if (status != KrylOk) {
             return false;
         }
@@ -199,11 +193,11 @@ bool ProtocolDropControlItem::readValue(KrylManager* manager, KrylStatus_t& stat
 }
 
 bool ProtocolDropControlItem::exportKryl(KrylManager* manager, KrylStatus_t& status) {
-    manager->addStringValue(QStringLiteral("name"), KeyDepth, name);
+    manager->addStringValue(QStringLiteral("name"), KrylItemKeyDepth, name);
     if (intEdit != nullptr) {
-        manager->addIntValue(QStringLiteral("value"), KeyDepth, intEdit->value());
+        manager->addIntValue(QStringLiteral("value"), KrylItemKeyDepth, intEdit->value());
     } else {
-        manager->addDoubleValue(QStringLiteral("value"), KeyDepth, doubleEdit->value());
+        manager->addDoubleValue(QStringLiteral("value"), KrylItemKeyDepth, doubleEdit->value());
     }
     status = KrylValuesWritten;
     return true;

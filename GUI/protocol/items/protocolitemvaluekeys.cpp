@@ -13,11 +13,6 @@ namespace {
 const QString ctrlSuffix = QStringLiteral("ctrl");
 const QString unlinkedText = QStringLiteral("0");
 
-bool failed(KrylStatus_t& status) {
-    status = KrylFormatError;
-    return false;
-}
-
 // The value as the parameter holds it: stored, shown in its edit, and the link list rebuilt.
 bool readParamValue(KrylManager* manager, const QString& key, ProtocolDropItemParam* param, KrylStatus_t& status,
                     double& realValue, int& intValue) {
@@ -66,7 +61,7 @@ void ProtocolItemValueKeys::addBool(const QString& key, bool* flag, QCheckBox* b
 
 bool ProtocolItemValueKeys::read(KrylManager* manager, const QString& itemTag, KrylStatus_t& status) const {
     QString tag;
-    while (manager->getNextAny(tag, KeyDepth, itemTag, status)) {
+    while (manager->getNextAny(tag, KrylItemKeyDepth, itemTag, status)) {
         bool known = false;
         for (const ValueKey& entry : values) {
             if (entry.key == tag) {
@@ -86,7 +81,7 @@ bool ProtocolItemValueKeys::read(KrylManager* manager, const QString& itemTag, K
             }
         }
         if (!known) {
-            return failed(status);
+            return krylFormatFailed(status);
         }
     }
     return true;
@@ -97,15 +92,15 @@ bool ProtocolItemValueKeys::readValue(KrylManager* manager, const QString& itemT
     double realValue = 0.0;
     int intValue = 0;
     if (!readParamValue(manager, entry.key, entry.param, status, realValue, intValue)) {
-        return failed(status);
+        return krylFormatFailed(status);
     }
     const QString ctrlKey = entry.key + ctrlSuffix;
-    if (!manager->getNext(ctrlKey, KeyDepth, itemTag, status)) {
-        return failed(status);
+    if (!manager->getNext(ctrlKey, KrylItemKeyDepth, itemTag, status)) {
+        return krylFormatFailed(status);
     }
-    const QString link = manager->getString(ctrlKey, KeyDepth, status);
+    const QString link = manager->getString(ctrlKey, KrylItemKeyDepth, status);
     if (status != KrylOk) {
-        return failed(status);
+        return krylFormatFailed(status);
     }
     storeParamValue(entry.param, realValue, intValue);
     entry.param->updateCtrlWidget();
@@ -116,9 +111,9 @@ bool ProtocolItemValueKeys::readValue(KrylManager* manager, const QString& itemT
 }
 
 bool ProtocolItemValueKeys::readBool(KrylManager* manager, const BoolKey& entry, KrylStatus_t& status) const {
-    const bool value = manager->getBool(entry.key, KeyDepth, status);
+    const bool value = manager->getBool(entry.key, KrylItemKeyDepth, status);
     if (status != KrylOk) {
-        return failed(status);
+        return krylFormatFailed(status);
     }
     *entry.flag = value;
     entry.box->setChecked(value);
@@ -131,15 +126,15 @@ void ProtocolItemValueKeys::write(KrylManager* manager) const {
             continue;
         }
         if (auto* intParam = qobject_cast<ProtocolDropItemIntParam*>(entry.param)) {
-            manager->addIntValue(entry.key, KeyDepth, intParam->getValue());
+            manager->addIntValue(entry.key, KrylItemKeyDepth, intParam->getValue());
         } else if (auto* realParam = qobject_cast<ProtocolDropItemDoubleParam*>(entry.param)) {
-            manager->addDoubleValue(entry.key, KeyDepth, realParam->getValue());
+            manager->addDoubleValue(entry.key, KrylItemKeyDepth, realParam->getValue());
         }
-        manager->addStringValue(entry.key + ctrlSuffix, KeyDepth, entry.param->getLinkText());
+        manager->addStringValue(entry.key + ctrlSuffix, KrylItemKeyDepth, entry.param->getLinkText());
     }
     for (const BoolKey& entry : bools) {
         if (entry.box->isEnabled()) {
-            manager->addBoolValue(entry.key, KeyDepth, entry.box->isChecked());
+            manager->addBoolValue(entry.key, KrylItemKeyDepth, entry.box->isChecked());
         }
     }
 }

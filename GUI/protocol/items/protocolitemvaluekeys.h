@@ -28,7 +28,7 @@ public:
     // Writes the keys of the shown parameters and of the enabled check boxes.
     void write(KrylManager* manager) const;
 
-    static constexpr int KeyDepth = 4;
+    static constexpr int KeyDepth = KrylItemKeyDepth;
 
 private:
     struct ValueKey {

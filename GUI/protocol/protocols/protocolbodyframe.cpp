@@ -1,19 +1,9 @@
 #include "protocolbodyframe.h"
 
 #include "krylmanager.h"
+#include "protocolfilekeys.h"
 
-namespace {
-
-constexpr int KeyLevel = 2;
-const QString ProtocolTag = QStringLiteral("protocol");
-const QString ControlsSection = QStringLiteral("controls");
-
-bool formatError(KrylStatus_t& status) {
-    status = KrylFormatError;
-    return false;
-}
-
-} // namespace
+using namespace ProtocolFileKeys;
 
 bool readProtocolWideValues(KrylManager* manager, const QString& unitKey, ProtocolWideValues& values,
                             KrylStatus_t& status) {
@@ -22,7 +12,7 @@ bool readProtocolWideValues(KrylManager* manager, const QString& unitKey, Protoc
     QString tag;
     while (tag != ControlsSection) {
         if (!manager->getNextAny(tag, KeyLevel, ProtocolTag, status)) {
-            return formatError(status);
+            return krylFormatFailed(status);
         }
         if (tag == holdKey) {
             values.hold = manager->getDouble(tag, KeyLevel, status);
@@ -40,7 +30,7 @@ bool readProtocolWideValues(KrylManager* manager, const QString& unitKey, Protoc
             continue;
         }
         if (status != KrylOk) {
-            return formatError(status);
+            return krylFormatFailed(status);
         }
     }
     return true;
@@ -51,9 +41,9 @@ bool checkProtocolBodyFrame(KrylManager* manager, const QString& unitKey, KrylSt
     if (!readProtocolWideValues(manager, unitKey, values, status)) {
         return false;
     }
-    for (const char* section : {"phases", "cursors", "analysis"}) {
-        if (!manager->getNext(QString::fromLatin1(section), KeyLevel, ProtocolTag, status)) {
-            return formatError(status);
+    for (const QString& section : {PhasesSection, CursorsSection, AnalysisSection}) {
+        if (!manager->getNext(section, KeyLevel, ProtocolTag, status)) {
+            return krylFormatFailed(status);
         }
     }
     return true;

@@ -11,28 +11,20 @@
 #include "protocolitemdroplist.h"
 #include "protocolpreview.h"
 #include "steppedspinbox.h"
+#include "protocolfilekeys.h"
+
+using namespace ProtocolFileKeys;
 
 namespace {
 
-constexpr int KeyLevel = 2;
-const QString ProtocolTag = QStringLiteral("protocol");
 const QString SweepsKey = QStringLiteral("sweeps");
 const QString CurrentRangeKey = QStringLiteral("currentrange");
 const QString VoltageRangeKey = QStringLiteral("voltagerange");
 const QString SamplingRateKey = QStringLiteral("samplingrate");
-const QString ControlsSection = QStringLiteral("controls");
-const QString PhasesSection = QStringLiteral("phases");
-const QString CursorsSection = QStringLiteral("cursors");
-const QString AnalysisSection = QStringLiteral("analysis");
 
 QString currentText(const QComboBox* combo) {
     // A device without such a list has no combo; its setting is then left alone.
     return combo != nullptr ? combo->currentText() : QStringLiteral("None");
-}
-
-bool formatError(KrylStatus_t& status) {
-    status = KrylFormatError;
-    return false;
 }
 
 // Selects the entry a stored range text names and answers the index the section lists read
@@ -100,7 +92,7 @@ bool ProtocolEditor::importKryl(KrylManager* manager, KrylStatus_t& status) {
         return false;
     }
     if (!manager->getNext(PhasesSection, KeyLevel, ProtocolTag, status)) {
-        return formatError(status);
+        return krylFormatFailed(status);
     }
     if (!itemsList->importKryl(manager, PhasesSection, status, voltageRangeIndex, currentRangeIndex)) {
         return false;
@@ -111,13 +103,13 @@ bool ProtocolEditor::importKryl(KrylManager* manager, KrylStatus_t& status) {
     }
     preview->updateView();
     if (!manager->getNext(CursorsSection, KeyLevel, ProtocolTag, status)) {
-        return formatError(status);
+        return krylFormatFailed(status);
     }
     if (!preview->importKryl(manager, CursorsSection, status)) {
         return false;
     }
     if (!manager->getNext(AnalysisSection, KeyLevel, ProtocolTag, status)) {
-        return formatError(status);
+        return krylFormatFailed(status);
     }
     return analysisList->importKryl(manager, AnalysisSection, status, voltageRangeIndex, currentRangeIndex);
 }

@@ -11,11 +11,12 @@
 #include "protocolbody.h"
 #include "protocolwidget.h"
 #include "unreadablefile.h"
+#include "protocolfilekeys.h"
+
+using namespace ProtocolFileKeys;
 
 namespace {
 
-const QString ProtocolTag = QStringLiteral("protocol");
-const QString NameTag = QStringLiteral("name");
 const QString ShortcutTag = QStringLiteral("shortcutindex");
 const QString TypeTag = QStringLiteral("type");
 const QString LastRunName = QStringLiteral("LAST");

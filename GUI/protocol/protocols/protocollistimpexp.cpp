@@ -5,13 +5,9 @@
 #include "exportprotocoldialog.h"
 #include "importprotocoldialog.h"
 #include "krylmanager.h"
+#include "protocolfilekeys.h"
 
-namespace {
-
-const QString ProtocolTag = QStringLiteral("protocol");
-const QString NameTag = QStringLiteral("name");
-
-} // namespace
+using namespace ProtocolFileKeys;
 
 void ProtocolList::onImportProtocols() {
     if (!closePropertyPanel()) {

@@ -11,14 +11,14 @@ using Words = std::vector<uint16_t>;
 
 namespace {
 
-struct FailureCase {
+struct SettingsFailureCase {
     const char* name;
     uint16_t unacknowledged; // host type left unanswered; 0: every type
     std::function<ErrorCodes_t(TwoChannelModel&)> call;
     std::function<void(ConnectedModel&, const TwoChannelModel::Stored& before, const Words& imageBefore)> check;
 };
 
-const FailureCase cases[] = {
+const SettingsFailureCase settingsCases[] = {
     {"switch setter keeps the image", 0, [](TwoChannelModel& m) { return m.turnVoltageStimulusOn(true); },
      [](ConnectedModel& b, const TwoChannelModel::Stored&, const Words& image) {
          EXPECT_EQ(b.model.switches(), image);
@@ -66,7 +66,7 @@ const FailureCase cases[] = {
 };
 
 TEST(SettingsFailureTest, UnacknowledgedSettings) {
-    for (const FailureCase& c : cases) {
+    for (const SettingsFailureCase& c : settingsCases) {
         SCOPED_TRACE(c.name);
         ConnectedModel bench;
         ASSERT_EQ(bench.connected, Success);
