@@ -18,8 +18,8 @@ Q_DECLARE_METATYPE(std::vector<std::string>)
 // Keeps the list of connectable devices current: every 2000 ms, while detection is on, it
 // lists the attached bridges, adds the two demo devices and reports the list when its
 // names changed. Bridges this user may not open are reported apart, and logged once when
-// they appear, with what to do about it. Meant to live in a thread of its own; its poll timer stays in the thread
-// that built it, so each tick reaches the detector queued.
+// they appear, with what to do about it. Meant to live in a thread of its own; its poll
+// timer stays in the thread that built it, so each tick reaches the detector queued.
 class DeviceDetector : public QObject {
     Q_OBJECT
 
