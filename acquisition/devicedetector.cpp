@@ -26,8 +26,7 @@ DeviceDetector::DeviceDetector(DeviceLister deviceLister)
       lister(std::move(deviceLister)) {
     qRegisterMetaType<std::vector<std::string>>("vector <string>");
     if (!lister) {
-        dvkCommLib::CommLib* library = commLib.get();
-        lister = [library](std::vector<std::string>& devices) { return library->detectDevices(devices); };
+        lister = [this](std::vector<std::string>& devices) { return commLib->detectDevices(devices, currentDenied); };
     }
     timer->setInterval(PollIntervalMs);
     timer->setSingleShot(false);
@@ -58,9 +57,25 @@ void DeviceDetector::detectDevices() {
         // not appended here, so the untouched list does not grow tick after tick.
         return;
     }
+    reportDeniedBridges();
     currentList.insert(currentList.end(), std::begin(DemoDevices), std::end(DemoDevices));
     if (!sameNames(currentList, lastReportedList)) {
         lastReportedList = currentList;
         emit devicesListChanged(lastReportedList);
     }
+}
+
+void DeviceDetector::reportDeniedBridges() {
+    if (sameNames(currentDenied, lastReportedDenied)) {
+        return;
+    }
+    for (const std::string& place : currentDenied) {
+        if (std::find(lastReportedDenied.begin(), lastReportedDenied.end(), place) == lastReportedDenied.end()) {
+            qWarning("%s cannot be opened: no permission to access it (libusb access error). Install the udev rule %s "
+                     "(README, \"A real amplifier\") and plug the amplifier in again.",
+                     place.c_str(), dvkCommLib::BridgeAccessRuleFile);
+        }
+    }
+    lastReportedDenied = currentDenied;
+    emit inaccessibleBridgesChanged(lastReportedDenied);
 }

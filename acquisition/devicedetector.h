@@ -17,8 +17,9 @@ Q_DECLARE_METATYPE(std::vector<std::string>)
 
 // Keeps the list of connectable devices current: every 2000 ms, while detection is on, it
 // lists the attached bridges, adds the two demo devices and reports the list when its
-// names changed. Meant to live in a thread of its own; its poll timer stays in the thread
-// that built it, so each tick reaches the detector queued.
+// names changed. Bridges this user may not open are reported apart, and logged once when
+// they appear, with what to do about it. Meant to live in a thread of its own; its poll
+// timer stays in the thread that built it, so each tick reaches the detector queued.
 class DeviceDetector : public QObject {
     Q_OBJECT
 
@@ -29,7 +30,7 @@ public:
     static constexpr int PollIntervalMs = 2000;
 
     DeviceDetector();
-    // Lists through `lister` instead of the device library.
+    // Lists through `lister` instead of the device library (which lists no denied bridges).
     explicit DeviceDetector(DeviceLister lister);
     ~DeviceDetector() override;
 
@@ -46,11 +47,18 @@ public slots:
 
 signals:
     void devicesListChanged(std::vector<std::string> devicesList);
+    // The places of the bridges this user may not open, whenever they change.
+    void inaccessibleBridgesChanged(std::vector<std::string> bridges);
 
 private:
+    // Logs the newly denied bridges and reports the set when it changed.
+    void reportDeniedBridges();
+
     std::unique_ptr<dvkCommLib::CommLib> commLib;
     std::vector<std::string> lastReportedList;
     std::vector<std::string> currentList;
+    std::vector<std::string> lastReportedDenied;
+    std::vector<std::string> currentDenied;
     std::unique_ptr<QTimer> timer;
     DeviceLister lister;
 };

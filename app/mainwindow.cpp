@@ -157,6 +157,7 @@ void MainWindow::startDetector(DeviceDetector::DeviceLister lister) {
     detector->moveToThread(&detectorThread);
     connectDetectorSignals();
     connect(detector, &DeviceDetector::devicesListChanged, this, &MainWindow::onDevicesListChanged);
+    connect(detector, &DeviceDetector::inaccessibleBridgesChanged, this, &MainWindow::onInaccessibleBridgesChanged);
     detectorThread.start(QThread::InheritPriority);
     emit startDetecting();
 }

@@ -95,6 +95,8 @@ signals:
 
 public slots:
     void onDevicesListChanged(std::vector<std::string> devicesList);
+    // Bridges this user may not open, listed after the devices and not selectable.
+    void onInaccessibleBridgesChanged(std::vector<std::string> bridges);
     // True connects the device chosen in the combo, false disconnects.
     void onConnect(bool flag);
     void onLsbNoise(bool flag);
@@ -126,6 +128,7 @@ private:
 
     // Connection flow.
     bool connectDevice(const QString& name);
+    void listInaccessibleBridges();
     void offerUpgrade(dvkCommLib::CommLib* library);
     void removeUpgrade();
     // Disconnects and deletes the device library; its result does not matter.
@@ -217,6 +220,7 @@ private:
     // Connection dock.
     QDockWidget* connectionDock = nullptr;
     QComboBox* deviceCombo = nullptr;
+    QStringList inaccessibleBridges;
     QPushButton* connectButton = nullptr;
 
     EventLoopThread detectorThread;

@@ -6,12 +6,18 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QStringList>
 
 #include "devicelistdecision.h"
 #include "errormanager.h"
 #include "switchablenotification.h"
 #include "windowtexts.h"
+
+namespace {
+// Marks the combo's items that name a bridge this user may not open.
+constexpr int InaccessibleRole = Qt::UserRole + 1;
+} // namespace
 
 void MainWindow::onDevicesListChanged(std::vector<std::string> devicesList) {
     QStringList names;
@@ -36,6 +42,7 @@ void MainWindow::onDevicesListChanged(std::vector<std::string> devicesList) {
     deviceCombo->clear();
     deviceCombo->addItems(names);
     deviceCombo->setCurrentIndex(decision.currentIndex);
+    listInaccessibleBridges();
     switch (decision.action) {
     case DeviceListDecision::Offer:
         deviceCombo->setEnabled(true);
@@ -48,6 +55,28 @@ void MainWindow::onDevicesListChanged(std::vector<std::string> devicesList) {
     case DeviceListDecision::KeepConnection:
     case DeviceListDecision::ClearAndDisable:
         break;
+    }
+}
+
+void MainWindow::onInaccessibleBridgesChanged(std::vector<std::string> bridges) {
+    inaccessibleBridges.clear();
+    for (const std::string& place : bridges) {
+        inaccessibleBridges.append(QString::fromStdString(place));
+    }
+    listInaccessibleBridges();
+}
+
+void MainWindow::listInaccessibleBridges() {
+    // They follow the devices, so the ones listed before are the last items.
+    for (int i = deviceCombo->count() - 1; i >= 0 && deviceCombo->itemData(i, InaccessibleRole).toBool(); i--) {
+        deviceCombo->removeItem(i);
+    }
+    auto* model = qobject_cast<QStandardItemModel*>(deviceCombo->model());
+    for (const QString& place : inaccessibleBridges) {
+        auto* item = new QStandardItem(WindowTexts::inaccessibleBridgeItem(place));
+        item->setEnabled(false);
+        item->setData(true, InaccessibleRole);
+        model->appendRow(item);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QTimer>
 
 #include "appversion.h"
 #include "debugconsole.h"
@@ -52,5 +53,12 @@ MainWindow& ProgramRun::openWindow() {
 }
 
 int ProgramRun::exec() {
+    // For tests of an installed program, which cannot reach the window to close it.
+    if (window && qEnvironmentVariableIsSet(QuitWhenShownVariable)) {
+        QTimer::singleShot(0, window.get(), [this] {
+            qInfo("Main window shown; closing it because %s is set", QuitWhenShownVariable);
+            window->close();
+        });
+    }
     return app->exec();
 }

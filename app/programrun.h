@@ -21,6 +21,10 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
+    // Set in the environment, the window closes as soon as the event loop runs, and the
+    // program ends as when the user closes it.
+    static constexpr const char* QuitWhenShownVariable = "MORVANE_QUIT_WHEN_SHOWN";
+
     QSettings& settings();
     // Creates the main window with its debug console and the working folders, and shows it
     // maximised.

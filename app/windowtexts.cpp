@@ -81,4 +81,8 @@ QString hwResetHelpText() {
         "  the Full trace zoom in the higher left corner of any plot window.");
 }
 
+QString inaccessibleBridgeItem(const QString& place) {
+    return place + QStringLiteral(": cannot be opened, no permission");
+}
+
 } // namespace WindowTexts

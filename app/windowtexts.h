@@ -15,6 +15,8 @@ QString upgradeNoticeKey(const QString& versionedModelName);
 QString upgradeNoticeText();
 QString fwResetHelpText();
 QString hwResetHelpText();
+// The Connection dock's item for a bridge this user may not open, named by its place.
+QString inaccessibleBridgeItem(const QString& place);
 
 } // namespace WindowTexts
 

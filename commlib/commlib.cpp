@@ -19,18 +19,29 @@ bool getDeviceCount(unsigned int& numDevs) {
     return true;
 }
 
-std::string getDeviceSerial(unsigned int index) {
+// What the driver lists at `index`: a serial number with its channel letter, or the place of
+// a bridge it may not open.
+static FT_STATUS listedName(unsigned int index, std::string& name) {
     char buffer[FT_SERIAL_BUFFER_SIZE] = {};
-    if (FT_ListDevices(reinterpret_cast<void*>(static_cast<uintptr_t>(index)), buffer, FT_LIST_BY_INDEX) != FT_OK) {
-        return std::string();
-    }
+    FT_STATUS status = FT_ListDevices(reinterpret_cast<void*>(static_cast<uintptr_t>(index)), buffer, FT_LIST_BY_INDEX);
     buffer[FT_SERIAL_BUFFER_SIZE - 1] = '\0';
-    std::string serial(buffer);
-    if (serial.empty()) {
-        return serial;
+    name = buffer;
+    return status;
+}
+
+std::string getDeviceSerial(unsigned int index) {
+    std::string serial;
+    if (listedName(index, serial) != FT_OK || serial.empty()) {
+        return std::string();
     }
     serial.pop_back(); // the channel letter
     return serial;
+}
+
+static void addOnce(std::vector<std::string>& names, const std::string& name) {
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
+        names.push_back(name);
+    }
 }
 
 static FtdiEeprom* createIdentificationReader(const std::string& deviceId) {
@@ -130,20 +141,29 @@ ErrorCodes_t CommLib::isDeviceUpgradable(std::string& upgradeNotes, std::string&
 }
 
 ErrorCodes_t CommLib::detectDevices(std::vector<std::string>& deviceIds) {
+    std::vector<std::string> deniedBridges;
+    return detectDevices(deviceIds, deniedBridges);
+}
+
+ErrorCodes_t CommLib::detectDevices(std::vector<std::string>& deviceIds, std::vector<std::string>& deniedBridges) {
     unsigned int numDevs = 0;
     if (!getDeviceCount(numDevs)) {
         return ErrorListDeviceFailed;
     }
     deviceIds.clear();
+    deniedBridges.clear();
     if (numDevs == 0) {
         return ErrorNoDeviceFound;
     }
     for (unsigned int index = 0; index < numDevs; index++) {
-        std::string serial = getDeviceSerial(index);
-        if (serial.empty() || std::find(deviceIds.begin(), deviceIds.end(), serial) != deviceIds.end()) {
-            continue;
+        std::string name;
+        FT_STATUS status = listedName(index, name);
+        if (status == FT_ACCESS_DENIED) {
+            addOnce(deniedBridges, name);
+        } else if (status == FT_OK && !name.empty()) {
+            name.pop_back(); // the channel letter
+            addOnce(deviceIds, name);
         }
-        deviceIds.push_back(getDeviceSerial(index));
     }
     return Success;
 }

@@ -15,6 +15,9 @@ bool getDeviceCount(unsigned int& numDevs);
 // Serial number (without its channel letter) of the interface at `index`, or empty.
 std::string getDeviceSerial(unsigned int index);
 
+// Name of the udev rule file that gives the user access to the bridges.
+constexpr const char* BridgeAccessRuleFile = "70-morvane.rules";
+
 // The device library's public face. Owns at most one connected dispatcher;
 // every operation that needs a device answers 0x30003 while none is connected
 // and leaves its outputs untouched.
@@ -27,6 +30,8 @@ public:
     CommLib& operator=(const CommLib&) = delete;
 
     ErrorCodes_t detectDevices(std::vector<std::string>& deviceIds);
+    // Also names, by their place on the bus, the bridges this user may not open.
+    ErrorCodes_t detectDevices(std::vector<std::string>& deviceIds, std::vector<std::string>& deniedBridges);
 
     // --- lifecycle and device information ---
     ErrorCodes_t connect(std::string deviceId);

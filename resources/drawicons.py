@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the program's icons into resources/imgs/ (PNG, drawn at 4x and scaled down).
+"""Draws the program's icons into resources/imgs/ (PNG, drawn at 4x and scaled down), and its
+desktop icon at 48, 128 and 256 px into resources/desktop/.
 
 Run from the repository root with Debian's python3-pil: /usr/bin/python3 resources/drawicons.py
 """
@@ -10,6 +11,9 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else "resources/imgs"
+# The desktop icons are installed beside the program, not compiled in.
+APP_ICON_OUT = sys.argv[2] if len(sys.argv) > 2 else "resources/desktop"
+APP_ICON_SIZES = (48, 128, 256)
 SS = 4          # supersampling factor
 N = 64          # icon size in pixels
 FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -585,14 +589,27 @@ def draw_all():
     @icon("logo_with_name.png", w=776, h=200)
     def _(ic):
         # A pipette tip touching a cell, beside the maker's name.
-        ic.ellipse((20, 20, 180, 180), fill=(24, 70, 140, 255))
-        ic.ellipse((62, 92, 158, 160), fill=(120, 190, 240, 255))
-        ic.poly([(40, 30), (56, 22), (108, 96), (100, 102)], fill=(250, 250, 250, 255))
-        ic.line([(118, 60), (128, 48), (138, 72), (150, 40), (162, 64)], (250, 200, 30, 255), 7)
+        logo_mark(ic)
         ic.text((210, 92), "QUARNELL", 92, (24, 70, 140, 255), anchor="lm")
         ic.text((214, 160), "electrophysiology instruments", 31, (100, 110, 125, 255), bold=False, anchor="lm")
 
     return icons
+
+
+def logo_mark(ic):
+    """The logo without the name, in a 200 x 200 square."""
+    ic.ellipse((20, 20, 180, 180), fill=(24, 70, 140, 255))
+    ic.ellipse((62, 92, 158, 160), fill=(120, 190, 240, 255))
+    ic.poly([(40, 30), (56, 22), (108, 96), (100, 102)], fill=(250, 250, 250, 255))
+    ic.line([(118, 60), (128, 48), (138, 72), (150, 40), (162, 64)], (250, 200, 30, 255), 7)
+
+
+def draw_desktop_icons(folder):
+    # The desktop's application icon: the logo's mark, at the sizes menus and docks ask for.
+    ic = Icon(200, 200)
+    logo_mark(ic)
+    for size in APP_ICON_SIZES:
+        ic.img.resize((size, size), Image.LANCZOS).save(os.path.join(folder, "morvane-%d.png" % size))
 
 
 def draw_cursor():
@@ -616,6 +633,8 @@ def main():
         fn(ic)
         ic.save(name)
     draw_cursor()
+    os.makedirs(APP_ICON_OUT, exist_ok=True)
+    draw_desktop_icons(APP_ICON_OUT)
 
 
 if __name__ == "__main__":

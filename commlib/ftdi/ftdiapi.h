@@ -19,7 +19,10 @@ enum : FT_STATUS {
     FT_IO_ERROR = 4,
     FT_INVALID_PARAMETER = 6,
     FT_EEPROM_READ_FAILED = 11,
-    FT_OTHER_ERROR = 18
+    FT_OTHER_ERROR = 18,
+    // Ours, the driver has no such answer: listing by index found a bridge this user may not
+    // open, and names it by its place on the bus instead of a serial number.
+    FT_ACCESS_DENIED = 32
 };
 
 // FT_ListDevices flags.
@@ -55,7 +58,8 @@ public:
 
     virtual FT_STATUS listDeviceCount(uint32_t& count) = 0;
     // Fills `serial` (NUL-terminated, at most FT_SERIAL_BUFFER_SIZE bytes) with the
-    // serial number plus channel letter of the interface at `index`.
+    // serial number plus channel letter of the interface at `index`; for a bridge the user
+    // may not open, with its place and no letter, answering FT_ACCESS_DENIED.
     virtual FT_STATUS listDeviceSerial(uint32_t index, char* serial) = 0;
     virtual FT_STATUS openBySerial(const char* serialWithLetter, FT_HANDLE* handle) = 0;
     virtual FT_STATUS readEE(FT_HANDLE handle, uint32_t wordOffset, uint16_t* value) = 0;

@@ -43,11 +43,11 @@ public:
         if (index >= listed.size()) {
             return FT_DEVICE_NOT_FOUND;
         }
-        const std::string& name = listed[index];
-        size_t length = name.size() < FT_SERIAL_BUFFER_SIZE - 1 ? name.size() : FT_SERIAL_BUFFER_SIZE - 1;
-        std::memcpy(serial, name.data(), length);
+        const Listed& entry = listed[index];
+        size_t length = entry.name.size() < FT_SERIAL_BUFFER_SIZE - 1 ? entry.name.size() : FT_SERIAL_BUFFER_SIZE - 1;
+        std::memcpy(serial, entry.name.data(), length);
         serial[length] = '\0';
-        return FT_OK;
+        return entry.status;
     }
 
     FT_STATUS openBySerial(const char* serialWithLetter, FT_HANDLE* handle) override {
@@ -114,10 +114,14 @@ private:
         if (context == nullptr) {
             return FT_OTHER_ERROR; // libusb did not start: the driver gives no answer
         }
-        std::vector<std::string> names;
-        int found = forEachFtdiBridge(context, [&names](libusb_device*, const std::string& serial, int interfaces) {
-            for (int i = 0; i < interfaces; i++) {
-                names.push_back(serial + static_cast<char>('A' + i));
+        std::vector<Listed> names;
+        int found = forEachFtdiBridge(context, [&names](const FtdiBridge& bridge) {
+            if (bridge.accessDenied) {
+                names.push_back({bridgePlace(bridge.device), FT_ACCESS_DENIED});
+                return true;
+            }
+            for (int i = 0; i < bridge.interfaces; i++) {
+                names.push_back({bridge.serial + static_cast<char>('A' + i), FT_OK});
             }
             return true;
         });
@@ -144,8 +148,14 @@ private:
         return call(*channel);
     }
 
+    // A serial number with its letter, or the place of a bridge this user may not open.
+    struct Listed {
+        std::string name;
+        FT_STATUS status;
+    };
+
     std::mutex listMutex;
-    std::vector<std::string> listed;
+    std::vector<Listed> listed;
     bool scanned = false;
 
     // Handles are never reused, so a stale one is refused rather than aliased.

@@ -30,15 +30,15 @@ FT_STATUS LibFtdiChannel::open(const std::string& serial, int interfaceIndex,
     }
     FT_STATUS status = FT_DEVICE_NOT_FOUND;
     // Opening changes the context's device, so the walk stops at the first match.
-    int found = forEachFtdiBridge(context, [&](libusb_device* device, const std::string& name, int interfaces) {
-        if (name != serial) {
+    int found = forEachFtdiBridge(context, [&](const FtdiBridge& bridge) {
+        if (bridge.serial != serial) {
             return true;
         }
-        if (interfaceIndex >= interfaces) {
+        if (interfaceIndex >= bridge.interfaces) {
             return false;
         }
         bool opened = ftdi_set_interface(context, static_cast<ftdi_interface>(INTERFACE_A + interfaceIndex)) == 0 &&
-                      ftdi_usb_open_dev(context, device) == 0;
+                      ftdi_usb_open_dev(context, bridge.device) == 0;
         status = opened ? FT_OK : FT_DEVICE_NOT_OPENED;
         return false;
     });

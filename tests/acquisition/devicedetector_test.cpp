@@ -18,6 +18,7 @@
 #include "errorcodes.h"
 #include "eventloopthread.h"
 #include "ftdisimbackend.h"
+#include "messagecatcher.h"
 
 using Names = std::vector<std::string>;
 
@@ -120,6 +121,46 @@ INSTANTIATE_TEST_SUITE_P(
                   {"one replaced", [](ftdisim::SimBackend& s) { s.removeDevice("FT01"); s.addDevice({"FT03", "AB", {}}); },
                    withDemos({"FT02", "FT03"})}}}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+// A bridge whose strings this user may not read is named with the reason and the udev rule
+// once when it appears, reported apart, and never listed as a device.
+TEST(DeviceDetector, BridgeWithoutPermissionIsLoggedOnceAndReportedApart) {
+    const std::string place = "USB bridge 0403:6010 on bus 001 device 007";
+    ftdisim::SimBackend sim;
+    ftdisim::BackendGuard guard{sim};
+    sim.addDevice({"FT01", "AB", {}});
+    ftdisim::SimDevice denied{place, "AB", {}};
+    denied.accessDenied = true;
+    sim.addDevice(denied);
+
+    MessageCatcher<QtWarningMsg> warnings;
+    DeviceDetector detector;
+    Reports reports{detector};
+    std::vector<Names> deniedReports;
+    QObject::connect(&detector, &DeviceDetector::inaccessibleBridgesChanged,
+                     [&deniedReports](const Names& places) { deniedReports.push_back(places); });
+
+    detector.detectDevices();
+    ASSERT_EQ(reports.lists.size(), 1u);
+    EXPECT_EQ(reports.lists[0], withDemos({"FT01"}));
+    ASSERT_EQ(deniedReports.size(), 1u);
+    EXPECT_EQ(deniedReports[0], Names{place});
+    const Names logged = warnings.take();
+    ASSERT_EQ(logged.size(), 1u);
+    for (const char* part : {place.c_str(), "cannot be opened", "no permission", "libusb access error", "70-morvane.rules"}) {
+        EXPECT_NE(logged[0].find(part), std::string::npos) << part << " missing from: " << logged[0];
+    }
+
+    detector.detectDevices();
+    EXPECT_TRUE(warnings.take().empty());
+    EXPECT_EQ(deniedReports.size(), 1u);
+
+    sim.removeDevice(place);
+    detector.detectDevices();
+    ASSERT_EQ(deniedReports.size(), 2u);
+    EXPECT_TRUE(deniedReports[1].empty());
+    EXPECT_TRUE(warnings.take().empty());
+}
 
 TEST(DeviceDetector, OnlyNoDeviceAndSuccessCodesReport) {
     struct Case {

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardItemModel>
 
 #include "commlib.h"
 #include "errortexts.h"
@@ -83,6 +84,23 @@ TEST_F(MainWindowTest, StatesFollowListsAndTheButton) {
 
     list(*window, {});
     EXPECT_EQ(stateOf(*window), noDeviceListed());
+}
+
+// A bridge the user may not open follows the devices, says so, and cannot be chosen.
+TEST_F(MainWindowTest, BridgeWithoutPermissionIsListedButCannotBeChosen) {
+    const QString place = "USB bridge 0403:6010 on bus 001 device 007";
+    const QString item = place + ": cannot be opened, no permission";
+    auto window = makeWindow();
+    window->onInaccessibleBridgesChanged({place.toStdString()});
+    list(*window, Demos);
+    list(*window, Demos); // listed again, not twice
+    EXPECT_EQ(stateOf(*window), listed({"Dravik Demo", "Dravik4 Demo", item}, "Dravik Demo"));
+    const auto* model = qobject_cast<QStandardItemModel*>(deviceCombo(*window)->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->item(2)->isEnabled());
+
+    window->onInaccessibleBridgesChanged({});
+    EXPECT_EQ(stateOf(*window), listed({"Dravik Demo", "Dravik4 Demo"}, "Dravik Demo"));
 }
 
 TEST_F(MainWindowTest, ListKeepingTheConnectedNameKeepsTheConnection) {

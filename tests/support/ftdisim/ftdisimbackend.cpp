@@ -162,11 +162,15 @@ SimBackend::Channel* SimBackend::channelOf(FT_HANDLE handle, std::string* name) 
     return &channels[it->second];
 }
 
-std::vector<std::string> SimBackend::listedNames() const {
-    std::vector<std::string> names;
+std::vector<SimBackend::Listed> SimBackend::listedNames() const {
+    std::vector<Listed> names;
     for (const SimDevice& device : devices) {
+        if (device.accessDenied) {
+            names.push_back({device.serial, FT_ACCESS_DENIED});
+            continue;
+        }
         for (char letter : device.letters) {
-            names.push_back(device.serial + letter);
+            names.push_back({device.serial + letter, FT_OK});
         }
     }
     return names;
@@ -197,14 +201,15 @@ FT_STATUS SimBackend::listDeviceSerial(uint32_t index, char* serial) {
     if (injectedFailure(Call::ListByIndex, status)) {
         return status;
     }
-    std::vector<std::string> names = listedNames();
+    std::vector<Listed> names = listedNames();
     if (index >= names.size()) {
         return FT_DEVICE_NOT_FOUND;
     }
-    size_t length = std::min(names[index].size(), static_cast<size_t>(FT_SERIAL_BUFFER_SIZE - 1));
-    std::memcpy(serial, names[index].data(), length);
+    const std::string& name = names[index].name;
+    size_t length = std::min(name.size(), static_cast<size_t>(FT_SERIAL_BUFFER_SIZE - 1));
+    std::memcpy(serial, name.data(), length);
     serial[length] = '\0';
-    return FT_OK;
+    return names[index].status;
 }
 
 FT_STATUS SimBackend::openBySerial(const char* serialWithLetter, FT_HANDLE* handle) {
@@ -218,7 +223,7 @@ FT_STATUS SimBackend::openBySerial(const char* serialWithLetter, FT_HANDLE* hand
         return FT_DEVICE_NOT_FOUND;
     }
     const SimDevice* device = findDevice(name.substr(0, name.size() - 1));
-    if (device == nullptr || device->letters.find(name.back()) == std::string::npos) {
+    if (device == nullptr || device->accessDenied || device->letters.find(name.back()) == std::string::npos) {
         return FT_DEVICE_NOT_FOUND;
     }
     Channel& channel = channels[name];

@@ -27,6 +27,9 @@ struct SimDevice {
     std::string serial;
     std::string letters = "AB";
     std::map<uint32_t, uint16_t> eeprom; // word address -> word; missing words read as 0xFFFF
+    // A bridge this user may not open: listed once, by `serial` as its place, with
+    // FT_ACCESS_DENIED, as the real backend lists one it has no permission for.
+    bool accessDenied = false;
 };
 
 // What the library last configured on a channel.
@@ -123,7 +126,11 @@ private:
     // The start of a call on a handle: counts it and answers whether it ends at once, with
     // `status` its injected failure or FT_INVALID_HANDLE; else `channel` is the handle's. Lock held.
     bool callEndsHere(Call call, FT_HANDLE handle, FT_STATUS& status, Channel*& channel, std::string* name = nullptr);
-    std::vector<std::string> listedNames() const;
+    struct Listed {
+        std::string name;
+        FT_STATUS status;
+    };
+    std::vector<Listed> listedNames() const;
     const SimDevice* findDevice(const std::string& serial) const;
 
     mutable std::mutex mutex;
