@@ -46,10 +46,13 @@ stage() {
 }
 
 # Line tables only (-g1): stack traces keep their files and lines, while compiling and
-# linking cost much less than with full debug information.
+# linking cost much less than with full debug information. Each target's sources build a
+# dozen at a time in one unit, which parses the Qt and Qwt headers once for all of them:
+# the three builds cost less than half the compiler time.
 configure() {
   local dir="$1"; shift
   cmake -S . -B "$dir" -DPython3_EXECUTABLE=/usr/bin/python3 \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1" "$@"
 }
 
@@ -92,7 +95,9 @@ stage "sanitizer tests"
 # The build-as-a-subdirectory check ran in the plain stage; the sanitizers add nothing to it.
 run_tests build/sanitize -LE '^build$'
 stage "thread checker build"
-configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TSAN=ON -DMORVANE_BENCH=OFF
+# -O1 is enough for the checker and compiles faster than -O2.
+configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TSAN=ON -DMORVANE_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 cmake --build build/tsan -j "$JOBS" --target "${THREADED[@]}"
 # Each threaded program carries its own name as a test label.
 stage "thread checker tests"

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ledpicture.h"
 #include "activationbutton.h"
 
 namespace {
@@ -40,10 +41,6 @@ QLabel* readoutLabel(const QString& text, const QString& widest) {
     return label;
 }
 
-QPixmap ledPicture(const char* path) {
-    return QPixmap(QString::fromLatin1(path)).scaled(LedSize, LedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 } // namespace
 
 AcquisitionInfoDockWidget::AcquisitionInfoDockWidget(dvkCommLib::CommLib* lib) :
@@ -59,8 +56,8 @@ AcquisitionInfoDockWidget::AcquisitionInfoDockWidget(dvkCommLib::CommLib* lib) :
     ledLabel->setFixedSize(LedSize, LedSize);
     ledLabel->setObjectName("saturationLed");
     ledLabel->setToolTip("Saturation LED");
-    ledDark = ledPicture(":/imgs/led off.png");
-    ledRed = ledPicture(":/imgs/red led on.png");
+    ledDark = ledPicture(QStringLiteral(":/imgs/led off.png"), LedSize);
+    ledRed = ledPicture(QStringLiteral(":/imgs/red led on.png"), LedSize);
     showLed(false);
     saturationTimer = new QTimer(this);
     saturationTimer->setSingleShot(true);

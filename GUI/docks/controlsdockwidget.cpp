@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ledpicture.h"
 #include "collapsiblesection.h"
 #include "controlsstatus.h"
 #include "restingpotentialwidget.h"
@@ -28,10 +29,6 @@ constexpr int MilliPrefix = 4;
 constexpr int LabelChars = 8;
 constexpr int LedPictureSize = 16;
 constexpr double ZapStartMs = 20.0;
-
-QPixmap ledPicture(const QString& path) {
-    return QPixmap(path).scaled(LedPictureSize, LedPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
 
 QWidget* expandingSpacer() {
     auto* spacer = new QWidget;
@@ -74,8 +71,8 @@ bool offered(dvkCommLib::ErrorCodes_t answer, const std::vector<T>& list) {
 ControlsDockWidget::ControlsDockWidget(CommLib* lib) :
     lib(lib),
     status(new ControlsStatus),
-    ledOff(ledPicture(":/imgs/led off.png")),
-    ledOn(ledPicture(":/imgs/green led on.png")) {
+    ledOff(ledPicture(QStringLiteral(":/imgs/led off.png"), LedPictureSize)),
+    ledOn(ledPicture(QStringLiteral(":/imgs/green led on.png"), LedPictureSize)) {
     setWindowTitle("Controls");
 
     scrollArea = new QScrollArea(this);

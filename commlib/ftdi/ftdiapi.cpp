@@ -66,7 +66,7 @@ FT_STATUS FT_OpenEx(void* arg, uint32_t flags, FT_HANDLE* handle) {
     return backend->openBySerial(static_cast<const char*>(arg), handle);
 }
 
-#define FORWARD(call)                                                                                                  \
+#define FORWARD_TO_BACKEND(call)                                                                                                  \
     dvkCommLib::FtdiBackend* backend = getFtdiBackend();                                                              \
     if (backend == nullptr || handle == nullptr) {                                                                     \
         return FT_INVALID_HANDLE;                                                                                      \
@@ -74,33 +74,35 @@ FT_STATUS FT_OpenEx(void* arg, uint32_t flags, FT_HANDLE* handle) {
     return backend->call
 
 FT_STATUS FT_ReadEE(FT_HANDLE handle, uint32_t wordOffset, uint16_t* value) {
-    FORWARD(readEE(handle, wordOffset, value));
+    FORWARD_TO_BACKEND(readEE(handle, wordOffset, value));
 }
 
 FT_STATUS FT_SetLatencyTimer(FT_HANDLE handle, uint8_t milliseconds) {
-    FORWARD(setLatencyTimer(handle, milliseconds));
+    FORWARD_TO_BACKEND(setLatencyTimer(handle, milliseconds));
 }
 
 FT_STATUS FT_SetUSBParameters(FT_HANDLE handle, uint32_t inTransferSize, uint32_t outTransferSize) {
-    FORWARD(setUSBParameters(handle, inTransferSize, outTransferSize));
+    FORWARD_TO_BACKEND(setUSBParameters(handle, inTransferSize, outTransferSize));
 }
 
 FT_STATUS FT_Purge(FT_HANDLE handle, uint32_t mask) {
-    FORWARD(purge(handle, mask));
+    FORWARD_TO_BACKEND(purge(handle, mask));
 }
 
 FT_STATUS FT_GetQueueStatus(FT_HANDLE handle, uint32_t* rxBytes) {
-    FORWARD(getQueueStatus(handle, rxBytes));
+    FORWARD_TO_BACKEND(getQueueStatus(handle, rxBytes));
 }
 
 FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, uint32_t bytesToRead, uint32_t* bytesRead) {
-    FORWARD(read(handle, buffer, bytesToRead, bytesRead));
+    FORWARD_TO_BACKEND(read(handle, buffer, bytesToRead, bytesRead));
 }
 
 FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, uint32_t bytesToWrite, uint32_t* bytesWritten) {
-    FORWARD(write(handle, buffer, bytesToWrite, bytesWritten));
+    FORWARD_TO_BACKEND(write(handle, buffer, bytesToWrite, bytesWritten));
 }
 
 FT_STATUS FT_Close(FT_HANDLE handle) {
-    FORWARD(close(handle));
+    FORWARD_TO_BACKEND(close(handle));
 }
+
+#undef FORWARD_TO_BACKEND

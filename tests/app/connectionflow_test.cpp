@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, BridgeWithoutPermissionIsListedButCannotBeChosen) {
     const QString item = place + ": cannot be opened, no permission";
     auto window = makeWindow();
     window->onInaccessibleBridgesChanged({place.toStdString()});
-    list(*window, Demos);
-    list(*window, Demos); // listed again, not twice
+    list(*window, DemoNames);
+    list(*window, DemoNames); // listed again, not twice
     EXPECT_EQ(stateOf(*window), listed({"Dravik Demo", "Dravik4 Demo", item}, "Dravik Demo"));
     const auto* model = qobject_cast<QStandardItemModel*>(deviceCombo(*window)->model());
     ASSERT_NE(model, nullptr);
