@@ -15,6 +15,11 @@ PlotConsumer::PlotConsumer(DeviceDataProducer* producer, unsigned int currentCha
         }
     });
     connect(this, &DeviceDataConsumer::runEnded, this, [this]() {
+        // A range chosen while the run was ending has not been applied by it.
+        if (!isConsuming()) {
+            wait();
+            updateRangeAxis();
+        }
         emit plotting(false, protocolType);
         emit holdApplied(hold.value, clampingModality != 0 ? latestCurrentRange() : latestVoltageRange());
     });
@@ -52,15 +57,29 @@ void PlotConsumer::onDurationChanged(dvkCommLib::Measurement duration) {
 }
 
 void PlotConsumer::onCurrentRangeChanged(dvkCommLib::RangedMeasurement_t range) {
-    std::lock_guard<std::mutex> lock(rangeMutex);
-    currentRange = range;
-    currentRangeChanged = range.prefix != appliedCurrentRange.prefix;
+    {
+        std::lock_guard<std::mutex> lock(rangeMutex);
+        currentRange = range;
+        currentRangeChanged = range.prefix != appliedCurrentRange.prefix;
+    }
+    applyRangeWhileIdle();
 }
 
 void PlotConsumer::onVoltageRangeChanged(dvkCommLib::RangedMeasurement_t range) {
-    std::lock_guard<std::mutex> lock(rangeMutex);
-    voltageRange = range;
-    voltageRangeChanged = range.prefix != appliedVoltageRange.prefix;
+    {
+        std::lock_guard<std::mutex> lock(rangeMutex);
+        voltageRange = range;
+        voltageRangeChanged = range.prefix != appliedVoltageRange.prefix;
+    }
+    applyRangeWhileIdle();
+}
+
+void PlotConsumer::applyRangeWhileIdle() {
+    // A run applies a new range between its chunks; without one the plots would keep the old
+    // unit until the next run of this kind, so it is applied here, where runs are started.
+    if (!isRunning()) {
+        updateRangeAxis();
+    }
 }
 
 dvkCommLib::RangedMeasurement_t PlotConsumer::latestCurrentRange() const {

@@ -75,6 +75,8 @@ protected:
     // Latest ranges copied under the range mutex.
     dvkCommLib::RangedMeasurement_t latestCurrentRange() const;
     dvkCommLib::RangedMeasurement_t latestVoltageRange() const;
+    // On the GUI thread: a range change takes effect at once when no run is going.
+    void applyRangeWhileIdle();
 
     // Applied duration and sampling rate, read under the axis mutex.
     void appliedAxis(double& durationS, double& rateHz) const;
