@@ -1,6 +1,7 @@
 #include "noisereportwidget.h"
 
 #include "copyabletable.h"
+#include "csvlocale.h"
 #include "measurementtext.h"
 
 #include <QAction>
@@ -120,7 +121,8 @@ QString NoiseReportWidget::getCsvData() {
     stream << "Channel:" << s << 1 << "\n";
     stream << "Vmean [" << unitText(va) << "]" << s << "Vrms [" << unitText(vr) << "]" << s << "Imean ["
            << unitText(ia) << "]" << s << "Irms [" << unitText(ir) << "]\n";
-    stream << va.value << s << vr.value << s << ia.value << s << ir.value << "\n";
+    stream << CsvNumber{va.value} << s << CsvNumber{vr.value} << s << CsvNumber{ia.value} << s << CsvNumber{ir.value}
+           << "\n";
     stream.flush();
     return text;
 }

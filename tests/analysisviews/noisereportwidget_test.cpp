@@ -132,12 +132,13 @@ TEST(NoiseReportWidget, CsvHoldsChannelOneOnly) {
     NoiseReportWidget view;
     view.setSystemLocale(enUS);
     view.init(4, 4);
-    EXPECT_EQ(view.getCsvData(), "Channel:,1\nVmean [ V],Vrms [ V],Imean [ A],Irms [ A]\nnan,nan,nan,nan\n");
+    // Before any result the header and layout stay, the values are empty cells.
+    EXPECT_EQ(view.getCsvData(), "Channel:,1\nVmean [ V],Vrms [ V],Imean [ A],Irms [ A]\n,,,\n");
     view.onResult(makeResult(4, 4));
     EXPECT_EQ(view.getCsvData(), "Channel:,1\nVmean [ V],Vrms [mV],Imean [pA],Irms [pA]\n0.0123,0.5,1500,2\n");
 }
 
-TEST(NoiseReportWidget, NanShowsDashAndExportsNan) {
+TEST(NoiseReportWidget, NanShowsDashAndExportsAnEmptyCell) {
     AnalysisViewsEnvironment environment;
     NoiseReportWidget view;
     view.setSystemLocale(enUS);
@@ -147,7 +148,7 @@ TEST(NoiseReportWidget, NanShowsDashAndExportsNan) {
     view.onResult(r);
     EXPECT_EQ(resultTable(view)->item(0, 0)->text(), "-");
     EXPECT_EQ(resultTable(view)->item(0, 1)->text(), "500 uV");
-    EXPECT_TRUE(view.getCsvData().endsWith("\nnan,0.5,1500,2\n"));
+    EXPECT_TRUE(view.getCsvData().endsWith("\n,0.5,1500,2\n")) << view.getCsvData().toStdString();
 }
 
 TEST(NoiseReportWidget, ExportedNumbersFollowTheLocaleWithoutGrouping) {
