@@ -174,6 +174,10 @@ void PlotTab::connectGapFreePlot(ProtocolDataPlot* plot, bool current) {
 
 void PlotTab::createEpisodicLayout() {
     directPainter = new QwtPlotDirectPainter(this);
+    // New points are drawn into the canvas's stored picture and the painted region is copied from
+    // it, so the corner labels over that region are drawn on a clean canvas each time: drawn
+    // over themselves again and again their text would grow bold.
+    directPainter->setAttribute(QwtPlotDirectPainter::CopyBackingStore, true);
     episodicLayout = createSplitter(episodicCurrent, episodicVoltage);
     episodicCurrentCurves = episodicConsumer->getCurrentCurves();
     episodicVoltageCurves = episodicConsumer->getVoltageCurves();
