@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <qwt_plot_marker.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
 
 #include <memory>
 
@@ -341,6 +343,38 @@ TEST_F(PreviewCursors, PictureOfThreeSweepsWithAnInfiniteRepeatAndTwoCursors) {
     EXPECT_EQ(p.getSweepsNum(), 3);
     EXPECT_TRUE(editorOf(p)->grab().save(dir + "/protocol_editor.png"));
     editorOf(p)->hide();
+}
+
+// The waveform keeps clear of the frame and every y tick label is whole, with items and
+// without: a 10 mV step after a 0 mV hold, and an empty protocol.
+TEST_F(PreviewCursors, WaveformHasHeadRoomAndTickLabelsAreWhole) {
+    for (const bool withItems : {true, false}) {
+        SCOPED_TRACE(withItems);
+        EpisodicVoltageProtocolWidget p(&demo.lib, withItems ? "levels" : "empty", nullptr);
+        if (withItems) {
+            addStep(p, 0.0, 20.0);
+            addStep(p, 10.0, 20.0);
+        }
+        show(p);
+        ProtocolPlot* plot = previewOf(p)->getPlot();
+        plot->replot();
+        QApplication::processEvents();
+        const QwtInterval y = plot->axisInterval(QwtPlot::yLeft);
+        if (withItems) {
+            const double room = 0.02 * 10.0;
+            EXPECT_LE(y.minValue(), 0.0 - room);
+            EXPECT_GE(y.maxValue(), 10.0 + room);
+        }
+        const QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yLeft);
+        const QwtScaleDraw* draw = axis->scaleDraw();
+        for (double tick : plot->axisScaleDiv(QwtPlot::yLeft).ticks(QwtScaleDiv::MajorTick)) {
+            const QRect label = draw->boundingLabelRect(axis->font(), tick).translated(axis->pos());
+            EXPECT_TRUE(plot->rect().contains(label)) << tick << " label outside the plot";
+        }
+        const QString dir = qEnvironmentVariable("MORVANE_PICTURES", QDir::tempPath());
+        EXPECT_TRUE(previewOf(p)->grab().save(dir + (withItems ? "/preview_levels.png" : "/preview_empty.png")));
+        editorOf(p)->hide();
+    }
 }
 
 } // namespace

@@ -50,6 +50,12 @@ ProtocolPlot::ProtocolPlot(dvkCommLib::CommLib* lib, QWidget* parent, QString ti
             [this](const QPointF& p) { onCursorMoving(p); });
 }
 
+void ProtocolPlot::replot() {
+    updateAxes();
+    updateLayout();
+    Plot::replot();
+}
+
 ProtocolPlot::~ProtocolPlot() {
     qDeleteAll(cursors);
 }

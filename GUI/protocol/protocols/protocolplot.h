@@ -30,6 +30,10 @@ public:
     ProtocolPlot(dvkCommLib::CommLib* lib, QWidget* parent, QString title, QString unit);
     ~ProtocolPlot() override;
 
+    // The axes are laid out for their new labels before the drawing, so a wider tick label
+    // of the autoscaled axis is never cut.
+    void replot() override;
+
     ProtocolPlot(const ProtocolPlot&) = delete;
     ProtocolPlot& operator=(const ProtocolPlot&) = delete;
 

@@ -16,6 +16,7 @@
 #include "cursorsmanager.h"
 #include "curve.h"
 #include "editoritemviews.h"
+#include "headroomscaleengine.h"
 #include "previewmessage.h"
 #include "protocolinterpretation.h"
 #include "protocolplot.h"
@@ -48,6 +49,7 @@ ProtocolPreview::ProtocolPreview(dvkCommLib::CommLib* lib, dvkCommLib::RangedMea
     plot->setXUnit(timeUnit);
     plot->setAxisAutoScale(QwtPlot::yLeft, true);
     plot->setAxisAutoScale(QwtPlot::xBottom, true);
+    plot->setAxisScaleEngine(QwtPlot::yLeft, new HeadroomScaleEngine);
     setStimulusRange(stimulusRange);
 
     QwtText message(QStringLiteral("ERROR"));
