@@ -55,6 +55,7 @@ class QComboBox;
 class QDockWidget;
 class QMenu;
 class QPushButton;
+class QSettings;
 class QShortcut;
 class QTimer;
 class ResistanceEstimationConsumer;
@@ -299,6 +300,8 @@ private:
     // Deferred, so the freshly built window settles first; the timer ends with the connection.
     void restoreUISettings();
     void onRestoreUISettingsTimer();
+    // A floating dock restored outside every screen comes back onto the nearest one.
+    void bringFloatingDocksOnScreen(QSettings& settings);
     void stopRestoreUISettingsTimer();
     void layOutFullPlots();
     // Floating views open over the plots, each a step down and right of the one before, not

@@ -4,6 +4,8 @@
 #include "mainwindow.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDockWidget>
 #include <QMenu>
 #include <QRect>
@@ -12,6 +14,7 @@
 #include <QTimer>
 
 #include "acquisitioninfodockwidget.h"
+#include "onscreenplace.h"
 #include "plottab.h"
 #include "protocoldockwidget.h"
 #include "protocollist.h"
@@ -125,6 +128,36 @@ void MainWindow::onRestoreUISettingsTimer() {
     }
     restoreStoredGeometry(settings, plotWindow);
     restoreState(settings.value(uiKey(objectName(), "state")).toByteArray(), StateVersion);
+    bringFloatingDocksOnScreen(settings);
+}
+
+void MainWindow::bringFloatingDocksOnScreen(QSettings& settings) {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens << screen->availableGeometry();
+    }
+    bool moved = false;
+    for (const QVector<DockRow>* table : {&controlDocks, &analysisDocks}) {
+        for (const DockRow& row : *table) {
+            if (!row.dock->isFloating()) {
+                continue;
+            }
+            // The platform may have moved the dock itself; the stored place is checked too.
+            const QRect place = row.dock->geometry();
+            const QRect stored = settings.value(geometryKey(row.dock)).toRect();
+            const QRect onScreen = onScreenPlace(place, screens);
+            if (onScreen != place || onScreenPlace(stored, screens) != stored) {
+                row.dock->setGeometry(onScreen);
+                settings.setValue(geometryKey(row.dock), onScreen);
+                moved = true;
+            }
+        }
+    }
+    // The stored arrangement holds the floating places too: it is written again with the
+    // corrected ones, so the lost place is not read back at the next connection.
+    if (moved) {
+        settings.setValue(uiKey(objectName(), "state"), saveState(StateVersion));
+    }
 }
 
 void MainWindow::onDefaultView() {

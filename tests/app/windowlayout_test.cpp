@@ -162,6 +162,28 @@ TEST_F(WindowLayoutTest, ReconnectingRestoresAMovedAndAFloatedDock) {
     EXPECT_FALSE(dock("noiseReportWidget")->isVisible());
 }
 
+// A floating dock stored far off the screen (a monitor since unplugged) comes back onto the
+// screen, and the stored place is corrected.
+TEST_F(WindowLayoutTest, AFloatingDockStoredOffTheScreenComesBackOntoIt) {
+    connectAndSettle();
+    QDockWidget* info = dock("acquisitionInfoDw");
+    info->setFloating(true);
+    info->move(40000, 30000);
+    QCoreApplication::processEvents();
+    press(*window);
+    connectAndSettle();
+    info = dock("acquisitionInfoDw");
+    ASSERT_TRUE(info->isFloating());
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(info->geometry())) << info->x() << "," << info->y();
+    QSettings settings;
+    EXPECT_TRUE(screen.contains(settings.value("Preferences/UI/acquisitionInfoDw/geometry").toRect()));
+    // The next connection reads the corrected place.
+    press(*window);
+    connectAndSettle();
+    EXPECT_TRUE(screen.contains(dock("acquisitionInfoDw")->geometry()));
+}
+
 // The restore timer of a connection that ended in the same event-loop turn would find the
 // docks and the plot window gone; the arrangement stored before stays the user's.
 TEST_F(WindowLayoutTest, AConnectionEndedBeforeItsRestoreLeavesTheStoredArrangement) {
