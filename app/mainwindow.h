@@ -303,6 +303,7 @@ private:
     // A floating dock restored outside every screen comes back onto the nearest one.
     void bringFloatingDocksOnScreen(QSettings& settings);
     void stopRestoreUISettingsTimer();
+    void tabifyDockedViews();
     void layOutFullPlots();
     // Floating views open over the plots, each a step down and right of the one before, not
     // all on one spot.

@@ -277,6 +277,7 @@ void MainWindow::addAnalysisViews() {
         addDockRow(analysisDocks, view, spec);
         view->setFloating(spec.floating);
     }
+    tabifyDockedViews();
     cascadeFloatingViews();
 }
 

@@ -184,7 +184,24 @@ void MainWindow::onDefaultView() {
         row.dock->setFloating(row.spec.floating);
         row.dock->hide();
     }
+    tabifyDockedViews();
     cascadeFloatingViews();
+}
+
+void MainWindow::tabifyDockedViews() {
+    // The docked views share one place as tabs below the protocol dock: stacked, the three
+    // would squeeze the protocol list, the panel used most at the bench, to a few rows.
+    QDockWidget* first = nullptr;
+    for (const DockRow& row : analysisDocks) {
+        if (row.spec.floating || row.spec.area != Qt::RightDockWidgetArea) {
+            continue;
+        }
+        if (first == nullptr) {
+            first = row.dock;
+        } else {
+            tabifyDockWidget(first, row.dock);
+        }
+    }
 }
 
 void MainWindow::cascadeFloatingViews() {

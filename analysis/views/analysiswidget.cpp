@@ -206,5 +206,7 @@ void AnalysisWidget::showOnFirstResult() {
     if (!shown) {
         shown = true;
         show();
+        // Among tabbed views, the one that opens by itself comes to the front.
+        raise();
     }
 }

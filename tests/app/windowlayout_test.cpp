@@ -372,6 +372,30 @@ TEST_F(WindowLayoutTest, DigitShortcutsStartAndRecordOnlyInTheListOfTheClampMode
     }
 }
 
+// The protocol list is the panel used most at the bench: in the default arrangement of a
+// 1600 by 1000 window it keeps at least six rows in sight when the three docked views (noise
+// report, resistance estimation, membrane test) are shown, on both demos.
+TEST_F(WindowLayoutTest, ProtocolListKeepsSixRowsWithTheDockedViewsShown) {
+    for (const QSize size : {QSize(1600, 1000), QSize(1600, 960)}) {
+        SCOPED_TRACE(size.height());
+        window->resize(size);
+        connectAndSettle();
+        for (const DockPlace& place : AnalysisViews) {
+            if (!place.floating) {
+                dock(place.name)->show();
+            }
+        }
+        QCoreApplication::processEvents();
+        MainWindowAccess access{*window};
+        ProtocolList* list = access.voltageList();
+        const int rowHeight = list->sizeHintForRow(0);
+        ASSERT_GT(rowHeight, 0);
+        EXPECT_GE(list->viewport()->height(), 6 * rowHeight)
+            << list->viewport()->height() << " px for rows of " << rowHeight << " px; window " << window->height();
+        press(*window);
+    }
+}
+
 // Pictures of the screen in the default and the full-plots view while a protocol runs, for a
 // person to look at, when a snapshot folder is named; best run on a virtual X server of
 // 1600 by 1000 pixels.

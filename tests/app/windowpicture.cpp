@@ -4,6 +4,7 @@
 //   app_window_picture [file]   (default /tmp/mainwindow_connected.png), best run under xvfb-run.
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QSettings>
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
                            !noise->item(0, 0)->text().isEmpty();
                 },
                 20000);
+            // The membrane test view joins the two that opened by themselves.
+            if (auto* membrane = window.findChild<QDockWidget*>("membraneTestWidget")) {
+                membrane->show();
+            }
             processUntil([] { return false; }, 2500); // a second result and a few screens of trace
             QScreen* screen = QGuiApplication::primaryScreen();
             const QPixmap picture = screen ? screen->grabWindow(window.winId()) : window.grab();
