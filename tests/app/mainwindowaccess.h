@@ -49,6 +49,10 @@ struct MainWindowAccess {
     ResistanceEstimationWidget* resistanceEstimationWidget() const { return w.resistanceEstimationWidget; }
     ResistanceEstimationConsumer* resistanceEstimationConsumer() const { return w.resistanceEstimationConsumer; }
     NoiseReportConsumer* noiseReportConsumer() const { return w.noiseReportConsumer; }
+    MembraneTestConsumer* membraneTestConsumer() const { return w.membraneTestConsumer; }
+    IvGraphConsumer* ivGraphConsumer() const { return w.ivGraphConsumer; }
+    SpectrumConsumer* spectrumConsumer() const { return w.spectrumConsumer; }
+    HistogramConsumer* histogramConsumer() const { return w.histogramConsumer; }
     int deviceLibraries() const { return w.commLibs.size(); }
     dvkCommLib::CommLib* commLib() const { return w.commLibs.isEmpty() ? nullptr : w.commLibs.first(); }
     unsigned int voltageChannels() const { return w.voltageChannelsNum; }

@@ -27,7 +27,7 @@
 #include <iostream>
 
 #include "controlsdockwidget.h"
-#include "membranemodel.h"
+#include "democell.h"
 #include "programfiles.h"
 #include "controlsstatus.h"
 #include "docktable.h"
@@ -63,17 +63,9 @@ const QString CurrentPulseName = QStringLiteral("Current test pulse");
 // The holding level of the protocol the walk creates.
 constexpr double CreatedHoldMv = -20.0;
 
-// The demo cell's resistance to the current pulse once both levels are at regime: its
-// membrane model stepped at the sampling period to rest and then under the pulse.
+// The demo cell's resistance to the current pulse once both levels are at regime.
 double membraneOhms(double samplingPeriodS) {
-    dvkCommLib::MembraneModel cell;
-    cell.rest();
-    const double rest = dvkCommLib::MembraneModel::membraneVoltage(cell.v());
-    double pulse = rest;
-    for (double t = 0.0; t < 0.5; t += samplingPeriodS) {
-        pulse = cell.step(CurrentPulseA, samplingPeriodS);
-    }
-    return (pulse - rest) / CurrentPulseA;
+    return demoCellCurrentClampOhms(CurrentPulseA, samplingPeriodS);
 }
 
 // The current test pulse appended to the current list of the lists' last-run file.
