@@ -64,6 +64,6 @@ TEST_P(LivePlotUnitTest, CurrentPlotsTakeEveryRangesUnit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Demos, LivePlotUnitTest, testing::Values("Dravik Demo", "Dravik4 Demo"));
+INSTANTIATE_TEST_SUITE_P(EachDemo, LivePlotUnitTest, testing::Values("Dravik Demo", "Dravik4 Demo"));
 
 } // namespace
