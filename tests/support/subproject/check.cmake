@@ -1,9 +1,13 @@
 # Configures the host project around Morvane (tests and benchmarks included, so every
 # CMakeLists.txt is read) and builds the host program. Arguments: MORVANE_DIR, BINARY_DIR,
-# and the compilers C_COMPILER and CXX_COMPILER.
+# the compilers C_COMPILER and CXX_COMPILER, and UNITY_BUILD, as the calling build has it.
+if(NOT UNITY_BUILD)
+  set(UNITY_BUILD OFF)
+endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${BINARY_DIR} -DMORVANE_DIR=${MORVANE_DIR}
           -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+          -DCMAKE_UNITY_BUILD=${UNITY_BUILD}
   RESULT_VARIABLE configured)
 if(NOT configured EQUAL 0)
   message(FATAL_ERROR "Morvane does not configure as a subdirectory")
