@@ -84,10 +84,10 @@ stage "soak run (short)"
 MORVANE_BUILD=build/test bash scripts/soak.sh 20 build/test/soak
 MORVANE_BUILD=build/test bash scripts/soak.sh --fast 20 build/test/soak-fast
 stage "benchmarks (smoke run)"
-# Each benchmark once, briefly: they must run, their figures are not the point here.
-for b in build/test/bench/*/*_bench; do
-  [ -x "$b" ] && timeout 600 "$b" --benchmark_min_time=0.001 > "build/test/$(basename "$b").txt"
-done
+# Each benchmark once, briefly and side by side: they must run, their figures are not the
+# point here.
+printf '%s\n' build/test/bench/*/*_bench | xargs -P "$JOBS" -I{} \
+  sh -c 'timeout 600 "$1" --benchmark_min_time=0.001 > "build/test/$(basename "$1").txt"' _ {}
 stage "sanitizer build"
 configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
 cmake --build build/sanitize -j "$JOBS"
