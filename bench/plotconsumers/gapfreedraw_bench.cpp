@@ -3,10 +3,12 @@
 // fed a sawtooth that crosses the level ten times a second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "gapfreeplotconsumer.h"
+#include "memorypeak.h"
 
 namespace {
 
@@ -62,5 +64,21 @@ void BM_GapFreeDrawing(benchmark::State& state) {
     state.counters["notices_per_second"] = wall > 0.0 ? notices / wall : 0.0;
 }
 BENCHMARK(BM_GapFreeDrawing)->MinTime(2.0)->UseRealTime();
+
+// Memory the gap-free consumer of the largest device holds, without a trigger (argument 0)
+// and once one was set (1): the trigger's history ring is 8 MiB of it.
+void BM_GapFreeConsumerMemory(benchmark::State& state) {
+    double bytes = 0;
+    for (auto _ : state) {
+        MemoryPeak memory;
+        DrawingConsumer consumer;
+        if (state.range(0) != 0) {
+            consumer.onTriggerEnabled(ProtocolDataPlot::TriggerRise, 0.5, 0.0, Voltages);
+        }
+        bytes = std::max(bytes, static_cast<double>(memory.growth()));
+    }
+    state.counters["MiB"] = bytes / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_GapFreeConsumerMemory)->Arg(0)->Arg(1)->Iterations(3);
 
 } // namespace

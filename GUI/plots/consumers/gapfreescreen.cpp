@@ -6,8 +6,7 @@
 #include "screenaxis.h"
 
 GapFreeScreen::GapFreeScreen(int voltageChannels, int currentChannels) :
-    voltagesNum(voltageChannels), currentsNum(currentChannels), channelsNum(voltageChannels + currentChannels),
-    ring(RingSize, 0.0) {
+    voltagesNum(voltageChannels), currentsNum(currentChannels), channelsNum(voltageChannels + currentChannels) {
     for (int i = 0; i < currentsNum; i++) {
         currentData.emplace_back(new double[ScreenPoints]());
         currentViews.append(currentData.back().get());
@@ -40,6 +39,9 @@ void GapFreeScreen::updatePreTrigger() {
 
 void GapFreeScreen::setTrigger(int newEdge, double newPosition, double newLevel, int newChannel, bool running) {
     std::lock_guard<std::mutex> lock(triggerMutex);
+    if (ring.empty()) {
+        ring.assign(RingSize, 0.0); // 8 MiB that a screen without a trigger never needs
+    }
     edge = newEdge;
     triggerPosition = newPosition;
     level = newLevel;

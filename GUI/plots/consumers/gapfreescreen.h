@@ -96,6 +96,7 @@ private:
     int writtenTo = 0;
 
     mutable std::mutex triggerMutex;
+    // Made by the first trigger; only a trigger's states read or write it.
     std::vector<double> ring;
     int ringPos = 0;
     int edge = NoTrigger;
