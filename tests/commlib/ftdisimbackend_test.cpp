@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bytebacklog.h"
 #include "bytefifo.h"
 #include "ftdiapi.h"
 #include "ftdisimbackend.h"
@@ -127,6 +129,43 @@ TEST_F(SimBackendTest, ReadsNeverCrossAChunk) {
     sim.inject("SIM1B", bytes);
     ASSERT_EQ(FT_Purge(handle, FT_PURGE_RX), FT_OK);
     EXPECT_EQ(sim.pendingReceive("SIM1B"), 0u);
+}
+
+long long residentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long long kib = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> kib;
+            break;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return kib * 1024;
+}
+
+// Order across segments, and a drained backlog gives its pages back but for one spare.
+TEST(ByteBacklog, KeepsOrderAcrossSegmentsAndGivesDrainedPagesBack) {
+    constexpr size_t Total = 24 * ftdisim::ByteBacklog::SegmentBytes + 12345;
+    std::vector<uint8_t> in(Total);
+    for (size_t i = 0; i < Total; i++) {
+        in[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    }
+    std::vector<uint8_t> out(Total);
+    const long long before = residentBytes();
+    ftdisim::ByteBacklog backlog;
+    for (size_t at = 0; at < Total; at += 7001) {
+        backlog.append(in.data() + at, std::min<size_t>(7001, Total - at));
+    }
+    EXPECT_EQ(backlog.size(), Total);
+    EXPECT_GE(residentBytes() - before, static_cast<long long>(Total / 2));
+    for (size_t at = 0; at < Total; at += 4093) {
+        backlog.take(out.data() + at, std::min<size_t>(4093, Total - at));
+    }
+    EXPECT_EQ(backlog.size(), 0u);
+    EXPECT_TRUE(in == out);
+    EXPECT_LE(residentBytes() - before, static_cast<long long>(3 * ftdisim::ByteBacklog::SegmentBytes));
 }
 
 TEST(ByteFifo, WrapsAndStopsAtItsBounds) {

@@ -79,16 +79,15 @@ void SimBackend::inject(const std::string& channel, const uint8_t* bytes, size_t
     std::lock_guard<std::mutex> lock(mutex);
     Channel& c = channels[channel];
     for (size_t at = 0; at < count; at += chunkSize) {
-        size_t run = std::min(chunkSize, count - at);
-        c.rxChunks.emplace_back(bytes + at, bytes + at + run);
+        c.rxChunks.push_back(std::min(chunkSize, count - at));
     }
-    c.rxPending += count;
+    c.rxBytes.append(bytes, count);
 }
 
 size_t SimBackend::pendingReceive(const std::string& channel) const {
     std::lock_guard<std::mutex> lock(mutex);
     auto it = channels.find(channel);
-    return it == channels.end() ? 0 : it->second.rxPending;
+    return it == channels.end() ? 0 : it->second.rxBytes.size();
 }
 
 void SimBackend::setWriteHook(const std::string& channel, WriteHook hook) {
@@ -286,8 +285,7 @@ FT_STATUS SimBackend::purge(FT_HANDLE handle, uint32_t mask) {
     }
     if (mask & FT_PURGE_RX) {
         channel->rxChunks.clear();
-        channel->rxFrontUsed = 0;
-        channel->rxPending = 0;
+        channel->rxBytes.clear();
         channel->settings.rxPurges++;
     }
     if (mask & FT_PURGE_TX) {
@@ -303,7 +301,7 @@ FT_STATUS SimBackend::getQueueStatus(FT_HANDLE handle, uint32_t* rxBytes) {
     if (callEndsHere(Call::GetQueueStatus, handle, status, channel)) {
         return status;
     }
-    *rxBytes = static_cast<uint32_t>(std::min<size_t>(channel->rxPending, UINT32_MAX));
+    *rxBytes = static_cast<uint32_t>(std::min<size_t>(channel->rxBytes.size(), UINT32_MAX));
     return FT_OK;
 }
 
@@ -318,14 +316,12 @@ FT_STATUS SimBackend::read(FT_HANDLE handle, void* buffer, uint32_t toRead, uint
     if (channel->rxChunks.empty() || toRead == 0) {
         return FT_OK;
     }
-    const std::vector<uint8_t>& front = channel->rxChunks.front();
-    size_t count = std::min<size_t>(toRead, front.size() - channel->rxFrontUsed);
-    std::memcpy(buffer, front.data() + channel->rxFrontUsed, count);
-    channel->rxFrontUsed += count;
-    channel->rxPending -= count;
-    if (channel->rxFrontUsed == front.size()) {
+    size_t& front = channel->rxChunks.front();
+    const size_t count = std::min<size_t>(toRead, front);
+    channel->rxBytes.take(static_cast<uint8_t*>(buffer), count);
+    front -= count;
+    if (front == 0) {
         channel->rxChunks.pop_front();
-        channel->rxFrontUsed = 0;
     }
     *bytesRead = static_cast<uint32_t>(count);
     return FT_OK;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backendguard.h"
+#include "bytebacklog.h"
 #include "ftdiapi.h"
 
 namespace ftdisim {
@@ -105,9 +106,8 @@ private:
         unsigned inFlight = 0;
     };
     struct Channel {
-        std::deque<std::vector<uint8_t>> rxChunks;
-        size_t rxFrontUsed = 0; // bytes of the front chunk already read
-        size_t rxPending = 0;
+        ByteBacklog rxBytes;
+        std::deque<size_t> rxChunks; // lengths of the queued chunks, the front one's unread part
         std::vector<uint8_t> captured;
         ChannelSettings settings;
         unsigned openHandles = 0;
