@@ -2,6 +2,7 @@
 #define DVKCOMMLIB_MESSAGEDISPATCHER_H
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -329,8 +330,12 @@ protected:
     // the decoder is woken later by wakeDecoder() (or before the writer waits
     // for room), so that it takes what one read brought at once instead of message by message.
     void publishRxMessage(uint16_t heading, uint16_t typeId, uint16_t words, bool wake = true);
-    // Wakes the decoder for messages published without waking it.
-    void wakeDecoder();
+    // Wakes the decoder for messages published without waking it: `now`, or at most once per
+    // DecoderWakeInterval. The receive thread reads every millisecond or two, and a wake-up
+    // per read was the decoder's largest cost at the fastest models; its loop asks on every
+    // turn, so a held-back wake is late by a poll at most.
+    void wakeDecoder(bool now);
+    static constexpr std::chrono::milliseconds DecoderWakeInterval{5};
     // The receive side ends: a decoder waiting on an empty ring wakes and sees the device gone.
     void finishReceiving();
 
@@ -434,6 +439,7 @@ protected:
     uint32_t rxDataWordsQueued = 0;     // words of queued messages, so none is overwritten unread
     uint32_t rxRoomWaiters = 0;         // writers waiting in waitRxRoom
     bool rxWakePending = false;         // messages published that the decoder was not woken for
+    std::chrono::steady_clock::time_point rxLastWake;
     uint32_t rxRawFrameStart = 0;
 
     // Working state of the receive thread's frame parser.

@@ -173,6 +173,7 @@ void MessageDispatcher::readAndParseMessages() {
     readDataFlag = true;
 
     while (!(stopConnectionFlag && txAckCxtNum <= 0)) {
+        wakeDecoder(false);
         uint32_t queued = 0;
         if (FT_GetQueueStatus(ftdiRxHandle, &queued) != FT_OK) {
             continue;
@@ -204,6 +205,7 @@ void MessageDispatcher::readAndParseMessages() {
         }
         bytesWrittenToRing(got);
         parseReceivedBytes();
+        wakeDecoder(false);
     }
 
     finishReceiving();
@@ -234,10 +236,15 @@ void MessageDispatcher::publishRxMessage(uint16_t heading, uint16_t typeId, uint
     }
 }
 
-void MessageDispatcher::wakeDecoder() {
+void MessageDispatcher::wakeDecoder(bool now) {
     std::lock_guard<std::mutex> lock(rxMutex);
-    if (rxWakePending) {
+    if (!rxWakePending) {
+        return;
+    }
+    const auto time = std::chrono::steady_clock::now();
+    if (now || time - rxLastWake >= DecoderWakeInterval) {
         rxWakePending = false;
+        rxLastWake = time;
         rxMsgBufferNotEmpty.notify_all();
     }
 }
@@ -273,6 +280,8 @@ void MessageDispatcher::feedReceivedBytes(const uint8_t* bytes, uint32_t count) 
         bytes += chunk;
         count -= chunk;
     }
+    // A feeder has no receive loop to deliver a held-back wake later.
+    wakeDecoder(true);
 }
 
 void MessageDispatcher::parseReceivedBytes() {
@@ -352,8 +361,6 @@ void MessageDispatcher::parseReceivedBytes() {
             break;
         }
     }
-    // One wake-up for everything this read brought.
-    wakeDecoder();
 }
 
 void MessageDispatcher::unwrapAndSendMessages() {
