@@ -145,6 +145,13 @@ long long residentBytes() {
     return kib * 1024;
 }
 
+// A sanitizer's shadow of freed pages stays resident, so memory is checked only without one.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool PlainResidentMemory = false;
+#else
+constexpr bool PlainResidentMemory = true;
+#endif
+
 // Order across segments, and a drained backlog gives its pages back but for one spare.
 TEST(ByteBacklog, KeepsOrderAcrossSegmentsAndGivesDrainedPagesBack) {
     constexpr size_t Total = 24 * ftdisim::ByteBacklog::SegmentBytes + 12345;
@@ -159,13 +166,17 @@ TEST(ByteBacklog, KeepsOrderAcrossSegmentsAndGivesDrainedPagesBack) {
         backlog.append(in.data() + at, std::min<size_t>(7001, Total - at));
     }
     EXPECT_EQ(backlog.size(), Total);
-    EXPECT_GE(residentBytes() - before, static_cast<long long>(Total / 2));
+    if (PlainResidentMemory) {
+        EXPECT_GE(residentBytes() - before, static_cast<long long>(Total / 2));
+    }
     for (size_t at = 0; at < Total; at += 4093) {
         backlog.take(out.data() + at, std::min<size_t>(4093, Total - at));
     }
     EXPECT_EQ(backlog.size(), 0u);
     EXPECT_TRUE(in == out);
-    EXPECT_LE(residentBytes() - before, static_cast<long long>(3 * ftdisim::ByteBacklog::SegmentBytes));
+    if (PlainResidentMemory) {
+        EXPECT_LE(residentBytes() - before, static_cast<long long>(3 * ftdisim::ByteBacklog::SegmentBytes));
+    }
 }
 
 TEST(ByteFifo, WrapsAndStopsAtItsBounds) {
