@@ -207,6 +207,7 @@ void MessageDispatcher::readAndParseMessages() {
         parseReceivedBytes();
         wakeDecoder(false);
     }
+    wakeDecoder(true); // the last messages are not left for the decoder's timeout
 
     finishReceiving();
 }
