@@ -6,6 +6,9 @@
 // (after half a second) over that current.
 #include "membranemodel.h"
 
+// The demo cell's resistance in voltage clamp.
+constexpr double DemoResistance = 50e6;
+
 inline double demoCellCurrentClampOhms(double currentA, double samplingPeriodS) {
     dvkCommLib::MembraneModel cell;
     cell.rest();

@@ -17,10 +17,9 @@
 #include "resistanceestimationconsumer.h"
 #include "resistanceestimationwidget.h"
 #include "testpulseprotocol.h"
+#include "democell.h"
 
 namespace {
-
-constexpr double DemoResistance = 50e6;
 
 class EndToEndTest : public MainWindowTest {
 protected:

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr double DemoResistance = 50e6;
-
 class ShippedProtocolsTest : public MainWindowTest {
 protected:
     void SetUp() override {
