@@ -173,6 +173,7 @@ void MessageDispatcher::readAndParseMessages() {
     readDataFlag = true;
 
     while (!(stopConnectionFlag && txAckCxtNum <= 0)) {
+        // Each turn, after a read and its parse or after a pause, gives a held-back wake.
         wakeDecoder(false);
         uint32_t queued = 0;
         if (FT_GetQueueStatus(ftdiRxHandle, &queued) != FT_OK) {
@@ -205,7 +206,6 @@ void MessageDispatcher::readAndParseMessages() {
         }
         bytesWrittenToRing(got);
         parseReceivedBytes();
-        wakeDecoder(false);
     }
     wakeDecoder(true); // the last messages are not left for the decoder's timeout
 
