@@ -21,9 +21,10 @@
 // chunksMutex guards the descriptor counter and pairs with newChunkCondition; the writer
 // fills a descriptor and its samples first and only then moves the counter under the lock.
 //
-// While data flows, waiting readers are woken at most once per notify interval (10 ms by
+// While data flows, waiting readers are woken at most once per notify interval (20 ms by
 // default), so that each takes a batch of blocks per wake-up rather than every block: at the
-// fastest models a block arrives every fraction of a millisecond. An end marker, a wake and
+// fastest models a block arrives every fraction of a millisecond. 20 ms keeps each reader
+// near 50 wake-ups a second and adds at most that much to what reaches the screen. An end marker, a wake and
 // flushReaders() wake them at once.
 // Standard locks rather than Qt's, so the thread checker sees the order they give.
 class SampleRings {
@@ -33,7 +34,7 @@ public:
 
     // Both sizes are rounded up to powers of two. Slots are reserved, not touched, so the
     // full-size rings cost memory only as they fill.
-    static constexpr std::chrono::milliseconds DefaultNotifyInterval{10};
+    static constexpr std::chrono::milliseconds DefaultNotifyInterval{20};
 
     SampleRings(uint32_t chunkSlots, uint32_t sampleSlots,
                 std::chrono::steady_clock::duration notifyInterval = DefaultNotifyInterval);
