@@ -53,6 +53,8 @@ struct MainWindowAccess {
     IvGraphConsumer* ivGraphConsumer() const { return w.ivGraphConsumer; }
     SpectrumConsumer* spectrumConsumer() const { return w.spectrumConsumer; }
     HistogramConsumer* histogramConsumer() const { return w.histogramConsumer; }
+    ApThresholdConsumer* apThresholdConsumer() const { return w.apThresholdConsumer; }
+    ApStatisticsConsumer* apStatisticsConsumer() const { return w.apStatisticsConsumer; }
     int deviceLibraries() const { return w.commLibs.size(); }
     dvkCommLib::CommLib* commLib() const { return w.commLibs.isEmpty() ? nullptr : w.commLibs.first(); }
     unsigned int voltageChannels() const { return w.voltageChannelsNum; }

@@ -1,12 +1,16 @@
 // Each shipped protocol that carries an analysis, run from its list on "Dravik Demo" (the
 // 50 MOhm demo cell) on the range the README names, gives its views a value: the seal test's
 // membrane test and noise report, the resistance estimation of the current pulse, the I/V
-// graph of "Steps" and the spectrum and histogram of "Holding".
+// graph of "Steps", the spectrum and histogram of "Holding" and the action-potential views of
+// "Current steps".
 #include <QtMath>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 
+#include "apstatisticsconsumer.h"
+#include "apthresholdconsumer.h"
 #include "clampbuttons.h"
 #include "controlsdockwidget.h"
 #include "controlsstatus.h"
@@ -120,6 +124,34 @@ TEST_F(ShippedProtocolsTest, HoldingGivesTheSpectrumAndTheHistogram) {
     SpectrumConsumer* spectrum = access.spectrumConsumer();
     ASSERT_TRUE(run(access.voltageList(), "Holding",
                     [&] { return !spectrum->getResult().frequencies.isEmpty() && histograms > 0; }));
+}
+
+TEST_F(ShippedProtocolsTest, CurrentStepsGiveTheApThresholdAndTheSpikeCount) {
+    MainWindowAccess access{*window};
+    requestClampMode(access.controls(), 2);
+    ASSERT_TRUE(processUntil([&] { return access.protocolDock()->getProtocolList() == access.currentList(); }));
+    std::mutex mutex;
+    int detectedSweeps = 0;
+    std::map<int, int> spikesPerSweep; // by window of the run
+    QObject::connect(access.apThresholdConsumer(), &ApThresholdConsumer::result, [&](ApThresholdConsumer::Result_t r) {
+        std::lock_guard<std::mutex> lock(mutex);
+        detectedSweeps += r.detected ? 1 : 0;
+    });
+    QObject::connect(access.apStatisticsConsumer(), &ApStatisticsConsumer::result,
+                     [&](ApStatisticsConsumer::Result_t r) {
+                         std::lock_guard<std::mutex> lock(mutex);
+                         spikesPerSweep[r.passIndex] = r.peaks.size();
+                     });
+    // Ten sweeps from -50 pA in 10 pA steps: the demo membrane fires from about 20 pA on.
+    ASSERT_TRUE(run(access.currentList(), "Current steps", [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return spikesPerSweep.size() >= 10;
+    }));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_GE(detectedSweeps, 2);
+    // 20 pA: about 43 spikes a second over the 190 ms window.
+    EXPECT_EQ(spikesPerSweep[0], 0);
+    EXPECT_NEAR(spikesPerSweep[7], 8, 2);
 }
 
 } // namespace
