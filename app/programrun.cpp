@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "messagehandler.h"
 #include "metatypes.h"
+#include "screenfilling.h"
 #include "startup.h"
 
 ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain) {
@@ -47,7 +48,7 @@ MainWindow& ProgramRun::openWindow() {
     auto* console = new DebugConsole(window.get());
     setLogConsole(console);
     createWorkingFolders();
-    window->showMaximized();
+    showMaximizedFillingScreen(*window);
     window->setConsole(console);
     return *window;
 }

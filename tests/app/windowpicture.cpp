@@ -1,7 +1,8 @@
-// Connects "Dravik Demo" in the window the program shows, runs the test pulse until the
-// resistance estimation and the noise report have shown results, and saves a picture of the
-// window, for a person to look at:
-//   app_window_picture [file]   (default /tmp/mainwindow_connected.png), best run under xvfb-run.
+// Connects a demo in the window the program shows, runs the test pulse until the resistance
+// estimation and the noise report have shown results, and saves a picture of the screen, for a
+// person to look at:
+//   app_window_picture [file [demo]]   (default /tmp/mainwindow_connected.png, "Dravik Demo"),
+// best run under xvfb-run, with or without a window manager.
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
@@ -19,6 +20,7 @@
 #include "noisereportwidget.h"
 #include "protocolhome.h"
 #include "resistanceestimationwidget.h"
+#include "screenfilling.h"
 #include "startup.h"
 #include "testpulseprotocol.h"
 
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Morvane");
     QApplication app(argc, argv);
     const QString path = argc > 1 ? QString(argv[1]) : QString("/tmp/mainwindow_connected.png");
+    const QString demo = argc > 2 ? QString(argv[2]) : QString("Dravik Demo");
     QSettings().setValue("Notifications/1.2.23/releaseNotes", false);
     createWorkingFolders();
     seedLastRunProtocols();
@@ -51,10 +54,9 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         MainWindow window([](std::vector<std::string>&) { return dvkCommLib::ErrorListDeviceFailed; });
-        window.resize(1600, 1000);
-        window.show();
+        showMaximizedFillingScreen(window);
         window.onDevicesListChanged({"Dravik Demo", "Dravik4 Demo"});
-        window.findChild<QComboBox*>()->setCurrentText("Dravik Demo");
+        window.findChild<QComboBox*>()->setCurrentText(demo);
         window.onConnect(true);
         MainWindowAccess access{window};
         TestPulseProtocol protocol;
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
             }
             processUntil([] { return false; }, 2500); // a second result and a few screens of trace
             QScreen* screen = QGuiApplication::primaryScreen();
-            const QPixmap picture = screen ? screen->grabWindow(window.winId()) : window.grab();
+            const QPixmap picture = screen ? screen->grabWindow(0) : window.grab();
             if (shown && picture.save(path)) {
                 std::printf("saved %s\n", qPrintable(path));
                 status = 0;

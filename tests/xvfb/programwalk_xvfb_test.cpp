@@ -37,6 +37,7 @@
 #include "protocoldragdata.h"
 #include "protocolitemdroplist.h"
 #include "protocolitemkinds.h"
+#include "screenfilling.h"
 #include "steppedspinbox.h"
 #include "plottab.h"
 #include "protocoldockwidget.h"
@@ -170,11 +171,8 @@ protected:
             shotFolder = scratch.path();
         }
         window = std::make_unique<MainWindow>();
-        window->showMaximized();
+        showMaximizedFillingScreen(*window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        // Without a window manager "maximised" keeps the built size: the whole screen, as a
-        // maximised window on a desktop.
-        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     }
 
     void TearDown() override {

@@ -28,6 +28,7 @@
 #include "receivercounts.h"
 #include "recordingreadback.h"
 #include "recordsettings.h"
+#include "screenfilling.h"
 #include "windowdriver.h"
 
 namespace windowdriver {
@@ -48,7 +49,7 @@ protected:
     // The window as the program builds it, with the detector listing devices itself.
     void openWindow() {
         window = std::make_unique<MainWindow>();
-        window->showMaximized();
+        showMaximizedFillingScreen(*window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
