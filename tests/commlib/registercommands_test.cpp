@@ -115,7 +115,7 @@ TEST_F(RegisterCommandsTest, OffsetAnswerIsWrittenBack) {
 TEST_F(RegisterCommandsTest, ZapWaitsForTheRegisterAcknowledgement) {
     bench.amp.ackAfterTries(MsgRegistersCtrl, 3);
     ASSERT_EQ(m.zap(Measurement{1.0, MilliPrefix, "s"}, 1), Success);
-    std::vector<ftdisim::HostMessage> log = bench.sent();
+    std::vector<ftdisim::HostMessage> log = hostMessages(bench.amp); // with the resends
     ASSERT_EQ(log.size(), 4u);
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(log[i].type, MsgRegistersCtrl);

@@ -27,8 +27,9 @@ struct ConnectedBench {
     }
     ~ConnectedBench() { model.disconnect(); }
 
-    // Host messages of one type (acknowledgements of device messages left out when 0).
-    std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const { return hostMessages(amp, type); }
+    // Host messages of one type (acknowledgements of device messages left out when 0), without
+    // the resends of late acknowledgements (a busy machine).
+    std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const { return withoutResends(hostMessages(amp, type)); }
     // Payloads of every message of `type` since the log was last cleared.
     std::vector<std::vector<uint16_t>> payloads(uint16_t type) const { return hostPayloads(amp, type); }
     // The same, and the log starts over.

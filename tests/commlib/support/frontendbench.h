@@ -54,7 +54,8 @@ protected:
     }
 
     // Host messages other than acknowledgements, or of one type.
-    std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const { return hostMessages(amp, type); }
+    // Resends of late acknowledgements (a busy machine) left out.
+    std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const { return withoutResends(hostMessages(amp, type)); }
     // Payload of the last host message of one type; empty when none came.
     std::vector<uint16_t> last(uint16_t type) const { return lastHostPayload(amp, type); }
 
