@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include "measurement.h"
+#include "protocolconsumertype.h"
 #include "protocolitem.h"
 #include "protocoltype.h"
 
@@ -27,14 +28,14 @@ public:
     virtual double getTotalDuration() const = 0;
     virtual bool hasInfiniteRepetition() const = 0;
     virtual bool isNullProtocol() const = 0;
-    // Whether the start asks for the consumer of this type (1 recording, 3 to 11 analyses).
-    virtual bool consumerRequested(int consumerType) const = 0;
+    // Whether the start asks for the consumer of this type.
+    virtual bool consumerRequested(ProtocolConsumerType_t consumerType) const = 0;
     // The analysis cursors built at the start: the protocol's own objects, shared by every
     // caller; a consumer works on copies of them.
     virtual QVector<AnalysisCursor*> getAnalysisCursors() const { return {}; }
     // For each cursor role of the analysis of this type, in order, the index into
     // getAnalysisCursors(); -1 where none is chosen.
-    virtual QVector<int> getAnalysisCursorsMapping(int /*consumerType*/) const { return {}; }
+    virtual QVector<int> getAnalysisCursorsMapping(ProtocolConsumerType_t /*consumerType*/) const { return {}; }
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "cursorcut.h"
 #include "devicedataconsumer.h"
 #include "measurement.h"
+#include "protocolconsumertype.h"
 
 class AnalysisCursor;
 
@@ -57,7 +58,7 @@ public:
     // a cursor.
     void startRun(unsigned int protId, const AnalysisRunFacts& facts);
 
-    int getConsumerType() const { return consumerType; }
+    ProtocolConsumerType_t getConsumerType() const { return consumerType; }
     // Values a window may hold before it is dropped; tests set a small one.
     void setWindowCap(int values) { windowCap = values; }
 
@@ -108,7 +109,7 @@ protected:
     // when the run would end with it.
     bool pass(int code, const QVector<double>& chunk);
 
-    int consumerType = 0; // 3 noise report ... 11 AP statistics
+    ProtocolConsumerType_t consumerType = ProtocolConsumerNone;
     const unsigned int currentChannels;
     const unsigned int voltageChannels;
     const int channelsNum;

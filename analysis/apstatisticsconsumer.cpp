@@ -9,7 +9,7 @@
 ApStatisticsConsumer::ApStatisticsConsumer(DeviceDataProducer* producer, unsigned int currentChannels,
                                            unsigned int voltageChannels)
     : AnalysisConsumer(producer, currentChannels, voltageChannels) {
-    consumerType = 11;
+    consumerType = ProtocolConsumerApStatistics;
     cursorsPerCycle = 2;
     qRegisterMetaType<ApStatisticsConsumer::Result_t>("ApStatisticsConsumer::Result_t");
 }

@@ -9,7 +9,7 @@
 ApThresholdConsumer::ApThresholdConsumer(DeviceDataProducer* producer, unsigned int currentChannels,
                                          unsigned int voltageChannels)
     : AnalysisConsumer(producer, currentChannels, voltageChannels) {
-    consumerType = 10;
+    consumerType = ProtocolConsumerApThreshold;
     cursorsPerCycle = 2;
     qRegisterMetaType<ApThresholdConsumer::Result_t>("ApThresholdConsumer::Result_t");
 }

@@ -8,7 +8,7 @@
 HistogramConsumer::HistogramConsumer(DeviceDataProducer* producer, unsigned int currentChannels,
                                      unsigned int voltageChannels)
     : AnalysisConsumer(producer, currentChannels, voltageChannels) {
-    consumerType = 4;
+    consumerType = ProtocolConsumerHistogram;
     cursorsPerCycle = 2;
     earlyResultFrames = EarlyResultFrames;
 }

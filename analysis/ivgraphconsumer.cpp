@@ -6,7 +6,7 @@
 IvGraphConsumer::IvGraphConsumer(DeviceDataProducer* producer, unsigned int currentChannels,
                                  unsigned int voltageChannels)
     : AnalysisConsumer(producer, currentChannels, voltageChannels) {
-    consumerType = 8;
+    consumerType = ProtocolConsumerIvGraph;
     cursorsPerCycle = 2;
 }
 

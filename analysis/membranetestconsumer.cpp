@@ -8,7 +8,7 @@
 MembraneTestConsumer::MembraneTestConsumer(DeviceDataProducer* producer, unsigned int currentChannels,
                                            unsigned int voltageChannels)
     : PulseAnalysisConsumer(producer, currentChannels, voltageChannels) {
-    consumerType = 7;
+    consumerType = ProtocolConsumerMembraneTest;
     registerAnalysisResultMetaTypes();
 }
 

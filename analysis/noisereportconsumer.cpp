@@ -24,7 +24,7 @@ void toMeasurements(const QVector<double>& values, const dvkCommLib::RangedMeasu
 NoiseReportConsumer::NoiseReportConsumer(DeviceDataProducer* producer, unsigned int currentChannels,
                                          unsigned int voltageChannels)
     : AnalysisConsumer(producer, currentChannels, voltageChannels) {
-    consumerType = 3;
+    consumerType = ProtocolConsumerNoiseReport;
     cursorsPerCycle = 2;
     earlyResultFrames = EarlyResultFrames;
     registerAnalysisResultMetaTypes();

@@ -8,7 +8,7 @@ ResistanceEstimationConsumer::ResistanceEstimationConsumer(DeviceDataProducer* p
                                                            unsigned int currentChannels,
                                                            unsigned int voltageChannels)
     : PulseAnalysisConsumer(producer, currentChannels, voltageChannels) {
-    consumerType = 6;
+    consumerType = ProtocolConsumerResistanceEstimation;
     registerAnalysisResultMetaTypes();
 }
 

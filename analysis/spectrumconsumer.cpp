@@ -20,7 +20,7 @@ void channelOfFrames(const QVector<double>& window, int frameValues, int at, QVe
 SpectrumConsumer::SpectrumConsumer(DeviceDataProducer* producer, unsigned int currentChannels,
                                    unsigned int voltageChannels)
     : AnalysisConsumer(producer, currentChannels, voltageChannels) {
-    consumerType = 5;
+    consumerType = ProtocolConsumerSpectrum;
     cursorsPerCycle = 2;
     earlyResultFrames = EarlyResultFrames;
 }

@@ -8,7 +8,7 @@
 VoltageTrackingConsumer::VoltageTrackingConsumer(DeviceDataProducer* producer, unsigned int currentChannels,
                                                  unsigned int voltageChannels)
     : AnalysisConsumer(producer, currentChannels, voltageChannels) {
-    consumerType = 9;
+    consumerType = ProtocolConsumerVoltageTracking;
     cursorsPerCycle = 2;
     qRegisterMetaType<VoltageTrackingConsumer::Result_t>("VoltageTrackingConsumer::Result_t");
 }

@@ -26,7 +26,7 @@ constexpr int WindowEnd = WindowStart + 10000;
 class CuttingProbe : public AnalysisConsumer {
 public:
     CuttingProbe() : AnalysisConsumer(nullptr, Currents, Voltages) {
-        consumerType = 3;
+        consumerType = ProtocolConsumerNoiseReport;
         earlyResultFrames = EarlyResultFrames;
     }
     ~CuttingProbe() override { onStopConsuming(); }

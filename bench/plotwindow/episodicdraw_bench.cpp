@@ -42,7 +42,7 @@ public:
     double getTotalDuration() const override { return SweepMs; }
     bool hasInfiniteRepetition() const override { return false; }
     bool isNullProtocol() const override { return false; }
-    bool consumerRequested(int) const override { return false; }
+    bool consumerRequested(ProtocolConsumerType_t) const override { return false; }
 };
 
 // Takes chunks straight into the run's steps, without a producer or a thread.

@@ -29,7 +29,7 @@ public:
     double getTotalDuration() const override { return 0.0; }
     bool hasInfiniteRepetition() const override { return false; }
     bool isNullProtocol() const override { return false; }
-    bool consumerRequested(int) const override { return false; }
+    bool consumerRequested(ProtocolConsumerType_t) const override { return false; }
 
 private:
     ProtocolItems items;

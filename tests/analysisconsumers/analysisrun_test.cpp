@@ -29,7 +29,9 @@ public:
         : FakeProtocol(std::move(items), sweeps), cursors(std::move(cursors)), mapping(std::move(mapping)),
           asks(asks) {}
 
-    bool consumerRequested(int type) const override { return asks && type == 3; }
+    bool consumerRequested(ProtocolConsumerType_t type) const override {
+        return asks && type == ProtocolConsumerNoiseReport;
+    }
     QVector<AnalysisCursor*> getAnalysisCursors() const override {
         QVector<AnalysisCursor*> out;
         for (const auto& c : cursors) {
@@ -37,7 +39,9 @@ public:
         }
         return out;
     }
-    QVector<int> getAnalysisCursorsMapping(int type) const override { return type == 3 ? mapping : QVector<int>(); }
+    QVector<int> getAnalysisCursorsMapping(ProtocolConsumerType_t type) const override {
+        return type == ProtocolConsumerNoiseReport ? mapping : QVector<int>();
+    }
 
     Cursors cursors;
 

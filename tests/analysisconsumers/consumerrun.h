@@ -25,7 +25,7 @@ public:
     CursorProtocol(ProtocolItems items, int sweeps, Cursors cursors, QVector<int> mapping = {0, 1})
         : FakeProtocol(std::move(items), sweeps), cursors(std::move(cursors)), mapping(std::move(mapping)) {}
 
-    bool consumerRequested(int) const override { return true; }
+    bool consumerRequested(ProtocolConsumerType_t) const override { return true; }
     QVector<AnalysisCursor*> getAnalysisCursors() const override {
         QVector<AnalysisCursor*> out;
         for (const auto& c : cursors) {
@@ -33,7 +33,7 @@ public:
         }
         return out;
     }
-    QVector<int> getAnalysisCursorsMapping(int) const override { return mapping; }
+    QVector<int> getAnalysisCursorsMapping(ProtocolConsumerType_t) const override { return mapping; }
 
 private:
     Cursors cursors;

@@ -26,7 +26,7 @@ public:
     };
 
     ProbeAnalysis(DeviceDataProducer* producer, unsigned int currents = 1, unsigned int voltages = 1,
-                  int type = 3)
+                  ProtocolConsumerType_t type = ProtocolConsumerNoiseReport)
         : AnalysisConsumer(producer, currents, voltages) {
         consumerType = type;
     }

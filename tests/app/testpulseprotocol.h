@@ -18,8 +18,6 @@
 
 class TestPulseProtocol : public StartedProtocol {
 public:
-    static constexpr int NoiseReport = 3;
-    static constexpr int ResistanceEstimation = 6;
     static constexpr double StepMs = 50.0;
     static constexpr double PulseMv = 10.0;
 
@@ -48,7 +46,9 @@ public:
     double getTotalDuration() const override { return 2.0 * StepMs; }
     bool hasInfiniteRepetition() const override { return true; }
     bool isNullProtocol() const override { return false; }
-    bool consumerRequested(int type) const override { return type == NoiseReport || type == ResistanceEstimation; }
+    bool consumerRequested(ProtocolConsumerType_t type) const override {
+        return type == ProtocolConsumerNoiseReport || type == ProtocolConsumerResistanceEstimation;
+    }
     QVector<AnalysisCursor*> getAnalysisCursors() const override {
         QVector<AnalysisCursor*> out;
         for (const auto& c : cursors) {
@@ -56,8 +56,8 @@ public:
         }
         return out;
     }
-    QVector<int> getAnalysisCursorsMapping(int type) const override {
-        return type == ResistanceEstimation ? QVector<int>{0, 1, 2, 3} : QVector<int>{0, 1};
+    QVector<int> getAnalysisCursorsMapping(ProtocolConsumerType_t type) const override {
+        return type == ProtocolConsumerResistanceEstimation ? QVector<int>{0, 1, 2, 3} : QVector<int>{0, 1};
     }
 
     // Tells the plot window and every consumer, in consumer order, then sends the protocol,

@@ -26,7 +26,7 @@ struct PlotProtocol : public StartedProtocol {
     double getTotalDuration() const override { return durationMs; }
     bool hasInfiniteRepetition() const override { return endless; }
     bool isNullProtocol() const override { return null; }
-    bool consumerRequested(int) const override { return false; }
+    bool consumerRequested(ProtocolConsumerType_t) const override { return false; }
 
     ProtocolItems items;
     ProtocolType_t type;

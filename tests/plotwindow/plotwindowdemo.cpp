@@ -61,7 +61,7 @@ public:
     double getTotalDuration() const override { return totalMs; }
     bool hasInfiniteRepetition() const override { return false; }
     bool isNullProtocol() const override { return false; }
-    bool consumerRequested(int) const override { return false; }
+    bool consumerRequested(ProtocolConsumerType_t) const override { return false; }
 
     // Sends the protocol to the device, which starts it.
     bool send(dvkCommLib::CommLib& lib, unsigned short id) const {

@@ -36,7 +36,9 @@ class StartedTestProtocol : public FakeProtocol {
 public:
     StartedTestProtocol(ProtocolItems items, int sweeps, ProtocolType_t type, bool record, bool null = false)
         : FakeProtocol(std::move(items), sweeps, type), record(record), null(null) {}
-    bool consumerRequested(int type) const override { return record && type == 1; }
+    bool consumerRequested(ProtocolConsumerType_t type) const override {
+        return record && type == ProtocolConsumerRecording;
+    }
     bool isNullProtocol() const override { return null; }
 
 private:

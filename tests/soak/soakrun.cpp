@@ -213,7 +213,9 @@ bool SoakRun::startRecording() {
 
 // Which analyses the protocol asks for, read back from its file, and their cursors.
 void SoakRun::reportAnalyses(const ProtocolWidget* protocol) const {
-    for (const auto& [type, name] : {std::pair<int, const char*>{3, "noise report"}, {7, "membrane test"}}) {
+    using Analysis = std::pair<ProtocolConsumerType_t, const char*>;
+    for (const auto& [type, name] : {Analysis{ProtocolConsumerNoiseReport, "noise report"},
+                                    Analysis{ProtocolConsumerMembraneTest, "membrane test"}}) {
         QStringList mapping;
         for (int index : protocol->getAnalysisCursorsMapping(type)) {
             mapping << QString::number(index);

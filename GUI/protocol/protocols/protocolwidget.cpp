@@ -377,21 +377,20 @@ void ProtocolWidget::setConsumerRequest(ProtocolConsumerType_t consumerType) {
     }
 }
 
-bool ProtocolWidget::consumerRequested(int consumerType) const {
+bool ProtocolWidget::consumerRequested(ProtocolConsumerType_t consumerType) const {
     ensureEditor();
     if (consumerType > ProtocolConsumerRecording) {
-        const auto analysis = static_cast<ProtocolConsumerType_t>(consumerType);
-        return editor != nullptr && editor->analysisRequested(analysis) && editor->analysisValid(analysis);
+        return editor != nullptr && editor->analysisRequested(consumerType) && editor->analysisValid(consumerType);
     }
     return consumerType >= 0 && consumerRequests.at(consumerType);
 }
 
-QVector<int> ProtocolWidget::getAnalysisCursorsMapping(int consumerType) const {
+QVector<int> ProtocolWidget::getAnalysisCursorsMapping(ProtocolConsumerType_t consumerType) const {
     ensureEditor();
     if (editor == nullptr) {
         return {};
     }
-    return editor->getAnalysisCursorsMapping(static_cast<ProtocolConsumerType_t>(consumerType));
+    return editor->getAnalysisCursorsMapping(consumerType);
 }
 
 void ProtocolWidget::setInhibition(bool inhibit) {

@@ -133,8 +133,8 @@ public:
     void resetConsumerRequests();
     // Recording (1) and the unused entry 0 only; analyses are asked for by their items.
     void setConsumerRequest(ProtocolConsumerType_t type);
-    bool consumerRequested(int consumerType) const override;
-    QVector<int> getAnalysisCursorsMapping(int consumerType) const override;
+    bool consumerRequested(ProtocolConsumerType_t consumerType) const override;
+    QVector<int> getAnalysisCursorsMapping(ProtocolConsumerType_t consumerType) const override;
 
     void setInhibition(bool inhibited);
     bool isInhibited() const;
