@@ -12,6 +12,7 @@
 #include "plottab.h"
 #include "protocoldockwidget.h"
 #include "protocollist.h"
+#include "protocolssettingsdialog.h"
 
 void MainWindow::onSetClampingModality(int mode) {
     if (controls == nullptr || commLibs.isEmpty()) {
@@ -58,10 +59,12 @@ void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
         currentList->startIhold0Protocol();
         break;
     case RecordFromVoltageList:
-        recorder->setProtocolsSettingsDialog(voltageList->getProtocolsSettingsDialog());
+        recorder->setSettingsSource(
+            [dialog = voltageList->getProtocolsSettingsDialog()] { return dialog->recordingSettings(); });
         break;
     case RecordFromCurrentList:
-        recorder->setProtocolsSettingsDialog(currentList->getProtocolsSettingsDialog());
+        recorder->setSettingsSource(
+            [dialog = currentList->getProtocolsSettingsDialog()] { return dialog->recordingSettings(); });
         break;
     case ClearRestingPotential:
         if (disablerCauses[DisablerRestingPotential]) {

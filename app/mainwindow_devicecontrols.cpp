@@ -36,11 +36,13 @@
 #include "plottab.h"
 #include "protocoldockwidget.h"
 #include "protocollists.h"
+#include "protocolssettingsdialog.h"
 #include "resistanceestimationconsumer.h"
 #include "resistanceestimationwidget.h"
 #include "spectrumconsumer.h"
 #include "spectrumwidget.h"
 #include "timersdockwidget.h"
+#include "warningbox.h"
 
 namespace {
 constexpr int SaturationWindowMs = 3500;
@@ -110,7 +112,7 @@ void MainWindow::createProducer() {
 
 void MainWindow::createRecorder() {
     recorder = new AbfDataWriterConsumer(producer, currentChannelsNum, voltageChannelsNum);
-    recorder->setWarningParent(this);
+    recorder->setWarningSink([this](const QString& text) { showWarningBox(this, text); });
     consumers.append(recorder);
     writers.append(recorder);
 }
@@ -263,7 +265,8 @@ void MainWindow::createProtocolDock() {
     currentList = protocolDock->getCurrentProtocolList();
     addControlDock(protocolDock, DockSpecs::Protocol);
     // Voltage clamp first: the recorder names its files from the voltage list's settings.
-    recorder->setProtocolsSettingsDialog(voltageList->getProtocolsSettingsDialog());
+    recorder->setSettingsSource(
+        [dialog = voltageList->getProtocolsSettingsDialog()] { return dialog->recordingSettings(); });
     connect(producer, &DeviceDataProducer::protocolEnded, protocolDock, &ProtocolDockWidget::onProtocolEnded);
 }
 

@@ -1,24 +1,12 @@
 #include "datawriterconsumer.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
-#include "protocolitemtypes.h"
-#include "protocolssettingsdialog.h"
-#include "recordsettings.h"
 #include "startedprotocol.h"
 
 namespace {
-
-// Opened without a nested event loop: the warning comes in the middle of a protocol start,
-// which must finish first.
-void showWarningBox(QWidget* parent, const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    box->show();
-}
 
 bool sameRange(const dvkCommLib::RangedMeasurement_t& a, const dvkCommLib::RangedMeasurement_t& b) {
     return a.min == b.min && a.max == b.max && a.step == b.step && a.prefix == b.prefix && a.unit == b.unit;
@@ -34,14 +22,18 @@ bool DataWriterConsumer::RecordSettings_t::operator==(const RecordSettings_t& ot
 DataWriterConsumer::DataWriterConsumer(DeviceDataProducer* producer, unsigned int currents, unsigned int voltages)
     : DeviceDataConsumer(producer), currentChannels(currents), voltageChannels(voltages),
       channelsNum(int(currents + voltages)), clock(&QDateTime::currentDateTime),
-      warningSink([this](const QString& text) { showWarningBox(warningParent, text); }) {
+      warningSink([](const QString& text) { qWarning().noquote() << text; }) {
     protocolType = ProtocolTypeEpisodic;
     connect(this, &DeviceDataConsumer::runStarted, this, &DataWriterConsumer::onRunStarted);
     connect(this, &DeviceDataConsumer::runEnded, this, &DataWriterConsumer::onRunFinished);
 }
 
-void DataWriterConsumer::setProtocolsSettingsDialog(ProtocolsSettingsDialog* dialog) {
-    settingsDialog = dialog;
+void DataWriterConsumer::setSettingsSource(SettingsSource source) {
+    settingsSource = std::move(source);
+}
+
+RecordingSettings DataWriterConsumer::recordingSettings() const {
+    return settingsSource ? settingsSource() : RecordingSettings{};
 }
 
 void DataWriterConsumer::setClock(Clock newClock) {
@@ -50,10 +42,6 @@ void DataWriterConsumer::setClock(Clock newClock) {
 
 void DataWriterConsumer::setWarningSink(WarningSink sink) {
     warningSink = std::move(sink);
-}
-
-void DataWriterConsumer::setWarningParent(QWidget* parent) {
-    warningParent = parent;
 }
 
 void DataWriterConsumer::warn(const QString& text) const {
@@ -68,7 +56,7 @@ void DataWriterConsumer::onProtocolStarted(unsigned int protId, StartedProtocol*
     facts.episodic = protocol->getType() == ProtocolTypeEpisodic;
     facts.recordRequested = protocol->consumerRequested(ProtocolConsumerRecording);
     facts.nullProtocol = protocol->isNullProtocol();
-    facts.formatSelected = settingsDialog != nullptr && settingsDialog->getRecordFileFormat() == formatId;
+    facts.formatSelected = recordingSettings().format == formatId;
     // Copied now: the run works with the values of its start, whatever the controls do later.
     const RecordSettings_t settings = latestSettings();
     facts.fileSettingsKept = settings == fileSettings;
@@ -184,17 +172,17 @@ void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reas
 
 // --- file names ---
 
-QString DataWriterConsumer::usableRecordName() const {
-    const QString name = settingsDialog != nullptr ? settingsDialog->getRecordName() : QString();
+QString DataWriterConsumer::usableRecordName(const RecordingSettings& settings) const {
+    const QString& name = settings.name;
     // A name from an edited settings store is held to the dialog's rule.
     return !name.isEmpty() && recordsettings::isValidRecordName(name) ? name : QString::fromLatin1(recordsettings::DefaultName);
 }
 
 QString DataWriterConsumer::firstFreeName(int& counter, QString& announcement) const {
-    const QString folder = settingsDialog != nullptr ? settingsDialog->getRecordPath() : QString();
-    const bool addDate = settingsDialog != nullptr && settingsDialog->getAddDate();
-    const QString stem = usableRecordName() + (addDate ? clock().toString(QStringLiteral("_yyyy_MM_dd")) : QString());
-    const QDir dir(folder);
+    const RecordingSettings settings = recordingSettings();
+    const QString stem = usableRecordName(settings)
+                         + (settings.addDate ? clock().toString(QStringLiteral("_yyyy_MM_dd")) : QString());
+    const QDir dir(settings.folder);
     for (;; ++counter) {
         announcement = stem + QStringLiteral("_%1").arg(counter, 3, 10, QLatin1Char('0'));
         const QString path = dir.filePath(announcement + fileExtension);
@@ -213,7 +201,7 @@ QString DataWriterConsumer::getValidRecordName() {
 }
 
 bool DataWriterConsumer::openUnderFreeName(const std::function<bool(const QString&, bool&)>& open) {
-    const QString folder = settingsDialog != nullptr ? settingsDialog->getRecordPath() : QString();
+    const QString folder = recordingSettings().folder;
     if (!folder.isEmpty() && !QDir(folder).exists()) {
         QDir().mkdir(folder);
     }

@@ -2,7 +2,6 @@
 #define DATAWRITERCONSUMER_H
 
 #include <QDateTime>
-#include <QPointer>
 #include <QString>
 
 #include <atomic>
@@ -10,10 +9,8 @@
 
 #include "devicedataconsumer.h"
 #include "recordingdecisions.h"
+#include "recordsettings.h"
 #include "tagbook.h"
-
-class ProtocolsSettingsDialog;
-class QWidget;
 
 // The format-independent part of the recorder: at every protocol start it decides whether the
 // protocol is recorded and whether into a new file or the open gap-free one, names new files,
@@ -25,18 +22,21 @@ class DataWriterConsumer : public DeviceDataConsumer {
 public:
     using Clock = std::function<QDateTime()>;
     using WarningSink = std::function<void(const QString& text)>;
+    using SettingsSource = std::function<RecordingSettings()>;
 
     DataWriterConsumer(DeviceDataProducer* producer, unsigned int currentChannels, unsigned int voltageChannels);
 
-    // The dialog whose getters name and select new files (not owned).
-    void setProtocolsSettingsDialog(ProtocolsSettingsDialog* dialog);
+    // Where the settings that select protocols and name new files are read, at each protocol
+    // start and each new name, so an edit applies from the next one. Without a source nothing
+    // is recorded.
+    void setSettingsSource(SettingsSource source);
     // The full path of the first free file name, announced with newRecordFile().
     QString getValidRecordName();
     // The clock that dates file names (the local time by default).
     void setClock(Clock clock);
-    // Where warnings go (by default a box titled "Warning" over the parent given here).
+    // Where warnings for the user go: the program shows them in a box (by default they are
+    // only logged).
     void setWarningSink(WarningSink sink);
-    void setWarningParent(QWidget* parent);
     // Full path of the open, or last, file.
     QString getFileName() const { return fileName; }
 
@@ -103,7 +103,6 @@ protected:
     const unsigned int currentChannels;
     const unsigned int voltageChannels;
     const int channelsNum;
-    ProtocolsSettingsDialog* settingsDialog = nullptr;
     QString fileName;
     QString fileExtension;
     struct OpenFailure_t {
@@ -132,10 +131,11 @@ private slots:
 private:
     // The first free path from `counter` on (which is moved to it), with its announcement.
     QString firstFreeName(int& counter, QString& announcement) const;
-    QString usableRecordName() const;
+    QString usableRecordName(const RecordingSettings& settings) const;
+    RecordingSettings recordingSettings() const;
 
     Clock clock;
-    QPointer<QWidget> warningParent;
+    SettingsSource settingsSource;
     WarningSink warningSink;
     std::atomic<int> runFailure{RunOk};
 };

@@ -1,18 +1,16 @@
 // The recorder's conversion and writes against a plain write of the same bytes: 64 MiB of
 // 16-bit samples each, both ending with the data on the disk, alternated eight times.
 //   recording_bench [--benchmark_...]   (files go to a temporary folder; TMPDIR chooses it)
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include "abfdatawriterconsumer.h"
-#include "protocolssettingsdialog.h"
 #include "recordsettings.h"
 
 namespace {
@@ -72,10 +70,7 @@ double rawWrite(const QString& path, const std::vector<int16_t>& block, qint64 b
 
 void BM_RecorderVsRawWrite(benchmark::State& state) {
     QTemporaryDir dir;
-    QSettings().setValue(recordsettings::PathKey, dir.path());
-    QSettings().setValue(recordsettings::NameKey, QStringLiteral("bench"));
-    QSettings().setValue(recordsettings::AddDateKey, false);
-    ProtocolsSettingsDialog dialog;
+    const RecordingSettings settings{dir.path(), QStringLiteral("bench"), false, recordsettings::AbfFormat};
     const QVector<double> chunk = benchChunk();
     std::vector<int16_t> block(ChunkValues);
     const RecordedChannels layout(1, 1, 200.0, 500.0);
@@ -89,7 +84,7 @@ void BM_RecorderVsRawWrite(benchmark::State& state) {
             // Each goes first in every other round, so neither gains from the other's leftovers.
             const auto recordOnce = [&] {
                 BenchRecorder recorder;
-                recorder.setProtocolsSettingsDialog(&dialog);
+                recorder.setSettingsSource([&] { return settings; });
                 QElapsedTimer t;
                 t.start();
                 recorder.record(chunk, chunks);
@@ -112,7 +107,6 @@ void BM_RecorderVsRawWrite(benchmark::State& state) {
     state.counters["vs_raw"] = rawNs / recorderNs;
     state.counters["recorder_MiBps"] = 8.0 * double(state.iterations()) * 64.0 / (recorderNs * 1e-9);
     state.counters["raw_MiBps"] = 8.0 * double(state.iterations()) * 64.0 / (rawNs * 1e-9);
-    QSettings().remove(QStringLiteral("Protocol/Settings"));
 }
 BENCHMARK(BM_RecorderVsRawWrite)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -133,12 +127,7 @@ BENCHMARK(BM_FramesToCodes);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit()); // never the user's own settings
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

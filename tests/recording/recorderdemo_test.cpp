@@ -2,7 +2,6 @@
 // straight through the device library (as the protocol manager will), reaches the file
 // exactly as a second consumer hooked on the same protocol saw it.
 #include <QJsonArray>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,9 +19,7 @@ namespace {
 
 TEST(RecorderOnDemoDevice, RecordedEpisodicProtocolReadsBackAsTheSamplesASecondHookCollected) {
     QTemporaryDir dir;
-    QSettings().setValue(recordsettings::PathKey, dir.path());
-    QSettings().setValue(recordsettings::NameKey, QStringLiteral("demo"));
-    ProtocolsSettingsDialog dialog;
+    const RecordingSettings settings{dir.path(), QStringLiteral("demo"), false, recordsettings::AbfFormat};
 
     dvkCommLib::CommLib lib;
     ASSERT_EQ(lib.connect("Dravik Demo"), dvkCommLib::Success);
@@ -43,7 +40,7 @@ TEST(RecorderOnDemoDevice, RecordedEpisodicProtocolReadsBackAsTheSamplesASecondH
         voltages = int(producer.getVoltageChannels());
         producer.start();
         AbfDataWriterConsumer recorder(&producer, producer.getCurrentChannels(), producer.getVoltageChannels());
-        recorder.setProtocolsSettingsDialog(&dialog);
+        recorder.setSettingsSource([&] { return settings; });
         std::vector<QString> warnings;
         recorder.setWarningSink([&](const QString& text) { warnings.push_back(text); });
         recorder.onSamplingRateChanged(rates.at(2));
@@ -109,7 +106,6 @@ TEST(RecorderOnDemoDevice, RecordedEpisodicProtocolReadsBackAsTheSamplesASecondH
             }
         }
     }
-    QSettings().remove(QStringLiteral("Protocol/Settings"));
 }
 
 } // namespace

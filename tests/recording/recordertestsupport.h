@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,7 +18,6 @@
 
 #include "abfdatawriterconsumer.h"
 #include "fakeprotocol.h"
-#include "protocolssettingsdialog.h"
 #include "recordsettings.h"
 #include "scriptedsource.h"
 
@@ -143,17 +141,11 @@ protected:
     }
     void TearDown() override {
         end();
-        QSettings().remove(QStringLiteral("Protocol/Settings"));
     }
 
     // A fresh producer and recorder writing into the folder `sub` (no final "/", not yet made).
     void begin(const QString& sub) {
         folder = dir.filePath(sub);
-        QSettings settings;
-        settings.setValue(recordsettings::PathKey, folder);
-        settings.setValue(recordsettings::NameKey, QStringLiteral("file"));
-        settings.setValue(recordsettings::AddDateKey, false);
-        dialog = std::make_unique<ProtocolsSettingsDialog>();
         producerHolder = std::make_unique<ScriptedProducer>(chunkSlots, sampleSlots, currents, voltages);
         makeRecorder();
         producer().producer.start();
@@ -172,7 +164,9 @@ protected:
     void makeRecorder() {
         recorder = std::make_unique<ObservedRecorder>(&producer().producer, producer().producer.getCurrentChannels(),
                                                      producer().producer.getVoltageChannels());
-        recorder->setProtocolsSettingsDialog(dialog.get());
+        recorder->setSettingsSource([this] {
+            return RecordingSettings{folder, QStringLiteral("file"), false, recordsettings::AbfFormat};
+        });
         recorder->setWarningSink([this](const QString& text) { warnings.push_back(text); });
         recorder->onSamplingRateChanged(dvkCommLib::Measurement{20.0, 6, "Hz"}); // 20 kHz
         recorder->onCurrentRangeChanged(currentRange());
@@ -229,7 +223,6 @@ protected:
     QTemporaryDir dir;
     QString folder;
     std::unique_ptr<ScriptedProducer> producerHolder;
-    std::unique_ptr<ProtocolsSettingsDialog> dialog;
     std::unique_ptr<ObservedRecorder> recorder;
     std::vector<std::unique_ptr<StartedTestProtocol>> protocols;
     std::vector<QString> warnings;

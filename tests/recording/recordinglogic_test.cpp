@@ -2,13 +2,11 @@
 // with a null producer, and the bookkeeping classes on their own.
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "abfdatawriterconsumer.h"
-#include "protocolssettingsdialog.h"
 #include "recordingdecisions.h"
 #include "recordsettings.h"
 #include "sweepbook.h"
@@ -152,13 +150,11 @@ protected:
         ASSERT_TRUE(QDir().mkdir(folder));
         store(folder, QStringLiteral("file"), false);
     }
-    void TearDown() override { QSettings().remove(QStringLiteral("Protocol/Settings")); }
     void store(const QString& path, const QString& name, bool date) {
-        QSettings settings;
-        settings.setValue(recordsettings::PathKey, path);
-        settings.setValue(recordsettings::NameKey, name);
-        settings.setValue(recordsettings::AddDateKey, date);
-        dialog.synchronizeSettings();
+        settings = RecordingSettings{path, name, date, recordsettings::AbfFormat};
+    }
+    void readSettings(AbfDataWriterConsumer& rec) {
+        rec.setSettingsSource([this] { return settings; });
     }
     QString answer(AbfDataWriterConsumer& rec, QString* announcement) {
         QSignalSpy spy(&rec, &DataWriterConsumer::newRecordFile);
@@ -174,12 +170,12 @@ protected:
 
     QTemporaryDir dir;
     QString folder;
-    ProtocolsSettingsDialog dialog;
+    RecordingSettings settings;
 };
 
 TEST_F(RecordNames, CounterDateAndStoredValuesGiveTheFirstFreeName) {
     AbfDataWriterConsumer rec(nullptr, 1, 1);
-    rec.setProtocolsSettingsDialog(&dialog);
+    readSettings(rec);
     rec.setClock([] { return QDateTime(QDate(2021, 3, 5), QTime(23, 59, 59)); });
     QString announced;
 
@@ -206,7 +202,7 @@ TEST_F(RecordNames, CounterDateAndStoredValuesGiveTheFirstFreeName) {
 
 TEST_F(RecordNames, ThousandTakenNamesGiveFourDigits) {
     AbfDataWriterConsumer rec(nullptr, 1, 1);
-    rec.setProtocolsSettingsDialog(&dialog);
+    readSettings(rec);
     for (int i = 0; i < 1000; ++i) {
         touch(folder + QStringLiteral("/file_%1.abf").arg(i, 3, 10, QLatin1Char('0')));
     }

@@ -89,6 +89,10 @@ int ProtocolsSettingsDialog::getRecordFileFormat() const {
     return recordsettings::AbfFormat;
 }
 
+RecordingSettings ProtocolsSettingsDialog::recordingSettings() const {
+    return RecordingSettings{getRecordPath(), getRecordName(), getAddDate(), getRecordFileFormat()};
+}
+
 void ProtocolsSettingsDialog::synchronizeSettings() {
     onLoadSettings();
 }

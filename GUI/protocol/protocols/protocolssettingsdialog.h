@@ -3,13 +3,15 @@
 
 #include <QDialog>
 
+#include "recordsettings.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
 // "Recording properties": folder, file name, date suffix and format of new recordings. The
-// fields show the stored values between uses; the recorder reads them through the getters.
+// fields show the stored values between uses; the recorder reads them as recordingSettings().
 class ProtocolsSettingsDialog : public QDialog {
     Q_OBJECT
 
@@ -21,6 +23,8 @@ public:
     bool getAddDate() const;
     // ABF, the only format.
     int getRecordFileFormat() const;
+    // The four above as one value.
+    RecordingSettings recordingSettings() const;
     void synchronizeSettings();
 
 public slots:

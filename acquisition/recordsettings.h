@@ -24,4 +24,13 @@ bool isValidRecordName(const QString& name);
 
 } // namespace recordsettings
 
+// The settings as the recorder reads them each time it takes a protocol or names a file: a
+// value, so the recorder needs nothing of the dialog that edits them.
+struct RecordingSettings {
+    QString folder;
+    QString name;
+    bool addDate = false;
+    int format = -1; // none chosen: nothing is recorded
+};
+
 #endif
