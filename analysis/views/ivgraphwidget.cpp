@@ -285,36 +285,34 @@ void IvGraphWidget::onFitted(LinearFitModel model) {
     linearFitRunning = false;
     linearHandoff->settle();
     const QString series = lastSeriesTitle();
-    const QString name = series + QStringLiteral(", lin");
-    QVector<double> x;
-    QVector<double> y;
-    linearFitter->evaluateLinearly(model, linearFitPoints, x, y);
-    addFitCurve(name, x, y);
-    linearFitAction->setEnabled(false);
-    emit fitPerformed(linearFitText(series, model, {voltageScale, currentScale}));
-    plot->replot();
-    insertFormula(formulaLayout, formulaSpacer, model.toFormula(name));
-    addFitValueRows(fitTable, fitRows, name, {QStringLiteral("slope"), QStringLiteral("offset")},
-                    {model.slope, model.offset});
+    showFit(model, {linearFitter, linearFitAction, QStringLiteral(", lin"), linearFitPoints},
+            linearFitText(series, model, {voltageScale, currentScale}),
+            {QStringLiteral("slope"), QStringLiteral("offset")}, {model.slope, model.offset});
 }
 
 void IvGraphWidget::onFitted(BoltzmannSigmoidFitModel model) {
     boltzmannFitRunning = false;
     boltzmannHandoff->settle();
     const QString series = lastSeriesTitle();
-    const QString name = series + QStringLiteral(", sig");
+    showFit(model, {boltzmannFitter, boltzmannFitAction, QStringLiteral(", sig"), boltzmannFitPoints},
+            boltzmannFitText(series, model, {voltageScale, currentScale}),
+            {QStringLiteral("min activation"), QStringLiteral("max activation"),
+             QStringLiteral("half activation voltage"), QStringLiteral("inverse slope")},
+            {model.minActivation, model.maxActivation, model.halfActivationVoltage, model.inverseSlope});
+}
+
+void IvGraphWidget::showFit(const IFitModel& model, const FitKind& kind, const QString& text,
+                            const QStringList& parameterNames, const QVector<double>& values) {
+    const QString name = lastSeriesTitle() + kind.suffix;
     QVector<double> x;
     QVector<double> y;
-    boltzmannFitter->evaluateLinearly(model, boltzmannFitPoints, x, y);
+    kind.fitter->evaluateLinearly(model, kind.points, x, y);
     addFitCurve(name, x, y);
-    boltzmannFitAction->setEnabled(false);
-    emit fitPerformed(boltzmannFitText(series, model, {voltageScale, currentScale}));
+    kind.action->setEnabled(false);
+    emit fitPerformed(text);
     plot->replot();
     insertFormula(formulaLayout, formulaSpacer, model.toFormula(name));
-    addFitValueRows(fitTable, fitRows, name,
-                    {QStringLiteral("min activation"), QStringLiteral("max activation"),
-                     QStringLiteral("half activation voltage"), QStringLiteral("inverse slope")},
-                    {model.minActivation, model.maxActivation, model.halfActivationVoltage, model.inverseSlope});
+    addFitValueRows(fitTable, fitRows, name, parameterNames, values);
 }
 
 QString IvGraphWidget::getCsvData() {

@@ -7,6 +7,7 @@
 #include "ivgraphresult.h"
 #include "linearfitmodel.h"
 
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -16,6 +17,7 @@ class AnalysisPlot;
 class BoltzmannSigmoidDataFitter;
 class Curve;
 class DataFitter;
+class IFitModel;
 class LinearDataFitter;
 class QTimer;
 class QwtPlotLegendItem;
@@ -66,6 +68,18 @@ private:
     template <typename Model>
     void startFit(DataFitter* fitter, FitHandoff<Model>& handoff, bool& fitRunning);
     QString lastSeriesTitle() const;
+    // A fit of the last series: its fitter, its menu entry, the suffix of its name after the
+    // series' and the points its curve is drawn with.
+    struct FitKind {
+        DataFitter* fitter;
+        QAction* action;
+        QString suffix;
+        int points;
+    };
+    // Shows a fit's answer on the last series: its curve, its text, formula and values. It is
+    // not offered again until the next series.
+    void showFit(const IFitModel& model, const FitKind& kind, const QString& text, const QStringList& parameterNames,
+                 const QVector<double>& values);
     // A fit curve in the colour of the last series.
     void addFitCurve(const QString& title, const QVector<double>& x, const QVector<double>& y);
 
