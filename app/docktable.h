@@ -5,8 +5,10 @@
 #include <QVector>
 
 #include <array>
+#include <memory>
 
 #include "glbguicontrolsdisabler.h"
+#include "ownedlist.h"
 
 class QDockWidget;
 
@@ -27,6 +29,26 @@ struct DockSpec {
 struct DockRow {
     QDockWidget* dock;
     DockSpec spec;
+};
+
+// Docks or views with their rows, in table order. It owns them and deletes them in that order
+// when dropped; they are the window's children too, so deleting one takes it off the window.
+class DockTable {
+public:
+    template <class Dock>
+    Dock* append(std::unique_ptr<Dock> dock, const DockSpec& spec) {
+        Dock* raw = owned.append(std::move(dock));
+        table.append({raw, spec});
+        return raw;
+    }
+
+    const QVector<DockRow>& rows() const { return table; }
+    QVector<DockRow>::const_iterator begin() const { return table.cbegin(); }
+    QVector<DockRow>::const_iterator end() const { return table.cend(); }
+
+private:
+    OwnedList<QDockWidget> owned;
+    QVector<DockRow> table;
 };
 
 namespace DockSpecs {

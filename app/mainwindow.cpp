@@ -20,6 +20,7 @@
 #include "aboutdialog.h"
 #include "debugconsole.h"
 #include "deviceinfodialog.h"
+#include "devicesession.h"
 #include "messagedialog.h"
 #include "messagehandler.h"
 #include "quarnelllogowidget.h"
@@ -51,8 +52,7 @@ MainWindow::MainWindow(DeviceDetector::DeviceLister lister, QWidget* parent) : Q
 MainWindow::~MainWindow() {
     detectorThread.join();
     QSettings().setValue(LsbNoiseKey, lsbNoiseAction->isChecked());
-    delete detector;
-    detector = nullptr;
+    detector.reset();
     if (connected) {
         // The device is released too: left connected, its threads would outlive the program's
         // objects and the device would keep streaming.
@@ -153,11 +153,12 @@ void MainWindow::buildConnectionDock() {
 }
 
 void MainWindow::startDetector(DeviceDetector::DeviceLister lister) {
-    detector = lister ? new DeviceDetector(std::move(lister)) : new DeviceDetector;
+    detector = lister ? std::make_unique<DeviceDetector>(std::move(lister)) : std::make_unique<DeviceDetector>();
     detector->moveToThread(&detectorThread);
     connectDetectorSignals();
-    connect(detector, &DeviceDetector::devicesListChanged, this, &MainWindow::onDevicesListChanged);
-    connect(detector, &DeviceDetector::inaccessibleBridgesChanged, this, &MainWindow::onInaccessibleBridgesChanged);
+    connect(detector.get(), &DeviceDetector::devicesListChanged, this, &MainWindow::onDevicesListChanged);
+    connect(detector.get(), &DeviceDetector::inaccessibleBridgesChanged, this,
+            &MainWindow::onInaccessibleBridgesChanged);
     detectorThread.start(QThread::InheritPriority);
     emit startDetecting();
 }
@@ -166,8 +167,8 @@ void MainWindow::connectDetectorSignals() {
     if (detector == nullptr) {
         return; // the window is being destroyed
     }
-    connect(this, &MainWindow::startDetecting, detector, &DeviceDetector::onStartDetecting);
-    connect(this, &MainWindow::stopDetecting, detector, &DeviceDetector::onStopDetecting);
+    connect(this, &MainWindow::startDetecting, detector.get(), &DeviceDetector::onStartDetecting);
+    connect(this, &MainWindow::stopDetecting, detector.get(), &DeviceDetector::onStopDetecting);
 }
 
 void MainWindow::setConsole(DebugConsole* debugConsole) {
@@ -186,13 +187,13 @@ void MainWindow::setDeviceInfoInErrorLog() {
 void MainWindow::unsetDeviceInfoInErrorLog() {}
 
 void MainWindow::onLsbNoise(bool flag) {
-    if (!commLibs.isEmpty()) {
+    if (!commLibs.empty()) {
         commLib()->turnOnLsbNoise(flag);
     }
 }
 
 void MainWindow::onResetChip() {
-    if (commLibs.isEmpty()) {
+    if (commLibs.empty()) {
         return;
     }
     commLib()->resetChip(true);
@@ -211,7 +212,7 @@ void MainWindow::onSupport() {
 }
 
 void MainWindow::onDeviceInfo() {
-    DeviceInfoDialog dialog(commLibs.isEmpty() ? nullptr : commLib(), deviceCombo->currentText(), this);
+    DeviceInfoDialog dialog(commLibs.empty() ? nullptr : commLib(), deviceCombo->currentText(), this);
     dialog.exec();
 }
 

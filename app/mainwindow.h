@@ -8,62 +8,28 @@
 #include <QVector>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "commlib.h"
 #include "devicedetector.h"
-#include "deviceoptionlists.h"
 #include "docktable.h"
 #include "eventloopthread.h"
 #include "glbguicontrolsdisabler.h"
 
-class AbfDataWriterConsumer;
 class AnswerDeadline;
-class AcquisitionInfoDockWidget;
-class AnalysisConsumer;
-class AnalysisWidget;
-class ApStatisticsConsumer;
-class ApStatisticsWidget;
-class ApThresholdConsumer;
-class ApThresholdWidget;
-class CompensationsDockWidget;
-class ControlsDockWidget;
-class DataWriterConsumer;
-class DebugConsole;
-class DeviceDataConsumer;
-class DeviceDataProducer;
-class EpisodicPlotConsumer;
-class GapFreePlotConsumer;
-class HistogramConsumer;
-class HistogramWidget;
-class HoldingControlDockWidget;
-class HoldingControlWidget;
-class IvGraphConsumer;
-class IvGraphWidget;
-class Labbook;
-class MembraneTestConsumer;
-class MembraneTestWidget;
-class NoiseReportConsumer;
-class NoiseReportWidget;
 class PlotConsumer;
-class PlotTab;
-class ProtocolDockWidget;
-class ProtocolList;
+class DebugConsole;
 class QAction;
 class QComboBox;
 class QDockWidget;
 class QMenu;
 class QPushButton;
 class QSettings;
-class QShortcut;
 class QTimer;
-class ResistanceEstimationConsumer;
-class ResistanceEstimationWidget;
-class SpectrumConsumer;
-class SpectrumWidget;
 class SwitchableNotification;
-class TimersDockWidget;
+struct DeviceSession;
 struct MainWindowAccess;
 namespace ClampSwitch {
 enum Step_t : int;
@@ -71,7 +37,8 @@ enum Step_t : int;
 
 // The program's only top-level window: menus, the Connection dock and, while a device is
 // connected, everything built around it. It owns the device detector and its thread for the
-// whole run, and the device library of the connected device.
+// whole run, the device library of the connected device, and the session of that connection,
+// which owns everything that exists only while it lasts.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -130,13 +97,13 @@ private:
     // Connection flow.
     bool connectDevice(const QString& name);
     void listInaccessibleBridges();
-    void offerUpgrade(dvkCommLib::CommLib* library);
+    void offerUpgrade(dvkCommLib::CommLib& library);
     void removeUpgrade();
     // Disconnects and deletes the device library; its result does not matter.
     void releaseDeviceLibrary();
     dvkCommLib::CommLib* commLib() const;
 
-    // Device-dependent objects: one function per build step, in build order.
+    // Device-dependent objects: one function per build step, in build order, into a new session.
     void createGuiControls();
     void applyConnectedStyle();
     void readChannelCounts();
@@ -145,7 +112,8 @@ private:
     void createPlotConsumers();
     void createAnalyses();
     template <class Consumer, class View>
-    void createAnalysis(Consumer*& consumer, View*& view, View* newView, DockSpecs::AnalysisView_t row);
+    void createAnalysis(Consumer*& consumer, View*& view, std::unique_ptr<View> newView,
+                        DockSpecs::AnalysisView_t row);
     void readClampingModalities();
     void selectVoltageClampFrontEnd();
     void readOptionLists();
@@ -166,9 +134,11 @@ private:
     void addViewActions();
     void enableDeviceActions();
     void startProducer();
-    // Adds a dock to its area under its object name and appends it to `table`.
-    void addControlDock(QDockWidget* dock, const DockSpec& spec);
-    void addDockRow(QVector<DockRow>& table, QDockWidget* dock, const DockSpec& spec);
+    // The session takes the dock; it goes to its area under its object name, and is shown.
+    template <class Dock>
+    Dock* addControlDock(std::unique_ptr<Dock> dock, const DockSpec& spec);
+    template <class Dock>
+    Dock* takeControlDock(std::unique_ptr<Dock> dock, const DockSpec& spec);
 
     // Wiring, group by group in connection order: receivers of one signal run in that order.
     void wireProducerToAcquisitionInfo();
@@ -183,16 +153,10 @@ private:
     void wireRecorder();
     void wireAnalysisViews();
 
-    // Teardown. Every thread stops before any dock or view it reads from is deleted.
+    // Teardown: what the window does around dropping the session, which is the rest of it.
     void destroyGuiControls();
     void disableDeviceActions();
     void removeViewActions();
-    // The lists and the dock tell nobody of the null protocols they start while deleted.
-    void cutProtocolConnections();
-    void stopThreads();
-    void deleteDocks();
-    void deleteConsumers();
-    void deleteProducerAndPlotWindow();
     void renewOwnConnections();
     void showLogo();
 
@@ -214,9 +178,10 @@ private:
     QAction* defaultViewAction = nullptr;
     QAction* fullPlotsAction = nullptr;
     QAction* lsbNoiseAction = nullptr;
-    QAction* upgradeAction = nullptr;
     SwitchableNotification* releaseNotes = nullptr;
-    SwitchableNotification* upgradeNotice = nullptr;
+    // Only while an upgradable device is connected.
+    std::unique_ptr<QAction> upgradeAction;
+    std::unique_ptr<SwitchableNotification> upgradeNotice;
 
     // Connection dock.
     QDockWidget* connectionDock = nullptr;
@@ -225,65 +190,16 @@ private:
     QPushButton* connectButton = nullptr;
 
     EventLoopThread detectorThread;
-    DeviceDetector* detector = nullptr;
-    QList<dvkCommLib::CommLib*> commLibs;
+    std::unique_ptr<DeviceDetector> detector;
+    // Empty, or the library of the connected device.
+    std::vector<std::unique_ptr<dvkCommLib::CommLib>> commLibs;
     bool connected = false;
     DebugConsole* console = nullptr;
 
-    // Device-dependent objects and what the docks need of the device.
+    // Everything that exists only while a device is connected; none otherwise. Declared after
+    // the library, so even a window destroyed connected drops it first.
+    std::unique_ptr<DeviceSession> session;
     DisablerFlags disablerCauses{};
-    unsigned int currentChannelsNum = 0;
-    unsigned int voltageChannelsNum = 0;
-    unsigned short firstClampingModality = 0;
-    dvkCommLib::ChannelSources_t voltageSources;
-    dvkCommLib::ChannelSources_t currentSources;
-    DeviceDataProducer* producer = nullptr;
-    DeviceOptionLists options;
-
-    // Consumers, in creation order, and by role.
-    QList<DeviceDataConsumer*> consumers;
-    QList<PlotConsumer*> plotConsumers;
-    QList<DataWriterConsumer*> writers;
-    QList<AnalysisConsumer*> analysisConsumers;
-    AbfDataWriterConsumer* recorder = nullptr;
-    GapFreePlotConsumer* gapFreePlotConsumer = nullptr;
-    EpisodicPlotConsumer* episodicPlotConsumer = nullptr;
-    NoiseReportConsumer* noiseReportConsumer = nullptr;
-    HistogramConsumer* histogramConsumer = nullptr;
-    SpectrumConsumer* spectrumConsumer = nullptr;
-    ResistanceEstimationConsumer* resistanceEstimationConsumer = nullptr;
-    MembraneTestConsumer* membraneTestConsumer = nullptr;
-    IvGraphConsumer* ivGraphConsumer = nullptr;
-    ApThresholdConsumer* apThresholdConsumer = nullptr;
-    ApStatisticsConsumer* apStatisticsConsumer = nullptr;
-
-    // Views, by role; the analysis dock table holds them in table order.
-    NoiseReportWidget* noiseReportWidget = nullptr;
-    HistogramWidget* histogramWidget = nullptr;
-    SpectrumWidget* spectrumWidget = nullptr;
-    ResistanceEstimationWidget* resistanceEstimationWidget = nullptr;
-    MembraneTestWidget* membraneTestWidget = nullptr;
-    IvGraphWidget* ivGraphWidget = nullptr;
-    ApThresholdWidget* apThresholdWidget = nullptr;
-    ApStatisticsWidget* apStatisticsWidget = nullptr;
-
-    // Docks, by role; the control dock table holds them in table order.
-    QVector<DockRow> controlDocks;
-    QVector<DockRow> analysisDocks;
-    HoldingControlDockWidget* holdDock = nullptr;
-    HoldingControlWidget* voltageHoldWidget = nullptr;
-    HoldingControlWidget* currentHoldWidget = nullptr;
-    bool savedVoltageHoldActivation = false;
-    AcquisitionInfoDockWidget* acquisitionInfo = nullptr;
-    TimersDockWidget* timers = nullptr;
-    CompensationsDockWidget* compensations = nullptr;
-    ControlsDockWidget* controls = nullptr;
-    Labbook* labbook = nullptr;
-    // The dock owns both lists.
-    ProtocolDockWidget* protocolDock = nullptr;
-    ProtocolList* voltageList = nullptr;
-    ProtocolList* currentList = nullptr;
-    PlotTab* plotWindow = nullptr;
     QByteArray defaultGeometry;
     QByteArray defaultState;
     bool fullPlotsLayoutMade = false;
@@ -297,26 +213,22 @@ public slots:
 
 private:
     void saveUISettings();
-    // Deferred, so the freshly built window settles first; the timer ends with the connection.
+    // Deferred, so the freshly built window settles first; the session's timer ends with it.
     void restoreUISettings();
     void onRestoreUISettingsTimer();
     // A floating dock restored outside every screen comes back onto the nearest one.
     void bringFloatingDocksOnScreen(QSettings& settings);
-    void stopRestoreUISettingsTimer();
     void tabifyDockedViews();
     void layOutFullPlots();
     // Floating views open over the plots, each a step down and right of the one before, not
     // all on one spot.
     void cascadeFloatingViews();
     void createShortCuts();
-    void deleteShortCuts();
     void onStartProtocolShortcut(int digit);
     void onRecordProtocolShortcut(int digit);
 
     QByteArray fullPlotsGeometry;
     QByteArray fullPlotsState;
-    QTimer* restoreUISettingsTimer = nullptr;
-    QList<QShortcut*> shortcuts;
 
     // Guarded flows.
     bool pendingCurrentApplication = false;

@@ -32,7 +32,7 @@ AnswerDeadline* MainWindow::answerDeadline(GlbGuiControlsDisabler_t cause) {
 
 void MainWindow::onAnswerMissing(GlbGuiControlsDisabler_t cause) {
     // The answer may have come in the meantime, or the device gone with its docks.
-    if (!disablerCauses[static_cast<size_t>(cause)] || commLibs.isEmpty() || controls == nullptr) {
+    if (!disablerCauses[static_cast<size_t>(cause)] || commLibs.empty() || session == nullptr) {
         return;
     }
     const int seconds = answerDeadline(cause)->interval() / 1000;

@@ -7,6 +7,7 @@
 #include "compensationsdockwidget.h"
 #include "controlsdockwidget.h"
 #include "controlsstatus.h"
+#include "devicesession.h"
 #include "holdingcontroldockwidget.h"
 #include "holdingcontrolwidget.h"
 #include "plottab.h"
@@ -15,20 +16,22 @@
 #include "protocolssettingsdialog.h"
 
 void MainWindow::onSetClampingModality(int mode) {
-    if (controls == nullptr || commLibs.isEmpty()) {
+    if (session == nullptr || session->controls == nullptr || commLibs.empty()) {
         return;
     }
-    const int old = controls->getControlsStatus()->clampingModality;
+    const int old = session->controls->getControlsStatus()->clampingModality;
     for (ClampSwitch::Step_t step : ClampSwitch::stepsOf(old, mode)) {
         runClampStep(step, mode);
     }
 }
 
 void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
+    DeviceSession& s = *session;
     using namespace ClampSwitch;
     dvkCommLib::CommLib* library = commLib();
-    const auto lastVcCurrentRange = [this] {
-        return static_cast<unsigned short>(options.vcCurrentRanges.empty() ? 0 : options.vcCurrentRanges.size() - 1);
+    const auto lastVcCurrentRange = [&s] {
+        const auto& ranges = s.options.vcCurrentRanges;
+        return static_cast<unsigned short>(ranges.empty() ? 0 : ranges.size() - 1);
     };
     switch (step) {
     case ClearPendingCurrent:
@@ -38,33 +41,33 @@ void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
         pendingCurrentApplication = true;
         break;
     case ReleaseVoltageList:
-        voltageList->inhibitProtocols(false);
+        s.voltageList->inhibitProtocols(false);
         break;
     case ReleaseCurrentList:
-        currentList->inhibitProtocols(false);
+        s.currentList->inhibitProtocols(false);
         break;
     case InhibitVoltageList:
-        voltageList->inhibitProtocols(true);
+        s.voltageList->inhibitProtocols(true);
         break;
     case InhibitCurrentList:
-        currentList->inhibitProtocols(true);
+        s.currentList->inhibitProtocols(true);
         break;
     case StopVoltageList:
-        voltageList->onStopProtocol();
+        s.voltageList->onStopProtocol();
         break;
     case StopCurrentList:
-        currentList->onStopProtocol();
+        s.currentList->onStopProtocol();
         break;
     case StartZeroCurrentProtocol:
-        currentList->startIhold0Protocol();
+        s.currentList->startIhold0Protocol();
         break;
     case RecordFromVoltageList:
-        recorder->setSettingsSource(
-            [dialog = voltageList->getProtocolsSettingsDialog()] { return dialog->recordingSettings(); });
+        s.recorder->setSettingsSource(
+            [dialog = s.voltageList->getProtocolsSettingsDialog()] { return dialog->recordingSettings(); });
         break;
     case RecordFromCurrentList:
-        recorder->setSettingsSource(
-            [dialog = currentList->getProtocolsSettingsDialog()] { return dialog->recordingSettings(); });
+        s.recorder->setSettingsSource(
+            [dialog = s.currentList->getProtocolsSettingsDialog()] { return dialog->recordingSettings(); });
         break;
     case ClearRestingPotential:
         if (disablerCauses[DisablerRestingPotential]) {
@@ -77,7 +80,7 @@ void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
         enableGuiControls();
         break;
     case VcCurrentRangeInForce:
-        library->setVCCurrentRange(static_cast<unsigned short>(controls->getControlsStatus()->vcCurrentRangeIdx));
+        library->setVCCurrentRange(static_cast<unsigned short>(s.controls->getControlsStatus()->vcCurrentRangeIdx));
         break;
     case VcCurrentRangeLast:
         library->setVCCurrentRange(lastVcCurrentRange());
@@ -99,75 +102,76 @@ void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
         library->turnCurrentReaderOn(step == CurrentReaderOn);
         break;
     case VoltageClampSources:
-        library->setChannelsSources(static_cast<short>(voltageSources.VoltageFromVoltageClamp),
-                                    static_cast<short>(currentSources.CurrentFromVoltageClamp));
+        library->setChannelsSources(static_cast<short>(s.voltageSources.VoltageFromVoltageClamp),
+                                    static_cast<short>(s.currentSources.CurrentFromVoltageClamp));
         break;
     case CurrentClampSources:
-        library->setChannelsSources(static_cast<short>(voltageSources.VoltageFromCurrentClamp),
-                                    static_cast<short>(currentSources.CurrentFromCurrentClamp));
+        library->setChannelsSources(static_cast<short>(s.voltageSources.VoltageFromCurrentClamp),
+                                    static_cast<short>(s.currentSources.CurrentFromCurrentClamp));
         break;
     case CompensationsModality:
-        compensations->onSetClampingModality(mode);
+        s.compensations->onSetClampingModality(mode);
         break;
     case RecordModality:
-        controls->getControlsStatus()->clampingModality = mode;
+        s.controls->getControlsStatus()->clampingModality = mode;
         break;
     case SaveAndDeactivateVoltageHold:
-        if (voltageHoldWidget != nullptr) {
-            savedVoltageHoldActivation = voltageHoldWidget->isActivated();
-            voltageHoldWidget->activate(false);
+        if (s.voltageHoldWidget != nullptr) {
+            s.savedVoltageHoldActivation = s.voltageHoldWidget->isActivated();
+            s.voltageHoldWidget->activate(false);
         }
         break;
     case ShowVoltageHoldAsSaved:
-        if (voltageHoldWidget != nullptr) {
-            voltageHoldWidget->show();
-            voltageHoldWidget->activate(savedVoltageHoldActivation);
+        if (s.voltageHoldWidget != nullptr) {
+            s.voltageHoldWidget->show();
+            s.voltageHoldWidget->activate(s.savedVoltageHoldActivation);
         }
         break;
     case HideVoltageHold:
-        if (voltageHoldWidget != nullptr) {
-            voltageHoldWidget->hide();
+        if (s.voltageHoldWidget != nullptr) {
+            s.voltageHoldWidget->hide();
         }
         break;
     case ShowCurrentHold:
-        if (currentHoldWidget != nullptr) {
-            currentHoldWidget->show();
+        if (s.currentHoldWidget != nullptr) {
+            s.currentHoldWidget->show();
         }
         break;
     case HideAndDeactivateCurrentHold:
-        if (currentHoldWidget != nullptr) {
-            currentHoldWidget->hide();
-            currentHoldWidget->activate(false);
+        if (s.currentHoldWidget != nullptr) {
+            s.currentHoldWidget->hide();
+            s.currentHoldWidget->activate(false);
         }
         break;
     case DeactivateCurrentHold:
-        if (currentHoldWidget != nullptr) {
-            currentHoldWidget->activate(false);
+        if (s.currentHoldWidget != nullptr) {
+            s.currentHoldWidget->activate(false);
         }
         break;
     case VoltageHoldTitle:
     case CurrentHoldTitle:
-        if (holdDock != nullptr) {
-            holdDock->setWindowTitle(step == VoltageHoldTitle ? QStringLiteral("V-Hold tuner")
-                                                              : QStringLiteral("I-Hold tuner"));
+        if (s.holdDock != nullptr) {
+            s.holdDock->setWindowTitle(step == VoltageHoldTitle ? QStringLiteral("V-Hold tuner")
+                                                                : QStringLiteral("I-Hold tuner"));
         }
         break;
     case ProtocolDockModality:
-        protocolDock->onSetClampingModality(mode);
+        s.protocolDock->onSetClampingModality(mode);
         break;
     case PlotWindowModality:
-        plotWindow->onSetClampingModality(mode);
+        s.plotWindow->onSetClampingModality(mode);
         break;
     case DisableTrigger:
-        plotWindow->onDisableTrigger();
+        s.plotWindow->onDisableTrigger();
         break;
     }
 }
 
 void MainWindow::onRecordI0(bool flag) {
-    if (currentList == nullptr) {
+    if (session == nullptr || session->currentList == nullptr) {
         return;
     }
+    ProtocolList* currentList = session->currentList;
     if (flag) {
         currentList->recordIhold0Protocol();
         return;

@@ -102,15 +102,14 @@ void MainWindow::onConnect(bool flag) {
 }
 
 bool MainWindow::connectDevice(const QString& name) {
-    auto* library = new dvkCommLib::CommLib;
+    auto library = std::make_unique<dvkCommLib::CommLib>();
     const dvkCommLib::ErrorCodes_t code = library->connect(name.toUtf8().toStdString());
     if (code != dvkCommLib::Success) {
         ErrorManager box(code);
-        delete library;
         return false;
     }
-    offerUpgrade(library);
-    commLibs.append(library);
+    offerUpgrade(*library);
+    commLibs.push_back(std::move(library));
     connectButton->setText(QStringLiteral("Disconnect"));
     deviceCombo->setEnabled(false);
     setDeviceInfoInErrorLog();
@@ -119,40 +118,36 @@ bool MainWindow::connectDevice(const QString& name) {
     return true;
 }
 
-void MainWindow::offerUpgrade(dvkCommLib::CommLib* library) {
+void MainWindow::offerUpgrade(dvkCommLib::CommLib& library) {
     std::string notes;
     std::string versionedName;
-    if (library->isDeviceUpgradable(notes, versionedName) != dvkCommLib::Success) {
+    if (library.isDeviceUpgradable(notes, versionedName) != dvkCommLib::Success) {
         return;
     }
     removeUpgrade();
-    upgradeNotice = new SwitchableNotification(
+    upgradeNotice = std::make_unique<SwitchableNotification>(
         this, WindowTexts::upgradeNoticeKey(QString::fromStdString(versionedName)), true,
         QStringLiteral("Upgradable device"), WindowTexts::upgradeNoticeText(), QString::fromStdString(notes));
     upgradeNotice->exec();
     upgradeNotice->setSwitchable(false);
-    upgradeAction = helpMenu->addAction(QIcon(QStringLiteral(":/imgs/warning icon.png")), QStringLiteral("Upgrade device"));
-    connect(upgradeAction, &QAction::triggered, upgradeNotice, &SwitchableNotification::exec);
+    upgradeAction.reset(
+        helpMenu->addAction(QIcon(QStringLiteral(":/imgs/warning icon.png")), QStringLiteral("Upgrade device")));
+    connect(upgradeAction.get(), &QAction::triggered, upgradeNotice.get(), &SwitchableNotification::exec);
 }
 
 void MainWindow::removeUpgrade() {
-    if (upgradeAction != nullptr) {
-        helpMenu->removeAction(upgradeAction);
-        delete upgradeAction;
-        upgradeAction = nullptr;
-    }
-    delete upgradeNotice;
-    upgradeNotice = nullptr;
+    // Deleting the action takes it out of the menu.
+    upgradeAction.reset();
+    upgradeNotice.reset();
 }
 
 void MainWindow::releaseDeviceLibrary() {
-    for (dvkCommLib::CommLib* library : commLibs) {
+    for (const std::unique_ptr<dvkCommLib::CommLib>& library : commLibs) {
         library->disconnect();
-        delete library;
     }
     commLibs.clear();
 }
 
 dvkCommLib::CommLib* MainWindow::commLib() const {
-    return commLibs.first();
+    return commLibs.front().get();
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 #include "abfdatawriterconsumer.h"
 #include "acquisitioninfodockwidget.h"
@@ -19,6 +20,7 @@
 #include "compensationsdockwidget.h"
 #include "controlsdockwidget.h"
 #include "devicedataproducer.h"
+#include "devicesession.h"
 #include "episodicplotconsumer.h"
 #include "gapfreeplotconsumer.h"
 #include "histogramconsumer.h"
@@ -48,7 +50,24 @@ namespace {
 constexpr int SaturationWindowMs = 3500;
 } // namespace
 
+template <class Dock>
+Dock* MainWindow::takeControlDock(std::unique_ptr<Dock> dock, const DockSpec& spec) {
+    Dock* taken = session->controlDocks.append(std::move(dock), spec);
+    taken->setObjectName(QString::fromLatin1(spec.name));
+    addDockWidget(spec.area, taken);
+    return taken;
+}
+
+template <class Dock>
+Dock* MainWindow::addControlDock(std::unique_ptr<Dock> dock, const DockSpec& spec) {
+    Dock* added = takeControlDock(std::move(dock), spec);
+    // The window may already be shown: a dock added to it then needs showing itself.
+    added->show();
+    return added;
+}
+
 void MainWindow::createGuiControls() {
+    session = std::make_unique<DeviceSession>();
     applyConnectedStyle();
     readChannelCounts();
     createProducer();
@@ -95,41 +114,39 @@ void MainWindow::applyConnectedStyle() {
 }
 
 void MainWindow::readChannelCounts() {
-    currentChannelsNum = 0;
-    voltageChannelsNum = 0;
-    commLib()->getChannelsNumber(currentChannelsNum, voltageChannelsNum);
-    controlDocks.clear();
-    analysisDocks.clear();
+    commLib()->getChannelsNumber(session->currentChannelsNum, session->voltageChannelsNum);
 }
 
 void MainWindow::createProducer() {
-    producer = new DeviceDataProducer(commLib(), nullptr);
-    consumers.clear();
-    plotConsumers.clear();
-    writers.clear();
-    analysisConsumers.clear();
+    session->producer = std::make_unique<DeviceDataProducer>(commLib(), nullptr);
 }
 
 void MainWindow::createRecorder() {
-    recorder = new AbfDataWriterConsumer(producer, currentChannelsNum, voltageChannelsNum);
-    recorder->setWarningSink([this](const QString& text) { showWarningBox(this, text); });
-    consumers.append(recorder);
-    writers.append(recorder);
+    DeviceSession& s = *session;
+    s.recorder = s.consumers.append(
+        std::make_unique<AbfDataWriterConsumer>(s.producer.get(), s.currentChannelsNum, s.voltageChannelsNum));
+    s.recorder->setWarningSink([this](const QString& text) { showWarningBox(this, text); });
+    s.writers.append(s.recorder);
 }
 
 void MainWindow::createPlotConsumers() {
-    gapFreePlotConsumer = new GapFreePlotConsumer(producer, currentChannelsNum, voltageChannelsNum);
-    episodicPlotConsumer = new EpisodicPlotConsumer(producer, currentChannelsNum, voltageChannelsNum);
-    consumers << gapFreePlotConsumer << episodicPlotConsumer;
-    plotConsumers << gapFreePlotConsumer << episodicPlotConsumer;
+    DeviceSession& s = *session;
+    s.gapFreePlotConsumer = s.consumers.append(
+        std::make_unique<GapFreePlotConsumer>(s.producer.get(), s.currentChannelsNum, s.voltageChannelsNum));
+    s.episodicPlotConsumer = s.consumers.append(
+        std::make_unique<EpisodicPlotConsumer>(s.producer.get(), s.currentChannelsNum, s.voltageChannelsNum));
+    s.plotConsumers << s.gapFreePlotConsumer << s.episodicPlotConsumer;
 }
 
 template <class Consumer, class View>
-void MainWindow::createAnalysis(Consumer*& consumer, View*& view, View* newView, DockSpecs::AnalysisView_t row) {
-    consumer = new Consumer(producer, currentChannelsNum, voltageChannelsNum);
-    consumers.append(consumer);
-    analysisConsumers.append(consumer);
-    view = newView;
+void MainWindow::createAnalysis(Consumer*& consumer, View*& view, std::unique_ptr<View> newView,
+                                DockSpecs::AnalysisView_t row) {
+    DeviceSession& s = *session;
+    consumer = s.consumers.append(
+        std::make_unique<Consumer>(s.producer.get(), s.currentChannelsNum, s.voltageChannelsNum));
+    s.analysisConsumers.append(consumer);
+    // The view joins its table now; it goes onto the window with the other views, later.
+    view = s.analysisDocks.append(std::move(newView), DockSpecs::AnalysisViews[row]);
     view->setObjectName(QString::fromLatin1(DockSpecs::AnalysisViews[row].name));
     linkView(view, consumer);
     view->hide();
@@ -137,34 +154,37 @@ void MainWindow::createAnalysis(Consumer*& consumer, View*& view, View* newView,
 
 void MainWindow::createAnalyses() {
     using namespace DockSpecs;
-    auto* noiseView = new NoiseReportWidget(this);
-    noiseView->init(static_cast<int>(voltageChannelsNum), static_cast<int>(currentChannelsNum));
-    createAnalysis(noiseReportConsumer, noiseReportWidget, noiseView, NoiseReportView);
-    createAnalysis(histogramConsumer, histogramWidget, new HistogramWidget(currentChannelsNum, this), HistogramView);
-    createAnalysis(spectrumConsumer, spectrumWidget, new SpectrumWidget(currentChannelsNum, this), SpectrumView);
-    createAnalysis(resistanceEstimationConsumer, resistanceEstimationWidget,
-                   new ResistanceEstimationWidget(currentChannelsNum, this), ResistanceEstimationView);
-    createAnalysis(membraneTestConsumer, membraneTestWidget, new MembraneTestWidget(currentChannelsNum, this),
+    DeviceSession& s = *session;
+    const unsigned int channels = s.currentChannelsNum;
+    auto noiseView = std::make_unique<NoiseReportWidget>(this);
+    noiseView->init(static_cast<int>(s.voltageChannelsNum), static_cast<int>(channels));
+    createAnalysis(s.noiseReportConsumer, s.noiseReportWidget, std::move(noiseView), NoiseReportView);
+    createAnalysis(s.histogramConsumer, s.histogramWidget, std::make_unique<HistogramWidget>(channels, this),
+                   HistogramView);
+    createAnalysis(s.spectrumConsumer, s.spectrumWidget, std::make_unique<SpectrumWidget>(channels, this),
+                   SpectrumView);
+    createAnalysis(s.resistanceEstimationConsumer, s.resistanceEstimationWidget,
+                   std::make_unique<ResistanceEstimationWidget>(channels, this), ResistanceEstimationView);
+    createAnalysis(s.membraneTestConsumer, s.membraneTestWidget, std::make_unique<MembraneTestWidget>(channels, this),
                    MembraneTestView);
-    createAnalysis(ivGraphConsumer, ivGraphWidget, new IvGraphWidget(currentChannelsNum, this), IvGraphView);
-    createAnalysis(apThresholdConsumer, apThresholdWidget, new ApThresholdWidget(currentChannelsNum, this),
+    createAnalysis(s.ivGraphConsumer, s.ivGraphWidget, std::make_unique<IvGraphWidget>(channels, this), IvGraphView);
+    createAnalysis(s.apThresholdConsumer, s.apThresholdWidget, std::make_unique<ApThresholdWidget>(channels, this),
                    ApThresholdView);
-    createAnalysis(apStatisticsConsumer, apStatisticsWidget, new ApStatisticsWidget(currentChannelsNum, this),
+    createAnalysis(s.apStatisticsConsumer, s.apStatisticsWidget, std::make_unique<ApStatisticsWidget>(channels, this),
                    ApStatisticsView);
 }
 
 void MainWindow::readClampingModalities() {
     std::vector<unsigned short> modalities;
     commLib()->getClampingModalities(modalities);
-    firstClampingModality = modalities.empty() ? 0 : modalities.front();
+    session->firstClampingModality = modalities.empty() ? 0 : modalities.front();
 }
 
 void MainWindow::selectVoltageClampFrontEnd() {
-    voltageSources = dvkCommLib::ChannelSources_t();
-    currentSources = dvkCommLib::ChannelSources_t();
-    commLib()->getAvailableChannelsSources(voltageSources, currentSources);
-    commLib()->setChannelsSources(static_cast<short>(voltageSources.VoltageFromVoltageClamp),
-                                  static_cast<short>(currentSources.CurrentFromVoltageClamp));
+    DeviceSession& s = *session;
+    commLib()->getAvailableChannelsSources(s.voltageSources, s.currentSources);
+    commLib()->setChannelsSources(static_cast<short>(s.voltageSources.VoltageFromVoltageClamp),
+                                  static_cast<short>(s.currentSources.CurrentFromVoltageClamp));
     commLib()->turnCurrentReaderOn(true);
     commLib()->turnVoltageStimulusOn(true);
     commLib()->turnCurrentStimulusOn(false);
@@ -172,14 +192,11 @@ void MainWindow::selectVoltageClampFrontEnd() {
 }
 
 void MainWindow::readOptionLists() {
-    options.readFrom(*commLib());
-    savedVoltageHoldActivation = false;
+    session->options.readFrom(*commLib());
 }
 
 void MainWindow::createHoldDock() {
-    holdDock = nullptr;
-    voltageHoldWidget = nullptr;
-    currentHoldWidget = nullptr;
+    DeviceSession& s = *session;
     dvkCommLib::CommLib* library = commLib();
     const bool voltageTuner = library->hasVoltageHoldTuner() == dvkCommLib::Success;
     const bool currentTuner = library->hasCurrentHoldTuner() == dvkCommLib::Success;
@@ -191,31 +208,32 @@ void MainWindow::createHoldDock() {
     const auto offers = [&modalities](unsigned short mode) {
         return std::find(modalities.begin(), modalities.end(), mode) != modalities.end();
     };
-    holdDock = new HoldingControlDockWidget(QStringLiteral("V-Hold tuner"), this);
-    addDockRow(controlDocks, holdDock, DockSpecs::Hold);
+    // Shown below, once it has a tuner to show.
+    auto holdDock = std::make_unique<HoldingControlDockWidget>(QStringLiteral("V-Hold tuner"), this);
+    s.holdDock = takeControlDock(std::move(holdDock), DockSpecs::Hold);
     if (voltageTuner && offers(0)) {
-        voltageHoldWidget = holdDock->getVoltageControl();
-        for (unsigned int i = 0; i < options.vcVoltageRanges.size(); i++) {
+        s.voltageHoldWidget = s.holdDock->getVoltageControl();
+        for (unsigned int i = 0; i < s.options.vcVoltageRanges.size(); i++) {
             dvkCommLib::RangedMeasurement_t range;
             library->getVoltageProtocolRange(i, range);
-            voltageHoldWidget->addRange(range);
+            s.voltageHoldWidget->addRange(range);
         }
-        holdDock->show();
+        s.holdDock->show();
     }
     if (currentTuner && offers(2)) {
-        currentHoldWidget = holdDock->getCurrentControl();
-        for (unsigned int i = 0; i < options.ccCurrentRanges.size(); i++) {
+        s.currentHoldWidget = s.holdDock->getCurrentControl();
+        for (unsigned int i = 0; i < s.options.ccCurrentRanges.size(); i++) {
             dvkCommLib::RangedMeasurement_t range;
             library->getCurrentProtocolRange(i, range);
-            currentHoldWidget->addRange(range);
+            s.currentHoldWidget->addRange(range);
         }
-        holdDock->show();
+        s.holdDock->show();
     }
 }
 
 void MainWindow::createAcquisitionInfoDock() {
-    acquisitionInfo = new AcquisitionInfoDockWidget(commLib());
-    addControlDock(acquisitionInfo, DockSpecs::AcquisitionInfo);
+    session->acquisitionInfo =
+        addControlDock(std::make_unique<AcquisitionInfoDockWidget>(commLib()), DockSpecs::AcquisitionInfo);
     wireProducerToAcquisitionInfo();
 }
 
@@ -228,16 +246,15 @@ void MainWindow::createSaturationWatchdog() {
 }
 
 void MainWindow::createTimersDock() {
-    timers = new TimersDockWidget;
-    addControlDock(timers, DockSpecs::Timers);
+    session->timers = addControlDock(std::make_unique<TimersDockWidget>(), DockSpecs::Timers);
 }
 
 void MainWindow::createCompensationsDock() {
-    compensations = new CompensationsDockWidget(commLib());
-    addControlDock(compensations, DockSpecs::Compensations);
+    DeviceSession& s = *session;
+    s.compensations = addControlDock(std::make_unique<CompensationsDockWidget>(commLib()), DockSpecs::Compensations);
     // The membrane test asks the dock, when a result arrives, which compensations are on.
-    QPointer<CompensationsDockWidget> dock = compensations;
-    membraneTestWidget->setCompensationQuery([dock](int channel) {
+    QPointer<CompensationsDockWidget> dock = s.compensations;
+    s.membraneTestWidget->setCompensationQuery([dock](int channel) {
         if (dock.isNull()) {
             return CompensationAnswers{false, false, false, false, false};
         }
@@ -245,50 +262,48 @@ void MainWindow::createCompensationsDock() {
                                    dock->isResistanceCompensated(channel), dock->isResistanceCorrected(channel),
                                    dock->isResistancePredicted(channel)};
     });
-    compensations->onSetClampingModality(firstClampingModality);
+    s.compensations->onSetClampingModality(s.firstClampingModality);
 }
 
 void MainWindow::createControlsDock() {
-    controls = new ControlsDockWidget(commLib());
-    membraneTestWidget->setControlsStatus(controls->getControlsStatus());
-    addControlDock(controls, DockSpecs::Controls);
+    DeviceSession& s = *session;
+    auto controls = std::make_unique<ControlsDockWidget>(commLib());
+    s.membraneTestWidget->setControlsStatus(controls->getControlsStatus());
+    s.controls = addControlDock(std::move(controls), DockSpecs::Controls);
 }
 
 void MainWindow::createLabbookDock() {
-    labbook = new Labbook;
-    addControlDock(labbook, DockSpecs::Labbook);
+    session->labbook = addControlDock(std::make_unique<Labbook>(), DockSpecs::Labbook);
 }
 
 void MainWindow::createProtocolDock() {
-    protocolDock = new ProtocolDockWidget(commLib(), firstClampingModality, this);
-    voltageList = protocolDock->getVoltageProtocolList();
-    currentList = protocolDock->getCurrentProtocolList();
-    addControlDock(protocolDock, DockSpecs::Protocol);
+    DeviceSession& s = *session;
+    auto dock = std::make_unique<ProtocolDockWidget>(commLib(), s.firstClampingModality, this);
+    s.voltageList = dock->getVoltageProtocolList();
+    s.currentList = dock->getCurrentProtocolList();
+    s.protocolDock = addControlDock(std::move(dock), DockSpecs::Protocol);
     // Voltage clamp first: the recorder names its files from the voltage list's settings.
-    recorder->setSettingsSource(
-        [dialog = voltageList->getProtocolsSettingsDialog()] { return dialog->recordingSettings(); });
-    connect(producer, &DeviceDataProducer::protocolEnded, protocolDock, &ProtocolDockWidget::onProtocolEnded);
+    s.recorder->setSettingsSource(
+        [dialog = s.voltageList->getProtocolsSettingsDialog()] { return dialog->recordingSettings(); });
+    connect(s.producer.get(), &DeviceDataProducer::protocolEnded, s.protocolDock, &ProtocolDockWidget::onProtocolEnded);
 }
 
 void MainWindow::addAnalysisViews() {
-    AnalysisWidget* const views[DockSpecs::AnalysisViewsNum] = {
-        noiseReportWidget, histogramWidget, spectrumWidget, resistanceEstimationWidget,
-        membraneTestWidget, ivGraphWidget, apThresholdWidget, apStatisticsWidget};
-    for (int row = 0; row < DockSpecs::AnalysisViewsNum; row++) {
-        AnalysisWidget* view = views[row];
-        const DockSpec& spec = DockSpecs::AnalysisViews[static_cast<size_t>(row)];
-        addDockRow(analysisDocks, view, spec);
-        view->setFloating(spec.floating);
+    for (const DockRow& row : session->analysisDocks) {
+        addDockWidget(row.spec.area, row.dock);
+        row.dock->setFloating(row.spec.floating);
     }
     tabifyDockedViews();
     cascadeFloatingViews();
 }
 
 void MainWindow::createPlotWindow() {
-    plotWindow = new PlotTab(commLib(), gapFreePlotConsumer, episodicPlotConsumer);
-    setCentralWidget(plotWindow);
+    DeviceSession& s = *session;
+    s.plotWindow = std::make_unique<PlotTab>(commLib(), s.gapFreePlotConsumer, s.episodicPlotConsumer);
+    // The window shows it, but the session deletes it.
+    setCentralWidget(s.plotWindow.get());
     centralWidget()->setMinimumSize(400, 300);
-    plotWindow->onSetClampingModality(firstClampingModality);
+    s.plotWindow->onSetClampingModality(s.firstClampingModality);
 }
 
 void MainWindow::keepDefaultLayout() {
@@ -298,7 +313,8 @@ void MainWindow::keepDefaultLayout() {
 }
 
 void MainWindow::pushFirstConsumerValues() {
-    for (DeviceDataConsumer* consumer : consumers) {
+    const DeviceOptionLists& options = session->options;
+    for (DeviceDataConsumer* consumer : session->consumers) {
         if (!options.realSamplingRates.empty()) {
             consumer->onSamplingRateChanged(options.realSamplingRates.front());
         }
@@ -312,7 +328,7 @@ void MainWindow::pushFirstConsumerValues() {
 }
 
 void MainWindow::startPlotConsumers() {
-    for (PlotConsumer* consumer : plotConsumers) {
+    for (PlotConsumer* consumer : session->plotConsumers) {
         consumer->onDurationChanged({2.0, dvkCommLib::UnitPfxNone, "s"});
         consumer->forceAxisUpdate();
         wirePlotConsumers(consumer);
@@ -320,21 +336,23 @@ void MainWindow::startPlotConsumers() {
 }
 
 void MainWindow::pushFirstDisplayValues() {
+    const DeviceSession& s = *session;
+    const DeviceOptionLists& options = s.options;
     if (!options.samplingRates.empty()) {
-        acquisitionInfo->onSamplingRateChanged(options.samplingRates.front());
+        s.acquisitionInfo->onSamplingRateChanged(options.samplingRates.front());
     }
     if (!options.filterRatios.empty()) {
-        acquisitionInfo->onFilterRatioChanged(options.filterRatios.front().value);
+        s.acquisitionInfo->onFilterRatioChanged(options.filterRatios.front().value);
     }
     if (!options.upsamplingRatios.empty()) {
-        acquisitionInfo->onUpsamplingRatioChanged(options.upsamplingRatios.front().value);
+        s.acquisitionInfo->onUpsamplingRatioChanged(options.upsamplingRatios.front().value);
     }
-    plotWindow->setDuration(2.0);
+    s.plotWindow->setDuration(2.0);
     if (!options.vcCurrentRanges.empty()) {
-        plotWindow->onCurrentRangeChanged(options.vcCurrentRanges.front());
+        s.plotWindow->onCurrentRangeChanged(options.vcCurrentRanges.front());
     }
     if (!options.vcVoltageRanges.empty()) {
-        plotWindow->onVoltageRangeChanged(options.vcVoltageRanges.front());
+        s.plotWindow->onVoltageRangeChanged(options.vcVoltageRanges.front());
     }
 }
 
@@ -345,17 +363,6 @@ void MainWindow::enableDeviceActions() {
 }
 
 void MainWindow::startProducer() {
-    producer->start(QThread::InheritPriority);
+    session->producer->start(QThread::InheritPriority);
 }
 
-void MainWindow::addControlDock(QDockWidget* dock, const DockSpec& spec) {
-    addDockRow(controlDocks, dock, spec);
-    // The window may already be shown: a dock added to it then needs showing itself.
-    dock->show();
-}
-
-void MainWindow::addDockRow(QVector<DockRow>& table, QDockWidget* dock, const DockSpec& spec) {
-    dock->setObjectName(QString::fromLatin1(spec.name));
-    addDockWidget(spec.area, dock);
-    table.append({dock, spec});
-}

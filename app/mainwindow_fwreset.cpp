@@ -6,9 +6,10 @@
 
 #include "compensationsdockwidget.h"
 #include "controlsdockwidget.h"
+#include "devicesession.h"
 
 void MainWindow::onResetFpga() {
-    if (commLibs.isEmpty()) {
+    if (commLibs.empty()) {
         return;
     }
     commLib()->resetChip(true);
@@ -23,7 +24,7 @@ void MainWindow::onResetFpga() {
 }
 
 bool MainWindow::onEnableGuiControls(GlbGuiControlsDisabler_t cause) {
-    if (cause < 0 || cause >= DisablersNum || !disablerCauses[static_cast<size_t>(cause)] || controls == nullptr) {
+    if (cause < 0 || cause >= DisablersNum || !disablerCauses[static_cast<size_t>(cause)] || session == nullptr) {
         return false;
     }
     if (cause == DisablerFwReset) {
@@ -36,11 +37,12 @@ bool MainWindow::onEnableGuiControls(GlbGuiControlsDisabler_t cause) {
 }
 
 void MainWindow::endFirmwareReset() {
+    DeviceSession& s = *session;
     lowerCause(DisablerFwReset);
     commLib()->resetChip(false);
     // The reset cleared the offset compensation of channel 0 and every option the device had.
-    compensations->offsetCompensated(0, std::numeric_limits<double>::quiet_NaN());
-    controls->setAllControls();
+    s.compensations->offsetCompensated(0, std::numeric_limits<double>::quiet_NaN());
+    s.controls->setAllControls();
     enableGuiControls();
 }
 

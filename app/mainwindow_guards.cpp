@@ -8,6 +8,7 @@
 
 #include "controlsdockwidget.h"
 #include "controlsstatus.h"
+#include "devicesession.h"
 #include "holdingcontrolwidget.h"
 #include "protocollist.h"
 
@@ -18,7 +19,10 @@ constexpr int CurrentClamp = 2;
 } // namespace
 
 void MainWindow::enableGuiControls() {
-    for (const QVector<DockRow>* table : {&controlDocks, &analysisDocks}) {
+    if (session == nullptr) {
+        return;
+    }
+    for (const DockTable* table : {&session->controlDocks, &session->analysisDocks}) {
         for (const DockRow& row : *table) {
             row.dock->setEnabled(dockEnabled(disablerCauses, row.spec.mask));
         }
@@ -34,22 +38,29 @@ void MainWindow::onDisableGuiControls(GlbGuiControlsDisabler_t cause) {
 }
 
 void MainWindow::onVoltageHoldApplied(dvkCommLib::Measurement value) {
+    if (session == nullptr) {
+        return;
+    }
     // The channel count addresses every channel at once.
-    commLib()->setVoltageHoldTuner(static_cast<unsigned short>(currentChannelsNum), value);
+    commLib()->setVoltageHoldTuner(static_cast<unsigned short>(session->currentChannelsNum), value);
 }
 
 void MainWindow::onCurrentHoldApplied(dvkCommLib::Measurement value) {
-    commLib()->setCurrentHoldTuner(static_cast<unsigned short>(voltageChannelsNum), value);
+    if (session == nullptr) {
+        return;
+    }
+    commLib()->setCurrentHoldTuner(static_cast<unsigned short>(session->voltageChannelsNum), value);
 }
 
 void MainWindow::onCurrentApplied() {
-    if (!pendingCurrentApplication || commLibs.isEmpty()) {
+    if (!pendingCurrentApplication || commLibs.empty() || session == nullptr) {
         return;
     }
+    DeviceSession& s = *session;
     // The stop protocol holds the cell where it rests, then takes over.
-    if (voltageList != nullptr && controls != nullptr) {
-        voltageList->setStopProtocolHold(controls->getRestingPotential());
-        voltageList->onStopProtocol();
+    if (s.voltageList != nullptr && s.controls != nullptr) {
+        s.voltageList->setStopProtocolHold(s.controls->getRestingPotential());
+        s.voltageList->onStopProtocol();
     }
     // Make before break: both stimuli and readers on, then the voltage-clamp ones off.
     dvkCommLib::CommLib* library = commLib();
@@ -63,11 +74,12 @@ void MainWindow::onCurrentApplied() {
 }
 
 void MainWindow::onMultimeterPossibleStuck(QVector<int> saturatedChannels) {
-    if (saturationWarningOpen || saturatedChannels.isEmpty() || !connected || controls == nullptr) {
+    if (saturationWarningOpen || saturatedChannels.isEmpty() || !connected || session == nullptr) {
         return;
     }
-    if (saturatedChannels.first() < 0 || static_cast<unsigned int>(saturatedChannels.first()) >= voltageChannelsNum ||
-        controls->getControlsStatus()->clampingModality != CurrentClamp) {
+    const DeviceSession& s = *session;
+    if (saturatedChannels.first() < 0 || static_cast<unsigned int>(saturatedChannels.first()) >= s.voltageChannelsNum ||
+        s.controls->getControlsStatus()->clampingModality != CurrentClamp) {
         return;
     }
     if (saturationCount == 0) {
@@ -85,18 +97,19 @@ void MainWindow::onMultimeterPossibleStuck(QVector<int> saturatedChannels) {
                          QMessageBox::Ok);
     saturationCount = 0;
     // The box ran an event loop: the device may have gone, and its objects with it.
-    if (connected) {
+    if (connected && session != nullptr) {
         recoverFromSaturation();
     }
     saturationWarningOpen = false;
 }
 
 void MainWindow::recoverFromSaturation() {
-    if (currentList != nullptr) {
-        currentList->startIhold0Protocol();
+    DeviceSession& s = *session;
+    if (s.currentList != nullptr) {
+        s.currentList->startIhold0Protocol();
     }
-    if (currentHoldWidget != nullptr) {
-        currentHoldWidget->activate(false);
+    if (s.currentHoldWidget != nullptr) {
+        s.currentHoldWidget->activate(false);
     }
     pendingCurrentApplication = true;
     onCurrentApplied();

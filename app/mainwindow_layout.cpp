@@ -13,7 +13,10 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <memory>
+
 #include "acquisitioninfodockwidget.h"
+#include "devicesession.h"
 #include "onscreenplace.h"
 #include "plottab.h"
 #include "protocoldockwidget.h"
@@ -58,24 +61,26 @@ void floatAtCorner(QDockWidget* dock, const QRect& frame, Qt::Corner corner) {
 } // namespace
 
 void MainWindow::addViewActions() {
+    const DeviceSession& s = *session;
     fullPlotsLayoutMade = false;
     defaultViewAction->setEnabled(true);
     fullPlotsAction->setEnabled(true);
-    for (const DockRow& row : controlDocks) {
+    for (const DockRow& row : s.controlDocks) {
         viewMenu->addAction(row.dock->toggleViewAction());
     }
-    for (const DockRow& row : analysisDocks) {
+    for (const DockRow& row : s.analysisDocks) {
         analysisMenu->addAction(row.dock->toggleViewAction());
     }
 }
 
 void MainWindow::removeViewActions() {
+    const DeviceSession& s = *session;
     defaultViewAction->setEnabled(false);
     fullPlotsAction->setEnabled(false);
-    for (const DockRow& row : controlDocks) {
+    for (const DockRow& row : s.controlDocks) {
         viewMenu->removeAction(row.dock->toggleViewAction());
     }
-    for (const DockRow& row : analysisDocks) {
+    for (const DockRow& row : s.analysisDocks) {
         analysisMenu->removeAction(row.dock->toggleViewAction());
     }
     // Without a device the window needs its Connection dock, whatever view hid it; the saved
@@ -84,49 +89,41 @@ void MainWindow::removeViewActions() {
 }
 
 void MainWindow::saveUISettings() {
-    if (restoreUISettingsTimer != nullptr) {
+    const DeviceSession& s = *session;
+    if (s.layoutRestore.isActive()) {
         // Nothing restored yet: the window shows the built layout, and the stored arrangement
         // is still the user's own.
         return;
     }
     QSettings settings;
-    settings.setValue(geometryKey(plotWindow), plotWindow->geometry());
-    for (const DockRow& row : controlDocks) {
+    settings.setValue(geometryKey(s.plotWindow.get()), s.plotWindow->geometry());
+    for (const DockRow& row : s.controlDocks) {
         settings.setValue(geometryKey(row.dock), row.dock->geometry());
     }
-    for (const DockRow& row : analysisDocks) {
+    for (const DockRow& row : s.analysisDocks) {
         settings.setValue(geometryKey(row.dock), row.dock->geometry());
     }
     settings.setValue(uiKey(objectName(), "state"), saveState(StateVersion));
 }
 
 void MainWindow::restoreUISettings() {
-    stopRestoreUISettingsTimer();
-    restoreUISettingsTimer = new QTimer(this);
-    restoreUISettingsTimer->setSingleShot(true);
-    restoreUISettingsTimer->setInterval(RestoreDelayMs);
-    connect(restoreUISettingsTimer, &QTimer::timeout, this, &MainWindow::onRestoreUISettingsTimer);
-    restoreUISettingsTimer->start();
-}
-
-void MainWindow::stopRestoreUISettingsTimer() {
-    // A disconnection in the same event-loop turn as the connection must not let it fire on
-    // docks and a plot window that are gone.
-    delete restoreUISettingsTimer;
-    restoreUISettingsTimer = nullptr;
+    QTimer& timer = session->layoutRestore;
+    timer.setSingleShot(true);
+    timer.setInterval(RestoreDelayMs);
+    connect(&timer, &QTimer::timeout, this, &MainWindow::onRestoreUISettingsTimer);
+    timer.start();
 }
 
 void MainWindow::onRestoreUISettingsTimer() {
-    restoreUISettingsTimer->deleteLater();
-    restoreUISettingsTimer = nullptr;
+    const DeviceSession& s = *session;
     QSettings settings;
-    for (const DockRow& row : controlDocks) {
+    for (const DockRow& row : s.controlDocks) {
         restoreStoredGeometry(settings, row.dock);
     }
-    for (const DockRow& row : analysisDocks) {
+    for (const DockRow& row : s.analysisDocks) {
         restoreStoredGeometry(settings, row.dock);
     }
-    restoreStoredGeometry(settings, plotWindow);
+    restoreStoredGeometry(settings, s.plotWindow.get());
     restoreState(settings.value(uiKey(objectName(), "state")).toByteArray(), StateVersion);
     bringFloatingDocksOnScreen(settings);
 }
@@ -137,7 +134,7 @@ void MainWindow::bringFloatingDocksOnScreen(QSettings& settings) {
         screens << screen->availableGeometry();
     }
     bool moved = false;
-    for (const QVector<DockRow>* table : {&controlDocks, &analysisDocks}) {
+    for (const DockTable* table : {&session->controlDocks, &session->analysisDocks}) {
         for (const DockRow& row : *table) {
             if (!row.dock->isFloating()) {
                 continue;
@@ -161,25 +158,29 @@ void MainWindow::bringFloatingDocksOnScreen(QSettings& settings) {
 }
 
 void MainWindow::onDefaultView() {
+    if (session == nullptr) {
+        return;
+    }
+    const DeviceSession& s = *session;
     if (fullPlotsAction->isChecked()) {
         fullPlotsAction->trigger();
     }
     removeDockWidget(connectionDock);
-    for (const DockRow& row : controlDocks) {
+    for (const DockRow& row : s.controlDocks) {
         removeDockWidget(row.dock);
     }
-    for (const DockRow& row : analysisDocks) {
+    for (const DockRow& row : s.analysisDocks) {
         removeDockWidget(row.dock);
     }
     addDockWidget(Qt::TopDockWidgetArea, connectionDock);
     connectionDock->setFloating(false);
     connectionDock->show();
-    for (const DockRow& row : controlDocks) {
+    for (const DockRow& row : s.controlDocks) {
         addDockWidget(row.spec.area, row.dock);
         row.dock->setFloating(false);
         row.dock->show();
     }
-    for (const DockRow& row : analysisDocks) {
+    for (const DockRow& row : s.analysisDocks) {
         addDockWidget(row.spec.area, row.dock);
         row.dock->setFloating(row.spec.floating);
         row.dock->hide();
@@ -189,10 +190,11 @@ void MainWindow::onDefaultView() {
 }
 
 void MainWindow::tabifyDockedViews() {
+    const DeviceSession& s = *session;
     // The docked views share one place as tabs below the protocol dock: stacked, the three
     // would squeeze the protocol list, the panel used most at the bench, to a few rows.
     QDockWidget* first = nullptr;
-    for (const DockRow& row : analysisDocks) {
+    for (const DockRow& row : s.analysisDocks) {
         if (row.spec.floating || row.spec.area != Qt::RightDockWidgetArea) {
             continue;
         }
@@ -205,10 +207,11 @@ void MainWindow::tabifyDockedViews() {
 }
 
 void MainWindow::cascadeFloatingViews() {
+    const DeviceSession& s = *session;
     const QRect frame = geometry();
     const QSize largest(frame.width() * 2 / 3, frame.height() * 2 / 3);
     QPoint topLeft = frame.topLeft() + QPoint(frame.width() / 5, frame.height() / 6);
-    for (const DockRow& row : analysisDocks) {
+    for (const DockRow& row : s.analysisDocks) {
         if (!row.dock->isFloating()) {
             continue;
         }
@@ -219,6 +222,9 @@ void MainWindow::cascadeFloatingViews() {
 }
 
 void MainWindow::onFullPlots(bool flag) {
+    if (session == nullptr) {
+        return;
+    }
     if (!flag) {
         fullPlotsGeometry = saveGeometry();
         fullPlotsState = saveState();
@@ -238,45 +244,43 @@ void MainWindow::onFullPlots(bool flag) {
 }
 
 void MainWindow::layOutFullPlots() {
+    const DeviceSession& s = *session;
     connectionDock->hide();
-    for (const DockRow& row : controlDocks) {
+    for (const DockRow& row : s.controlDocks) {
         row.dock->hide();
     }
-    for (const DockRow& row : analysisDocks) {
+    for (const DockRow& row : s.analysisDocks) {
         row.dock->hide();
         row.dock->setFloating(true);
     }
     const QRect frame = geometry();
-    floatAtCorner(protocolDock, frame, Qt::TopRightCorner);
-    floatAtCorner(acquisitionInfo, frame, Qt::BottomRightCorner);
+    floatAtCorner(s.protocolDock, frame, Qt::TopRightCorner);
+    floatAtCorner(s.acquisitionInfo, frame, Qt::BottomRightCorner);
 }
 
 void MainWindow::createShortCuts() {
+    OwnedList<QShortcut>& shortcuts = session->shortcuts;
     for (int digit = 0; digit < ProtocolList::ShortcutSlots; digit++) {
         const int key = Qt::Key_0 + digit;
-        auto* start = new QShortcut(QKeySequence(Qt::CTRL + key), this);
+        QShortcut* start = shortcuts.append(std::make_unique<QShortcut>(QKeySequence(Qt::CTRL + key), this));
         start->setContext(Qt::WindowShortcut);
         connect(start, &QShortcut::activated, this, [this, digit] { onStartProtocolShortcut(digit); });
-        shortcuts.append(start);
-        auto* record = new QShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + key), this);
+        QShortcut* record =
+            shortcuts.append(std::make_unique<QShortcut>(QKeySequence(Qt::CTRL + Qt::SHIFT + key), this));
         record->setContext(Qt::WindowShortcut);
         connect(record, &QShortcut::activated, this, [this, digit] { onRecordProtocolShortcut(digit); });
-        shortcuts.append(record);
     }
-}
-
-void MainWindow::deleteShortCuts() {
-    qDeleteAll(shortcuts);
-    shortcuts.clear();
 }
 
 // Only the list of the clamp mode in force acts, so at most one of the two starts anything.
 void MainWindow::onStartProtocolShortcut(int digit) {
-    voltageList->startProtocol(digit);
-    currentList->startProtocol(digit);
+    const DeviceSession& s = *session;
+    s.voltageList->startProtocol(digit);
+    s.currentList->startProtocol(digit);
 }
 
 void MainWindow::onRecordProtocolShortcut(int digit) {
-    voltageList->recordProtocol(digit);
-    currentList->recordProtocol(digit);
+    const DeviceSession& s = *session;
+    s.voltageList->recordProtocol(digit);
+    s.currentList->recordProtocol(digit);
 }

@@ -3,16 +3,17 @@
 #include "mainwindow.h"
 
 #include "compensationsdockwidget.h"
+#include "devicesession.h"
 #include "plottab.h"
 #include "protocollist.h"
 
 void MainWindow::onCompensateOffset(int channelIdx) {
-    if (commLibs.isEmpty() || voltageList == nullptr) {
+    if (commLibs.empty() || session == nullptr) {
         return;
     }
-    voltageList->inhibitProtocols(true);
-    voltageList->startVhold0Protocol();
-    plotWindow->onDisableTrigger();
+    session->voltageList->inhibitProtocols(true);
+    session->voltageList->startVhold0Protocol();
+    session->plotWindow->onDisableTrigger();
     const dvkCommLib::ErrorCodes_t code = commLib()->digitalOffsetCompensation(static_cast<unsigned short>(channelIdx));
     if (code != dvkCommLib::Success) {
         endOffsetFlow();
@@ -23,10 +24,10 @@ void MainWindow::onCompensateOffset(int channelIdx) {
 }
 
 void MainWindow::onOverrideCompensation(int channelIdx, dvkCommLib::Measurement value) {
-    if (commLibs.isEmpty() || voltageList == nullptr) {
+    if (commLibs.empty() || session == nullptr) {
         return;
     }
-    voltageList->inhibitProtocols(true);
+    session->voltageList->inhibitProtocols(true);
     // Models without the override register send nothing and would never answer.
     const dvkCommLib::ErrorCodes_t code =
         commLib()->digitalOffsetCompensationOverride(static_cast<unsigned short>(channelIdx), value);
@@ -39,7 +40,7 @@ void MainWindow::onOverrideCompensation(int channelIdx, dvkCommLib::Measurement 
 }
 
 void MainWindow::onOffsetInquiry(int channelIdx) {
-    if (commLibs.isEmpty()) {
+    if (commLibs.empty()) {
         return;
     }
     commLib()->digitalOffsetCompensationInquiry(static_cast<unsigned short>(channelIdx));
@@ -47,17 +48,17 @@ void MainWindow::onOffsetInquiry(int channelIdx) {
 
 void MainWindow::onOffsetCompensated(unsigned short channelIdx, double compensatedValue) {
     // The answer to an inquiry, or one that came too late, changes nothing here.
-    if (!disablerCauses[DisablerOffsetCompensation] || compensations == nullptr) {
+    if (!disablerCauses[DisablerOffsetCompensation] || session == nullptr) {
         return;
     }
     lowerCause(DisablerOffsetCompensation);
     enableGuiControls();
-    compensations->offsetCompensated(channelIdx, compensatedValue);
-    voltageList->inhibitProtocols(false);
+    session->compensations->offsetCompensated(channelIdx, compensatedValue);
+    session->voltageList->inhibitProtocols(false);
 }
 
 void MainWindow::endOffsetFlow() {
     lowerCause(DisablerOffsetCompensation);
     enableGuiControls();
-    voltageList->inhibitProtocols(false);
+    session->voltageList->inhibitProtocols(false);
 }

@@ -1,32 +1,22 @@
-// Taking the device-dependent objects down at disconnection. The producer and every consumer
-// stop first: the analysis threads read their protocol's items and cursors, and the views and
-// docks must outlive every thread that reports to them.
+// Taking the device-dependent objects down at disconnection. Dropping the session is the
+// teardown itself (devicesession.h); around it the window saves its arrangement and puts
+// itself back as it is without a device.
 #include "mainwindow.h"
 
 #include <QAction>
-#include <QDockWidget>
 #include <QMenu>
 #include <QMetaMethod>
 
-#include "devicedataconsumer.h"
-#include "devicedataproducer.h"
-#include "plottab.h"
-#include "protocoldockwidget.h"
-#include "protocollist.h"
+#include "devicesession.h"
 #include "quarnelllogowidget.h"
 
 void MainWindow::destroyGuiControls() {
     saveUISettings();
-    stopRestoreUISettingsTimer();
     disableDeviceActions();
     removeViewActions();
     pendingCurrentApplication = false;
-    cutProtocolConnections();
-    stopThreads();
-    deleteDocks();
-    deleteConsumers();
-    deleteProducerAndPlotWindow();
-    deleteShortCuts();
+    // Reports that arrive while it goes find no session.
+    session.reset();
     renewOwnConnections();
     showLogo();
 }
@@ -34,85 +24,6 @@ void MainWindow::destroyGuiControls() {
 void MainWindow::disableDeviceActions() {
     lsbNoiseAction->setEnabled(false);
     resetMenu->setEnabled(false);
-}
-
-void MainWindow::cutProtocolConnections() {
-    // Deleting the lists starts their null protocols: the device must get them, but no
-    // consumer may restart on a protocol that is being deleted.
-    for (const QObject* sender : {static_cast<QObject*>(protocolDock), static_cast<QObject*>(voltageList),
-                                  static_cast<QObject*>(currentList)}) {
-        disconnect(sender, nullptr, plotWindow, nullptr);
-        for (DeviceDataConsumer* consumer : consumers) {
-            disconnect(sender, nullptr, consumer, nullptr);
-        }
-    }
-}
-
-void MainWindow::stopThreads() {
-    producer->onStopProducing();
-    for (DeviceDataConsumer* consumer : consumers) {
-        consumer->onStopConsuming();
-    }
-}
-
-void MainWindow::deleteDocks() {
-    // The hold dock takes its widgets with it.
-    for (const DockRow& row : controlDocks) {
-        delete row.dock;
-    }
-    controlDocks.clear();
-    for (const DockRow& row : analysisDocks) {
-        delete row.dock;
-    }
-    analysisDocks.clear();
-    holdDock = nullptr;
-    voltageHoldWidget = nullptr;
-    currentHoldWidget = nullptr;
-    acquisitionInfo = nullptr;
-    timers = nullptr;
-    compensations = nullptr;
-    controls = nullptr;
-    labbook = nullptr;
-    protocolDock = nullptr;
-    voltageList = nullptr;
-    currentList = nullptr;
-    noiseReportWidget = nullptr;
-    histogramWidget = nullptr;
-    spectrumWidget = nullptr;
-    resistanceEstimationWidget = nullptr;
-    membraneTestWidget = nullptr;
-    ivGraphWidget = nullptr;
-    apThresholdWidget = nullptr;
-    apStatisticsWidget = nullptr;
-}
-
-void MainWindow::deleteConsumers() {
-    for (DeviceDataConsumer* consumer : consumers) {
-        delete consumer;
-    }
-    consumers.clear();
-    plotConsumers.clear();
-    writers.clear();
-    analysisConsumers.clear();
-    recorder = nullptr;
-    gapFreePlotConsumer = nullptr;
-    episodicPlotConsumer = nullptr;
-    noiseReportConsumer = nullptr;
-    histogramConsumer = nullptr;
-    spectrumConsumer = nullptr;
-    resistanceEstimationConsumer = nullptr;
-    membraneTestConsumer = nullptr;
-    ivGraphConsumer = nullptr;
-    apThresholdConsumer = nullptr;
-    apStatisticsConsumer = nullptr;
-}
-
-void MainWindow::deleteProducerAndPlotWindow() {
-    delete producer;
-    producer = nullptr;
-    // The curves went with the plot consumers; the window only painted them.
-    delete plotWindow;
-    plotWindow = nullptr;
 }
 
 void MainWindow::renewOwnConnections() {

@@ -13,6 +13,7 @@
 #include "compensationsdockwidget.h"
 #include "controlsdockwidget.h"
 #include "devicedataproducer.h"
+#include "devicesession.h"
 #include "holdingcontrolwidget.h"
 #include "labbook.h"
 #include "membranetestwidget.h"
@@ -23,183 +24,198 @@
 #include "protocollist.h"
 
 void MainWindow::wireProducerToAcquisitionInfo() {
-    connect(producer, &DeviceDataProducer::bitRateComputed, acquisitionInfo,
+    const DeviceSession& s = *session;
+    connect(s.producer.get(), &DeviceDataProducer::bitRateComputed, s.acquisitionInfo,
             &AcquisitionInfoDockWidget::onBitRateComputed);
-    connect(producer, &DeviceDataProducer::frontEndSaturation, acquisitionInfo,
+    connect(s.producer.get(), &DeviceDataProducer::frontEndSaturation, s.acquisitionInfo,
             &AcquisitionInfoDockWidget::onSaturation);
 }
 
 void MainWindow::wireSaturationWatchdog() {
+    const DeviceSession& s = *session;
     bool hazard = false;
     commLib()->multimeterStuckHazard(hazard);
     if (!hazard) {
         return;
     }
     saturationCount = 0;
-    connect(producer, &DeviceDataProducer::frontEndSaturation, this, &MainWindow::onMultimeterPossibleStuck,
+    connect(s.producer.get(), &DeviceDataProducer::frontEndSaturation, this, &MainWindow::onMultimeterPossibleStuck,
             Qt::QueuedConnection);
 }
 
 void MainWindow::wireDeviceReports() {
-    connect(controls, &ControlsDockWidget::setClampingModality, this, &MainWindow::onSetClampingModality);
-    connect(controls, &ControlsDockWidget::recordI0, this, &MainWindow::onRecordI0);
-    connect(noiseReportConsumer, &NoiseReportConsumer::result, controls, &ControlsDockWidget::noiseReportResult);
-    connect(producer, &DeviceDataProducer::enableGuiControls, this, &MainWindow::onEnableGuiControls);
-    connect(compensations, &CompensationsDockWidget::compensateOffset, this, &MainWindow::onCompensateOffset);
-    connect(compensations, &CompensationsDockWidget::overrideCompensation, this, &MainWindow::onOverrideCompensation);
-    connect(compensations, &CompensationsDockWidget::offsetInquiry, this, &MainWindow::onOffsetInquiry);
-    connect(producer, &DeviceDataProducer::offsetCompensated, this, &MainWindow::onOffsetCompensated);
+    const DeviceSession& s = *session;
+    connect(s.controls, &ControlsDockWidget::setClampingModality, this, &MainWindow::onSetClampingModality);
+    connect(s.controls, &ControlsDockWidget::recordI0, this, &MainWindow::onRecordI0);
+    connect(s.noiseReportConsumer, &NoiseReportConsumer::result, s.controls, &ControlsDockWidget::noiseReportResult);
+    connect(s.producer.get(), &DeviceDataProducer::enableGuiControls, this, &MainWindow::onEnableGuiControls);
+    connect(s.compensations, &CompensationsDockWidget::compensateOffset, this, &MainWindow::onCompensateOffset);
+    connect(s.compensations, &CompensationsDockWidget::overrideCompensation, this, &MainWindow::onOverrideCompensation);
+    connect(s.compensations, &CompensationsDockWidget::offsetInquiry, this, &MainWindow::onOffsetInquiry);
+    connect(s.producer.get(), &DeviceDataProducer::offsetCompensated, this, &MainWindow::onOffsetCompensated);
 }
 
 void MainWindow::wireProtocolStarts() {
-    connect(voltageList, &ProtocolList::protocolStarted, plotWindow, &PlotTab::onProtocolStarted);
-    connect(currentList, &ProtocolList::protocolStarted, plotWindow, &PlotTab::onProtocolStarted);
+    const DeviceSession& s = *session;
+    connect(s.voltageList, &ProtocolList::protocolStarted, s.plotWindow.get(), &PlotTab::onProtocolStarted);
+    connect(s.currentList, &ProtocolList::protocolStarted, s.plotWindow.get(), &PlotTab::onProtocolStarted);
     // A start on one list moves the other's counter on, so no two runs share an id.
-    connect(voltageList, &ProtocolList::protocolStarted, currentList, &ProtocolList::increaseProtocolId);
-    connect(currentList, &ProtocolList::protocolStarted, voltageList, &ProtocolList::increaseProtocolId);
-    connect(currentList, &ProtocolList::currentApplied, this, &MainWindow::onCurrentApplied);
+    connect(s.voltageList, &ProtocolList::protocolStarted, s.currentList, &ProtocolList::increaseProtocolId);
+    connect(s.currentList, &ProtocolList::protocolStarted, s.voltageList, &ProtocolList::increaseProtocolId);
+    connect(s.currentList, &ProtocolList::currentApplied, this, &MainWindow::onCurrentApplied);
 }
 
 void MainWindow::wireHoldWidgets() {
+    const DeviceSession& s = *session;
     const auto zero = [](const char* unit) { return dvkCommLib::Measurement{0.0, dvkCommLib::UnitPfxNone, unit}; };
-    if (voltageHoldWidget != nullptr) {
-        connect(voltageHoldWidget, &HoldingControlWidget::valueChanged, voltageList,
+    if (s.voltageHoldWidget != nullptr) {
+        connect(s.voltageHoldWidget, &HoldingControlWidget::valueChanged, s.voltageList,
                 &ProtocolList::onHoldingDeltaChanged);
-        connect(voltageHoldWidget, &HoldingControlWidget::valueApplied, this, &MainWindow::onVoltageHoldApplied);
-        connect(voltageHoldWidget, &HoldingControlWidget::requestRange, controls,
+        connect(s.voltageHoldWidget, &HoldingControlWidget::valueApplied, this, &MainWindow::onVoltageHoldApplied);
+        connect(s.voltageHoldWidget, &HoldingControlWidget::requestRange, s.controls,
                 &ControlsDockWidget::onRequestVoltageRange);
-        for (unsigned int i = 0; i < currentChannelsNum; i++) {
+        for (unsigned int i = 0; i < s.currentChannelsNum; i++) {
             commLib()->setVoltageHoldTuner(static_cast<unsigned short>(i), zero("V"));
         }
-        connect(voltageList, &ProtocolList::requestVoltageRange, voltageHoldWidget, &HoldingControlWidget::onRangeSelect);
-        connect(voltageList, &ProtocolList::protocolAppliedRange, voltageHoldWidget,
+        connect(s.voltageList, &ProtocolList::requestVoltageRange, s.voltageHoldWidget,
+                &HoldingControlWidget::onRangeSelect);
+        connect(s.voltageList, &ProtocolList::protocolAppliedRange, s.voltageHoldWidget,
                 &HoldingControlWidget::onProtocolAppliedRange);
     }
-    if (currentHoldWidget != nullptr) {
-        connect(currentHoldWidget, &HoldingControlWidget::valueChanged, currentList,
+    if (s.currentHoldWidget != nullptr) {
+        connect(s.currentHoldWidget, &HoldingControlWidget::valueChanged, s.currentList,
                 &ProtocolList::onHoldingDeltaChanged);
-        connect(currentHoldWidget, &HoldingControlWidget::valueApplied, this, &MainWindow::onCurrentHoldApplied);
-        connect(currentHoldWidget, &HoldingControlWidget::controlActivated, this, &MainWindow::onCurrentApplied);
-        connect(currentHoldWidget, &HoldingControlWidget::requestRange, controls,
+        connect(s.currentHoldWidget, &HoldingControlWidget::valueApplied, this, &MainWindow::onCurrentHoldApplied);
+        connect(s.currentHoldWidget, &HoldingControlWidget::controlActivated, this, &MainWindow::onCurrentApplied);
+        connect(s.currentHoldWidget, &HoldingControlWidget::requestRange, s.controls,
                 &ControlsDockWidget::onRequestCurrentRange);
-        for (unsigned int i = 0; i < voltageChannelsNum; i++) {
+        for (unsigned int i = 0; i < s.voltageChannelsNum; i++) {
             commLib()->setCurrentHoldTuner(static_cast<unsigned short>(i), zero("A"));
         }
-        connect(currentList, &ProtocolList::requestCurrentRange, currentHoldWidget, &HoldingControlWidget::onRangeSelect);
-        connect(currentList, &ProtocolList::protocolAppliedRange, currentHoldWidget,
+        connect(s.currentList, &ProtocolList::requestCurrentRange, s.currentHoldWidget,
+                &HoldingControlWidget::onRangeSelect);
+        connect(s.currentList, &ProtocolList::protocolAppliedRange, s.currentHoldWidget,
                 &HoldingControlWidget::onProtocolAppliedRange);
     }
 }
 
 void MainWindow::wireProtocolListsToControls() {
-    ProtocolList* const lists[] = {voltageList, currentList};
+    const DeviceSession& s = *session;
+    ProtocolList* const lists[] = {s.voltageList, s.currentList};
     for (ProtocolList* list : lists) {
-        connect(list, &ProtocolList::requestCurrentRange, controls, &ControlsDockWidget::onRequestCurrentRange);
+        connect(list, &ProtocolList::requestCurrentRange, s.controls, &ControlsDockWidget::onRequestCurrentRange);
     }
     for (ProtocolList* list : lists) {
-        connect(list, &ProtocolList::requestVoltageRange, controls, &ControlsDockWidget::onRequestVoltageRange);
+        connect(list, &ProtocolList::requestVoltageRange, s.controls, &ControlsDockWidget::onRequestVoltageRange);
     }
     for (ProtocolList* list : lists) {
-        connect(list, &ProtocolList::requestSamplingRate, controls, &ControlsDockWidget::onRequestSamplingRate);
+        connect(list, &ProtocolList::requestSamplingRate, s.controls, &ControlsDockWidget::onRequestSamplingRate);
     }
     // Any change of the controls invalidates the last run for "save last".
     for (ProtocolList* list : lists) {
-        connect(controls, &ControlsDockWidget::samplingRateChanged, list, &ProtocolList::onControlsChanged);
+        connect(s.controls, &ControlsDockWidget::samplingRateChanged, list, &ProtocolList::onControlsChanged);
     }
     for (ProtocolList* list : lists) {
-        connect(controls, &ControlsDockWidget::upsamplingRatioChanged, list, &ProtocolList::onControlsChanged);
+        connect(s.controls, &ControlsDockWidget::upsamplingRatioChanged, list, &ProtocolList::onControlsChanged);
     }
     for (ProtocolList* list : lists) {
-        connect(controls, &ControlsDockWidget::currentRangeChanged, list, &ProtocolList::onControlsChanged);
+        connect(s.controls, &ControlsDockWidget::currentRangeChanged, list, &ProtocolList::onControlsChanged);
     }
     for (ProtocolList* list : lists) {
-        connect(controls, &ControlsDockWidget::voltageRangeChanged, list, &ProtocolList::onControlsChanged);
+        connect(s.controls, &ControlsDockWidget::voltageRangeChanged, list, &ProtocolList::onControlsChanged);
     }
 }
 
 void MainWindow::wireControlsToConsumers() {
-    for (DeviceDataConsumer* consumer : consumers) {
-        connect(voltageList, &ProtocolList::protocolStarted, consumer, &DeviceDataConsumer::onProtocolStarted);
-        connect(currentList, &ProtocolList::protocolStarted, consumer, &DeviceDataConsumer::onProtocolStarted);
-        connect(controls, &ControlsDockWidget::samplingRateChanged, consumer,
+    const DeviceSession& s = *session;
+    for (DeviceDataConsumer* consumer : s.consumers) {
+        connect(s.voltageList, &ProtocolList::protocolStarted, consumer, &DeviceDataConsumer::onProtocolStarted);
+        connect(s.currentList, &ProtocolList::protocolStarted, consumer, &DeviceDataConsumer::onProtocolStarted);
+        connect(s.controls, &ControlsDockWidget::samplingRateChanged, consumer,
                 &DeviceDataConsumer::onSamplingRateChanged);
-        connect(controls, &ControlsDockWidget::currentRangeChanged, consumer,
+        connect(s.controls, &ControlsDockWidget::currentRangeChanged, consumer,
                 &DeviceDataConsumer::onCurrentRangeChanged);
-        connect(controls, &ControlsDockWidget::voltageRangeChanged, consumer,
+        connect(s.controls, &ControlsDockWidget::voltageRangeChanged, consumer,
                 &DeviceDataConsumer::onVoltageRangeChanged);
     }
     // A saved last run is recorded from the producer's rings.
-    for (DataWriterConsumer* writer : writers) {
-        connect(voltageList, &ProtocolList::protocolSaveRequest, writer, &DataWriterConsumer::onProtocolStarted);
-        connect(currentList, &ProtocolList::protocolSaveRequest, writer, &DataWriterConsumer::onProtocolStarted);
+    for (DataWriterConsumer* writer : s.writers) {
+        connect(s.voltageList, &ProtocolList::protocolSaveRequest, writer, &DataWriterConsumer::onProtocolStarted);
+        connect(s.currentList, &ProtocolList::protocolSaveRequest, writer, &DataWriterConsumer::onProtocolStarted);
     }
 }
 
 void MainWindow::wireDisplays() {
-    connect(controls, &ControlsDockWidget::currentRangeChanged, plotWindow, &PlotTab::onCurrentRangeChanged);
-    connect(controls, &ControlsDockWidget::voltageRangeChanged, plotWindow, &PlotTab::onVoltageRangeChanged);
-    connect(controls, &ControlsDockWidget::currentRangeChanged, compensations,
+    const DeviceSession& s = *session;
+    connect(s.controls, &ControlsDockWidget::currentRangeChanged, s.plotWindow.get(), &PlotTab::onCurrentRangeChanged);
+    connect(s.controls, &ControlsDockWidget::voltageRangeChanged, s.plotWindow.get(), &PlotTab::onVoltageRangeChanged);
+    connect(s.controls, &ControlsDockWidget::currentRangeChanged, s.compensations,
             &CompensationsDockWidget::onConfigurationChanged);
-    connect(controls, &ControlsDockWidget::voltageRangeChanged, compensations,
+    connect(s.controls, &ControlsDockWidget::voltageRangeChanged, s.compensations,
             &CompensationsDockWidget::onConfigurationChanged);
-    connect(controls, &ControlsDockWidget::nominalSamplingRateChanged, acquisitionInfo,
+    connect(s.controls, &ControlsDockWidget::nominalSamplingRateChanged, s.acquisitionInfo,
             &AcquisitionInfoDockWidget::onSamplingRateChanged);
-    connect(controls, &ControlsDockWidget::filterRatioChanged, acquisitionInfo,
+    connect(s.controls, &ControlsDockWidget::filterRatioChanged, s.acquisitionInfo,
             &AcquisitionInfoDockWidget::onFilterRatioChanged);
-    connect(controls, &ControlsDockWidget::upsamplingRatioChanged, acquisitionInfo,
+    connect(s.controls, &ControlsDockWidget::upsamplingRatioChanged, s.acquisitionInfo,
             &AcquisitionInfoDockWidget::onUpsamplingRatioChanged);
-    for (AnalysisConsumer* analysis : analysisConsumers) {
-        connect(analysis, &AnalysisConsumer::currentRangeEstimated, plotWindow, &PlotTab::onCurrentRangeEstimated);
-        connect(analysis, &AnalysisConsumer::voltageRangeEstimated, plotWindow, &PlotTab::onVoltageRangeEstimated);
+    for (AnalysisConsumer* analysis : s.analysisConsumers) {
+        connect(analysis, &AnalysisConsumer::currentRangeEstimated, s.plotWindow.get(),
+                &PlotTab::onCurrentRangeEstimated);
+        connect(analysis, &AnalysisConsumer::voltageRangeEstimated, s.plotWindow.get(),
+                &PlotTab::onVoltageRangeEstimated);
     }
-    for (DataWriterConsumer* writer : writers) {
-        connect(protocolDock, &ProtocolDockWidget::markTagTime, writer,
+    for (DataWriterConsumer* writer : s.writers) {
+        connect(s.protocolDock, &ProtocolDockWidget::markTagTime, writer,
                 QOverload<>::of(&DataWriterConsumer::onMarkTagTime));
-        connect(protocolDock, &ProtocolDockWidget::saveTagString, writer, &DataWriterConsumer::onSaveTagString);
+        connect(s.protocolDock, &ProtocolDockWidget::saveTagString, writer, &DataWriterConsumer::onSaveTagString);
     }
-    for (DataWriterConsumer* writer : writers) {
-        connect(compensations, &CompensationsDockWidget::markTagTime, writer,
+    for (DataWriterConsumer* writer : s.writers) {
+        connect(s.compensations, &CompensationsDockWidget::markTagTime, writer,
                 QOverload<int>::of(&DataWriterConsumer::onMarkTagTime));
-        connect(compensations, &CompensationsDockWidget::saveTagString, writer, &DataWriterConsumer::onSaveTagString);
+        connect(s.compensations, &CompensationsDockWidget::saveTagString, writer, &DataWriterConsumer::onSaveTagString);
     }
-    connect(membraneTestWidget, &MembraneTestWidget::compensatePipette, compensations,
+    connect(s.membraneTestWidget, &MembraneTestWidget::compensatePipette, s.compensations,
             &CompensationsDockWidget::onCompensatePipette);
-    connect(membraneTestWidget, &MembraneTestWidget::compensateMembrane, compensations,
+    connect(s.membraneTestWidget, &MembraneTestWidget::compensateMembrane, s.compensations,
             &CompensationsDockWidget::onCompensateMembrane);
-    connect(apThresholdWidget, &ApThresholdWidget::apThresholdsChanged, apStatisticsWidget,
+    connect(s.apThresholdWidget, &ApThresholdWidget::apThresholdsChanged, s.apStatisticsWidget,
             &ApStatisticsWidget::onApThresholdsChanged);
 }
 
 void MainWindow::wirePlotConsumers(PlotConsumer* consumer) {
-    connect(consumer, &PlotConsumer::plotting, protocolDock, &ProtocolDockWidget::onPlotting);
-    connect(consumer, &PlotConsumer::nullProtocol, protocolDock, &ProtocolDockWidget::onNullProtocol);
-    connect(consumer, &PlotConsumer::plotting, voltageList, &ProtocolList::onPlotting);
-    connect(consumer, &PlotConsumer::plotting, currentList, &ProtocolList::onPlotting);
-    connect(consumer, &PlotConsumer::plotting, acquisitionInfo, &AcquisitionInfoDockWidget::onPlotting);
-    connect(consumer, &PlotConsumer::sweep, protocolDock, &ProtocolDockWidget::sweep);
-    connect(consumer, &PlotConsumer::stimulusApplied, protocolDock, &ProtocolDockWidget::stimulusApplied);
-    connect(consumer, &PlotConsumer::holdApplied, protocolDock, &ProtocolDockWidget::holdApplied);
+    const DeviceSession& s = *session;
+    connect(consumer, &PlotConsumer::plotting, s.protocolDock, &ProtocolDockWidget::onPlotting);
+    connect(consumer, &PlotConsumer::nullProtocol, s.protocolDock, &ProtocolDockWidget::onNullProtocol);
+    connect(consumer, &PlotConsumer::plotting, s.voltageList, &ProtocolList::onPlotting);
+    connect(consumer, &PlotConsumer::plotting, s.currentList, &ProtocolList::onPlotting);
+    connect(consumer, &PlotConsumer::plotting, s.acquisitionInfo, &AcquisitionInfoDockWidget::onPlotting);
+    connect(consumer, &PlotConsumer::sweep, s.protocolDock, &ProtocolDockWidget::sweep);
+    connect(consumer, &PlotConsumer::stimulusApplied, s.protocolDock, &ProtocolDockWidget::stimulusApplied);
+    connect(consumer, &PlotConsumer::holdApplied, s.protocolDock, &ProtocolDockWidget::holdApplied);
 }
 
 void MainWindow::wireRecorder() {
-    for (DataWriterConsumer* writer : writers) {
-        connect(writer, &DataWriterConsumer::newRecordFile, protocolDock, &ProtocolDockWidget::onNewRecordFile);
-        connect(writer, &DataWriterConsumer::newRecordFile, labbook, &Labbook::onNewNote);
-        connect(writer, &DataWriterConsumer::recordingNote, labbook, &Labbook::onNewNote);
-        connect(writer, &DataWriterConsumer::recordFileFailed, protocolDock, &ProtocolDockWidget::onRecordFileFailed);
-        connect(writer, &DataWriterConsumer::recording, protocolDock, &ProtocolDockWidget::onRecording);
-        connect(writer, &DataWriterConsumer::recording, controls, &ControlsDockWidget::onRecording);
-        connect(writer, &DataWriterConsumer::recording, compensations, &CompensationsDockWidget::onRecording);
-        connect(writer, &DataWriterConsumer::enableTags, protocolDock, &ProtocolDockWidget::enableTags);
+    const DeviceSession& s = *session;
+    for (DataWriterConsumer* writer : s.writers) {
+        connect(writer, &DataWriterConsumer::newRecordFile, s.protocolDock, &ProtocolDockWidget::onNewRecordFile);
+        connect(writer, &DataWriterConsumer::newRecordFile, s.labbook, &Labbook::onNewNote);
+        connect(writer, &DataWriterConsumer::recordingNote, s.labbook, &Labbook::onNewNote);
+        connect(writer, &DataWriterConsumer::recordFileFailed, s.protocolDock, &ProtocolDockWidget::onRecordFileFailed);
+        connect(writer, &DataWriterConsumer::recording, s.protocolDock, &ProtocolDockWidget::onRecording);
+        connect(writer, &DataWriterConsumer::recording, s.controls, &ControlsDockWidget::onRecording);
+        connect(writer, &DataWriterConsumer::recording, s.compensations, &CompensationsDockWidget::onRecording);
+        connect(writer, &DataWriterConsumer::enableTags, s.protocolDock, &ProtocolDockWidget::enableTags);
     }
 }
 
 void MainWindow::wireAnalysisViews() {
-    for (const DockRow& row : analysisDocks) {
+    const DeviceSession& s = *session;
+    for (const DockRow& row : s.analysisDocks) {
         auto* view = static_cast<AnalysisWidget*>(row.dock);
-        connect(view, &AnalysisWidget::fitPerformed, labbook, &Labbook::onNewNote);
-        connect(view, &AnalysisWidget::estimationPerformed, labbook, &Labbook::onNewNote);
-        for (DataWriterConsumer* writer : writers) {
+        connect(view, &AnalysisWidget::fitPerformed, s.labbook, &Labbook::onNewNote);
+        connect(view, &AnalysisWidget::estimationPerformed, s.labbook, &Labbook::onNewNote);
+        for (DataWriterConsumer* writer : s.writers) {
             connect(writer, &DataWriterConsumer::recording, view, &AnalysisWidget::onRecording);
             connect(writer, &DataWriterConsumer::newRecordFile, view, &AnalysisWidget::onNewRecordFile);
         }

@@ -14,17 +14,29 @@
 #include <string>
 
 #include "answerdeadline.h"
+#include "devicesession.h"
 #include "mainwindow.h"
 
+// Everything of a connection lives in the window's session: each read answers "none" without one.
 struct MainWindowAccess {
     MainWindow& w;
 
-    const QVector<DockRow>& controlDocks() const { return w.controlDocks; }
-    const QVector<DockRow>& analysisDocks() const { return w.analysisDocks; }
+    DeviceSession* session() const { return w.session.get(); }
+    template <class T>
+    T* fromSession(T* DeviceSession::*member) const {
+        return w.session != nullptr ? w.session.get()->*member : nullptr;
+    }
+
+    const QVector<DockRow>& controlDocks() const {
+        return w.session != nullptr ? w.session->controlDocks.rows() : noDocks();
+    }
+    const QVector<DockRow>& analysisDocks() const {
+        return w.session != nullptr ? w.session->analysisDocks.rows() : noDocks();
+    }
     // Object names of the docks and views now disabled.
     std::set<QString> disabledDockNames() const {
         std::set<QString> names;
-        for (const QVector<DockRow>* table : {&w.controlDocks, &w.analysisDocks}) {
+        for (const QVector<DockRow>* table : {&controlDocks(), &analysisDocks()}) {
             for (const DockRow& row : *table) {
                 if (!row.dock->isEnabled()) {
                     names.insert(row.dock->objectName());
@@ -33,35 +45,42 @@ struct MainWindowAccess {
         }
         return names;
     }
-    const QList<DeviceDataConsumer*>& consumers() const { return w.consumers; }
-    DeviceDataProducer* producer() const { return w.producer; }
-    ControlsDockWidget* controls() const { return w.controls; }
-    CompensationsDockWidget* compensations() const { return w.compensations; }
-    HoldingControlDockWidget* holdDock() const { return w.holdDock; }
-    HoldingControlWidget* voltageHoldWidget() const { return w.voltageHoldWidget; }
-    HoldingControlWidget* currentHoldWidget() const { return w.currentHoldWidget; }
-    PlotTab* plotWindow() const { return w.plotWindow; }
-    GapFreePlotConsumer* gapFreePlotConsumer() const { return w.gapFreePlotConsumer; }
-    ProtocolDockWidget* protocolDock() const { return w.protocolDock; }
-    ProtocolList* voltageList() const { return w.voltageList; }
-    ProtocolList* currentList() const { return w.currentList; }
-    NoiseReportWidget* noiseReportWidget() const { return w.noiseReportWidget; }
-    ResistanceEstimationWidget* resistanceEstimationWidget() const { return w.resistanceEstimationWidget; }
-    ResistanceEstimationConsumer* resistanceEstimationConsumer() const { return w.resistanceEstimationConsumer; }
-    NoiseReportConsumer* noiseReportConsumer() const { return w.noiseReportConsumer; }
-    MembraneTestConsumer* membraneTestConsumer() const { return w.membraneTestConsumer; }
-    IvGraphConsumer* ivGraphConsumer() const { return w.ivGraphConsumer; }
-    SpectrumConsumer* spectrumConsumer() const { return w.spectrumConsumer; }
-    HistogramConsumer* histogramConsumer() const { return w.histogramConsumer; }
-    ApThresholdConsumer* apThresholdConsumer() const { return w.apThresholdConsumer; }
-    ApStatisticsConsumer* apStatisticsConsumer() const { return w.apStatisticsConsumer; }
-    int deviceLibraries() const { return w.commLibs.size(); }
-    dvkCommLib::CommLib* commLib() const { return w.commLibs.isEmpty() ? nullptr : w.commLibs.first(); }
-    unsigned int voltageChannels() const { return w.voltageChannelsNum; }
+    const QList<DeviceDataConsumer*>& consumers() const {
+        static const QList<DeviceDataConsumer*> none;
+        return w.session != nullptr ? w.session->consumers.items() : none;
+    }
+    DeviceDataProducer* producer() const { return w.session != nullptr ? w.session->producer.get() : nullptr; }
+    ControlsDockWidget* controls() const { return fromSession(&DeviceSession::controls); }
+    CompensationsDockWidget* compensations() const { return fromSession(&DeviceSession::compensations); }
+    HoldingControlDockWidget* holdDock() const { return fromSession(&DeviceSession::holdDock); }
+    HoldingControlWidget* voltageHoldWidget() const { return fromSession(&DeviceSession::voltageHoldWidget); }
+    HoldingControlWidget* currentHoldWidget() const { return fromSession(&DeviceSession::currentHoldWidget); }
+    PlotTab* plotWindow() const { return w.session != nullptr ? w.session->plotWindow.get() : nullptr; }
+    GapFreePlotConsumer* gapFreePlotConsumer() const { return fromSession(&DeviceSession::gapFreePlotConsumer); }
+    ProtocolDockWidget* protocolDock() const { return fromSession(&DeviceSession::protocolDock); }
+    ProtocolList* voltageList() const { return fromSession(&DeviceSession::voltageList); }
+    ProtocolList* currentList() const { return fromSession(&DeviceSession::currentList); }
+    NoiseReportWidget* noiseReportWidget() const { return fromSession(&DeviceSession::noiseReportWidget); }
+    ResistanceEstimationWidget* resistanceEstimationWidget() const {
+        return fromSession(&DeviceSession::resistanceEstimationWidget);
+    }
+    ResistanceEstimationConsumer* resistanceEstimationConsumer() const {
+        return fromSession(&DeviceSession::resistanceEstimationConsumer);
+    }
+    NoiseReportConsumer* noiseReportConsumer() const { return fromSession(&DeviceSession::noiseReportConsumer); }
+    MembraneTestConsumer* membraneTestConsumer() const { return fromSession(&DeviceSession::membraneTestConsumer); }
+    IvGraphConsumer* ivGraphConsumer() const { return fromSession(&DeviceSession::ivGraphConsumer); }
+    SpectrumConsumer* spectrumConsumer() const { return fromSession(&DeviceSession::spectrumConsumer); }
+    HistogramConsumer* histogramConsumer() const { return fromSession(&DeviceSession::histogramConsumer); }
+    ApThresholdConsumer* apThresholdConsumer() const { return fromSession(&DeviceSession::apThresholdConsumer); }
+    ApStatisticsConsumer* apStatisticsConsumer() const { return fromSession(&DeviceSession::apStatisticsConsumer); }
+    int deviceLibraries() const { return static_cast<int>(w.commLibs.size()); }
+    dvkCommLib::CommLib* commLib() const { return w.commLibs.empty() ? nullptr : w.commLibs.front().get(); }
+    unsigned int voltageChannels() const { return w.session != nullptr ? w.session->voltageChannelsNum : 0; }
     bool pendingCurrentApplication() const { return w.pendingCurrentApplication; }
     // The saved arrangement is restored shortly after a connection, not at once.
-    bool layoutRestorePending() const { return w.restoreUISettingsTimer != nullptr; }
-    int shortcutCount() const { return w.shortcuts.size(); }
+    bool layoutRestorePending() const { return w.session != nullptr && w.session->layoutRestore.isActive(); }
+    int shortcutCount() const { return w.session != nullptr ? w.session->shortcuts.size() : 0; }
     bool causeRaised(GlbGuiControlsDisabler_t cause) const { return w.disablerCauses[cause]; }
     // How long the firmware reset and the offset compensation wait for the device's answer.
     AnswerDeadline* answerDeadline(GlbGuiControlsDisabler_t cause) { return w.answerDeadline(cause); }
@@ -71,11 +90,17 @@ struct MainWindowAccess {
     }
     void elapseSaturationWindow() { w.onSaturationWindowElapsed(); }
     void destroyGuiControls() { w.destroyGuiControls(); }
-    void cutProtocolConnections() { w.cutProtocolConnections(); }
+    void cutProtocolConnections() { w.session->cutProtocolConnections(); }
     // After a teardown of its own: lets the device go, so the window's end tears down nothing.
     void releaseDevice() {
         w.connected = false;
         w.releaseDeviceLibrary();
+    }
+
+private:
+    static const QVector<DockRow>& noDocks() {
+        static const QVector<DockRow> none;
+        return none;
     }
 };
 
