@@ -19,8 +19,8 @@
 #include "glbguicontrolsdisabler.h"
 
 class AnswerDeadline;
-class PlotConsumer;
 class DebugConsole;
+class PlotConsumer;
 class QAction;
 class QComboBox;
 class QDockWidget;

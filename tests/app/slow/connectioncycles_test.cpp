@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QGesture>
-#include <QThread>
+#include <QMainWindow>
+#include <QSemaphore>
+#include <QTabBar>
+#include <QThreadPool>
 
 #include <mutex>
 #include <string>
@@ -42,10 +44,24 @@ void noteQObjectDeleted(QObject* object) {
     liveObjectsMade.erase(object);
 }
 
+// What Qt keeps for itself and frees or reuses when it sees fit: the gestures of deleted
+// widgets, which go at a later gesture event, and the tab bars a main window keeps for tabbed
+// docks, with their buttons.
+bool keptByQt(const QObject* object) {
+    if (qobject_cast<const QGesture*>(object) != nullptr) {
+        return true;
+    }
+    for (const QObject* o = object; o != nullptr; o = o->parent()) {
+        if (qobject_cast<const QTabBar*>(o) != nullptr && qobject_cast<const QMainWindow*>(o->parent()) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Every QObject made while it exists and not deleted yet, with or without a parent, on any
 // thread: the consumers and the producer have no parent, so no walk of the widget trees would
-// see one left behind. Left out are what Qt itself keeps and frees when it sees fit: the
-// gestures of deleted widgets, which go at a later gesture event, and the threads of its pool.
+// see one left behind.
 class LiveQObjects {
 public:
     LiveQObjects() {
@@ -69,27 +85,37 @@ public:
         int count = 0;
         for (const auto& made : liveObjectsMade) {
             // Only what the GUI thread made is looked into: it is whole and nothing else deletes it.
-            if (made.second && (qobject_cast<QGesture*>(made.first) != nullptr ||
-                                made.first->inherits("QThreadPoolThread"))) {
-                continue;
+            if (!made.second || !keptByQt(made.first)) {
+                count++;
             }
-            count++;
         }
         return count;
     }
 };
 
-// Threads of the process, but for the idle ones of Qt's pool, which it ends after a while.
 int liveThreads() {
-    int count = 0;
-    const QString tasks = QStringLiteral("/proc/self/task/");
-    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(tasks + task + QStringLiteral("/comm"));
-        if (!name.open(QIODevice::ReadOnly) || !name.readAll().startsWith("Thread (pooled)")) {
-            count++;
-        }
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// Qt lends the threads of its pool to image work, starts them as it needs them and ends them
+// when idle for a while. All of them are started here, before anything is counted, and kept.
+void keepQtPoolFull() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    const int threads = pool->maxThreadCount();
+    QSemaphore started;
+    QSemaphore release;
+    QSemaphore done;
+    for (int i = 0; i < threads; i++) {
+        pool->start([&started, &release, &done] {
+            started.release();
+            release.acquire();
+            done.release();
+        });
     }
-    return count;
+    started.acquire(threads);
+    release.release(threads);
+    done.acquire(threads);
 }
 
 constexpr int Cycles = 100;
@@ -124,6 +150,7 @@ protected:
 
 TEST_F(ConnectionCyclesTest, AHundredCyclesOnEachDemoLeaveTheObjectsAndThreadsOfTheFirst) {
     ASSERT_GT(qtHookData[HookTableSize], static_cast<quintptr>(RemoveQObjectHook));
+    keepQtPoolFull();
     const LiveQObjects objects;
     auto window = makeWindow();
     window->show();
