@@ -29,7 +29,10 @@ TEST(KilledRecording, LosesAtMostASecondAndStillReads) {
     // Some seconds of samples on disk, the header refreshed several times.
     const QString path = out.filePath(QStringLiteral("recordings/soak_000.abf"));
     const qint64 enough = 4 * FramesPerSecond * Channels * 2;
-    const bool recorded = processUntil([&] { return QFileInfo(path).size() > enough; }, 120000);
+    const bool recorded = processUntil(
+        [&] { return QFileInfo(path).size() > enough || program.state() != QProcess::Running; }, 120000);
+    ASSERT_EQ(program.state(), QProcess::Running)
+        << "the driver ended on its own, exit code " << program.exitCode();
     program.kill();
     ASSERT_TRUE(program.waitForFinished());
     ASSERT_TRUE(recorded) << "no recording grew in " << path.toStdString();
