@@ -19,12 +19,16 @@ void MainWindow::onSetClampingModality(int mode) {
         return;
     }
     const int old = controls->getControlsStatus()->clampingModality;
+    dvkCommLib::ErrorCodes_t refusal = dvkCommLib::Success;
     for (ClampSwitch::Step_t step : ClampSwitch::stepsOf(old, mode)) {
-        runClampStep(step, mode);
+        refusal = dvkCommLib::firstRefusal({refusal, runClampStep(step, mode)});
     }
+    // The window follows the requested mode whatever the device answered; a refused switch
+    // is shown once the whole switch has run.
+    showRefusal(refusal);
 }
 
-void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
+dvkCommLib::ErrorCodes_t MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
     using namespace ClampSwitch;
     dvkCommLib::CommLib* library = commLib();
     const auto lastVcCurrentRange = [this] {
@@ -77,35 +81,28 @@ void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
         enableGuiControls();
         break;
     case VcCurrentRangeInForce:
-        library->setVCCurrentRange(static_cast<unsigned short>(controls->getControlsStatus()->vcCurrentRangeIdx));
-        break;
+        return library->setVCCurrentRange(
+            static_cast<unsigned short>(controls->getControlsStatus()->vcCurrentRangeIdx));
     case VcCurrentRangeLast:
-        library->setVCCurrentRange(lastVcCurrentRange());
-        break;
+        return library->setVCCurrentRange(lastVcCurrentRange());
     case VoltageStimulusOn:
     case VoltageStimulusOff:
-        library->turnVoltageStimulusOn(step == VoltageStimulusOn);
-        break;
+        return library->turnVoltageStimulusOn(step == VoltageStimulusOn);
     case CurrentStimulusOn:
     case CurrentStimulusOff:
-        library->turnCurrentStimulusOn(step == CurrentStimulusOn);
-        break;
+        return library->turnCurrentStimulusOn(step == CurrentStimulusOn);
     case VoltageReaderOn:
     case VoltageReaderOff:
-        library->turnVoltageReaderOn(step == VoltageReaderOn);
-        break;
+        return library->turnVoltageReaderOn(step == VoltageReaderOn);
     case CurrentReaderOn:
     case CurrentReaderOff:
-        library->turnCurrentReaderOn(step == CurrentReaderOn);
-        break;
+        return library->turnCurrentReaderOn(step == CurrentReaderOn);
     case VoltageClampSources:
-        library->setChannelsSources(static_cast<short>(voltageSources.VoltageFromVoltageClamp),
-                                    static_cast<short>(currentSources.CurrentFromVoltageClamp));
-        break;
+        return library->setChannelsSources(static_cast<short>(voltageSources.VoltageFromVoltageClamp),
+                                           static_cast<short>(currentSources.CurrentFromVoltageClamp));
     case CurrentClampSources:
-        library->setChannelsSources(static_cast<short>(voltageSources.VoltageFromCurrentClamp),
-                                    static_cast<short>(currentSources.CurrentFromCurrentClamp));
-        break;
+        return library->setChannelsSources(static_cast<short>(voltageSources.VoltageFromCurrentClamp),
+                                           static_cast<short>(currentSources.CurrentFromCurrentClamp));
     case CompensationsModality:
         compensations->onSetClampingModality(mode);
         break;
@@ -162,6 +159,7 @@ void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
         plotWindow->onDisableTrigger();
         break;
     }
+    return dvkCommLib::Success;
 }
 
 void MainWindow::onRecordI0(bool flag) {

@@ -147,7 +147,8 @@ void MainWindow::removeUpgrade() {
 
 void MainWindow::releaseDeviceLibrary() {
     for (dvkCommLib::CommLib* library : commLibs) {
-        library->disconnect();
+        // The library is deleted either way, and its destructor stops what is left.
+        (void)library->disconnect();
         delete library;
     }
     commLibs.clear();

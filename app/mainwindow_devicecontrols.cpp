@@ -20,6 +20,7 @@
 #include "controlsdockwidget.h"
 #include "devicedataproducer.h"
 #include "episodicplotconsumer.h"
+#include "errormanager.h"
 #include "gapfreeplotconsumer.h"
 #include "histogramconsumer.h"
 #include "histogramwidget.h"
@@ -97,7 +98,8 @@ void MainWindow::applyConnectedStyle() {
 void MainWindow::readChannelCounts() {
     currentChannelsNum = 0;
     voltageChannelsNum = 0;
-    commLib()->getChannelsNumber(currentChannelsNum, voltageChannelsNum);
+    // A connected device always answers; the counts stay 0 otherwise.
+    (void)commLib()->getChannelsNumber(currentChannelsNum, voltageChannelsNum);
     controlDocks.clear();
     analysisDocks.clear();
 }
@@ -155,20 +157,21 @@ void MainWindow::createAnalyses() {
 
 void MainWindow::readClampingModalities() {
     std::vector<unsigned short> modalities;
-    commLib()->getClampingModalities(modalities);
+    (void)commLib()->getClampingModalities(modalities); // unanswered: empty, read as voltage clamp
     firstClampingModality = modalities.empty() ? 0 : modalities.front();
 }
 
 void MainWindow::selectVoltageClampFrontEnd() {
     voltageSources = dvkCommLib::ChannelSources_t();
     currentSources = dvkCommLib::ChannelSources_t();
-    commLib()->getAvailableChannelsSources(voltageSources, currentSources);
-    commLib()->setChannelsSources(static_cast<short>(voltageSources.VoltageFromVoltageClamp),
-                                  static_cast<short>(currentSources.CurrentFromVoltageClamp));
-    commLib()->turnCurrentReaderOn(true);
-    commLib()->turnVoltageStimulusOn(true);
-    commLib()->turnCurrentStimulusOn(false);
-    commLib()->turnVoltageReaderOn(false);
+    // Unanswered, the records keep "no source" (0xFFFF), which the library refuses below.
+    (void)commLib()->getAvailableChannelsSources(voltageSources, currentSources);
+    dvkCommLib::CommLib* library = commLib();
+    showRefusalLater(dvkCommLib::firstRefusal(
+        {library->setChannelsSources(static_cast<short>(voltageSources.VoltageFromVoltageClamp),
+                                     static_cast<short>(currentSources.CurrentFromVoltageClamp)),
+         library->turnCurrentReaderOn(true), library->turnVoltageStimulusOn(true),
+         library->turnCurrentStimulusOn(false), library->turnVoltageReaderOn(false)}));
 }
 
 void MainWindow::readOptionLists() {
@@ -187,7 +190,7 @@ void MainWindow::createHoldDock() {
         return;
     }
     std::vector<unsigned short> modalities;
-    library->getClampingModalities(modalities);
+    (void)library->getClampingModalities(modalities); // unanswered: empty, no tuner is offered
     const auto offers = [&modalities](unsigned short mode) {
         return std::find(modalities.begin(), modalities.end(), mode) != modalities.end();
     };
@@ -196,8 +199,9 @@ void MainWindow::createHoldDock() {
     if (voltageTuner && offers(0)) {
         voltageHoldWidget = holdDock->getVoltageControl();
         for (unsigned int i = 0; i < options.vcVoltageRanges.size(); i++) {
+            // An index below the range count: the device answers it.
             dvkCommLib::RangedMeasurement_t range;
-            library->getVoltageProtocolRange(i, range);
+            (void)library->getVoltageProtocolRange(i, range);
             voltageHoldWidget->addRange(range);
         }
         holdDock->show();
@@ -206,7 +210,7 @@ void MainWindow::createHoldDock() {
         currentHoldWidget = holdDock->getCurrentControl();
         for (unsigned int i = 0; i < options.ccCurrentRanges.size(); i++) {
             dvkCommLib::RangedMeasurement_t range;
-            library->getCurrentProtocolRange(i, range);
+            (void)library->getCurrentProtocolRange(i, range);
             currentHoldWidget->addRange(range);
         }
         holdDock->show();
@@ -341,7 +345,8 @@ void MainWindow::pushFirstDisplayValues() {
 void MainWindow::enableDeviceActions() {
     lsbNoiseAction->setEnabled(true);
     resetMenu->setEnabled(true);
-    commLib()->turnOnLsbNoise(lsbNoiseAction->isChecked());
+    // The library's own decoding setting: 0 whenever a device is connected.
+    (void)commLib()->turnOnLsbNoise(lsbNoiseAction->isChecked());
 }
 
 void MainWindow::startProducer() {

@@ -11,8 +11,10 @@ void MainWindow::onResetFpga() {
     if (commLibs.isEmpty()) {
         return;
     }
-    commLib()->resetChip(true);
-    const dvkCommLib::ErrorCodes_t code = commLib()->resetFpga();
+    dvkCommLib::ErrorCodes_t code = commLib()->resetChip(true);
+    if (code == dvkCommLib::Success) {
+        code = commLib()->resetFpga();
+    }
     if (code != dvkCommLib::Success) {
         // Nothing was reset: the chip is let go at once.
         releaseChipReset();
@@ -37,15 +39,18 @@ bool MainWindow::onEnableGuiControls(GlbGuiControlsDisabler_t cause) {
 
 void MainWindow::endFirmwareReset() {
     lowerCause(DisablerFwReset);
-    commLib()->resetChip(false);
+    // A chip the device keeps in reset acquires nothing: that is worth a box.
+    const dvkCommLib::ErrorCodes_t release = commLib()->resetChip(false);
     // The reset cleared the offset compensation of channel 0 and every option the device had.
     compensations->offsetCompensated(0, std::numeric_limits<double>::quiet_NaN());
     controls->setAllControls();
     enableGuiControls();
+    showRefusal(release);
 }
 
 void MainWindow::releaseChipReset() {
     lowerCause(DisablerFwReset);
-    commLib()->resetChip(false);
+    // Only after a refused reset, whose refusal the caller shows.
+    (void)commLib()->resetChip(false);
     enableGuiControls();
 }

@@ -35,11 +35,11 @@ void MainWindow::onDisableGuiControls(GlbGuiControlsDisabler_t cause) {
 
 void MainWindow::onVoltageHoldApplied(dvkCommLib::Measurement value) {
     // The channel count addresses every channel at once.
-    commLib()->setVoltageHoldTuner(static_cast<unsigned short>(currentChannelsNum), value);
+    showRefusal(commLib()->setVoltageHoldTuner(static_cast<unsigned short>(currentChannelsNum), value));
 }
 
 void MainWindow::onCurrentHoldApplied(dvkCommLib::Measurement value) {
-    commLib()->setCurrentHoldTuner(static_cast<unsigned short>(voltageChannelsNum), value);
+    showRefusal(commLib()->setCurrentHoldTuner(static_cast<unsigned short>(voltageChannelsNum), value));
 }
 
 void MainWindow::onCurrentApplied() {
@@ -53,13 +53,12 @@ void MainWindow::onCurrentApplied() {
     }
     // Make before break: both stimuli and readers on, then the voltage-clamp ones off.
     dvkCommLib::CommLib* library = commLib();
-    library->turnCurrentReaderOn(true);
-    library->turnVoltageStimulusOn(true);
-    library->turnVoltageReaderOn(true);
-    library->turnCurrentStimulusOn(true);
-    library->turnVoltageStimulusOn(false);
-    library->turnCurrentReaderOn(false);
+    const dvkCommLib::ErrorCodes_t refusal =
+        dvkCommLib::firstRefusal({library->turnCurrentReaderOn(true), library->turnVoltageStimulusOn(true),
+                                  library->turnVoltageReaderOn(true), library->turnCurrentStimulusOn(true),
+                                  library->turnVoltageStimulusOn(false), library->turnCurrentReaderOn(false)});
     pendingCurrentApplication = false;
+    showRefusal(refusal);
 }
 
 void MainWindow::onMultimeterPossibleStuck(QVector<int> saturatedChannels) {

@@ -42,7 +42,7 @@ void MainWindow::onOffsetInquiry(int channelIdx) {
     if (commLibs.isEmpty()) {
         return;
     }
-    commLib()->digitalOffsetCompensationInquiry(static_cast<unsigned short>(channelIdx));
+    showRefusal(commLib()->digitalOffsetCompensationInquiry(static_cast<unsigned short>(channelIdx)));
 }
 
 void MainWindow::onOffsetCompensated(unsigned short channelIdx, double compensatedValue) {

@@ -13,6 +13,7 @@
 #include "compensationsdockwidget.h"
 #include "controlsdockwidget.h"
 #include "devicedataproducer.h"
+#include "errormanager.h"
 #include "holdingcontrolwidget.h"
 #include "labbook.h"
 #include "membranetestwidget.h"
@@ -31,7 +32,7 @@ void MainWindow::wireProducerToAcquisitionInfo() {
 
 void MainWindow::wireSaturationWatchdog() {
     bool hazard = false;
-    commLib()->multimeterStuckHazard(hazard);
+    (void)commLib()->multimeterStuckHazard(hazard); // unanswered: no hazard, no watchdog
     if (!hazard) {
         return;
     }
@@ -68,9 +69,13 @@ void MainWindow::wireHoldWidgets() {
         connect(voltageHoldWidget, &HoldingControlWidget::valueApplied, this, &MainWindow::onVoltageHoldApplied);
         connect(voltageHoldWidget, &HoldingControlWidget::requestRange, controls,
                 &ControlsDockWidget::onRequestVoltageRange);
+        dvkCommLib::ErrorCodes_t refusal = dvkCommLib::Success;
         for (unsigned int i = 0; i < currentChannelsNum; i++) {
-            commLib()->setVoltageHoldTuner(static_cast<unsigned short>(i), zero("V"));
+            refusal = dvkCommLib::firstRefusal(
+                {refusal, commLib()->setVoltageHoldTuner(static_cast<unsigned short>(i), zero("V"))});
         }
+        // A hold the device kept from before would be applied to the cell unseen.
+        showRefusalLater(refusal);
         connect(voltageList, &ProtocolList::requestVoltageRange, voltageHoldWidget, &HoldingControlWidget::onRangeSelect);
         connect(voltageList, &ProtocolList::protocolAppliedRange, voltageHoldWidget,
                 &HoldingControlWidget::onProtocolAppliedRange);
@@ -82,9 +87,12 @@ void MainWindow::wireHoldWidgets() {
         connect(currentHoldWidget, &HoldingControlWidget::controlActivated, this, &MainWindow::onCurrentApplied);
         connect(currentHoldWidget, &HoldingControlWidget::requestRange, controls,
                 &ControlsDockWidget::onRequestCurrentRange);
+        dvkCommLib::ErrorCodes_t refusal = dvkCommLib::Success;
         for (unsigned int i = 0; i < voltageChannelsNum; i++) {
-            commLib()->setCurrentHoldTuner(static_cast<unsigned short>(i), zero("A"));
+            refusal = dvkCommLib::firstRefusal(
+                {refusal, commLib()->setCurrentHoldTuner(static_cast<unsigned short>(i), zero("A"))});
         }
+        showRefusalLater(refusal);
         connect(currentList, &ProtocolList::requestCurrentRange, currentHoldWidget, &HoldingControlWidget::onRangeSelect);
         connect(currentList, &ProtocolList::protocolAppliedRange, currentHoldWidget,
                 &HoldingControlWidget::onProtocolAppliedRange);

@@ -2,6 +2,8 @@
 
 #include "errortexts.h"
 
+#include <QTimer>
+
 ErrorManager::ErrorManager(QString error, QString advice) {
     showBox(error, advice);
 }
@@ -31,4 +33,11 @@ void ErrorManager::showBox(const QString& error, const QString& advice) {
         return;
     }
     QMessageBox::warning(nullptr, QStringLiteral("Morvane"), text, QMessageBox::Ok);
+}
+
+void showRefusalLater(dvkCommLib::ErrorCodes_t code) {
+    if (code == dvkCommLib::Success) {
+        return;
+    }
+    QTimer::singleShot(0, [code] { ErrorManager box(code); });
 }

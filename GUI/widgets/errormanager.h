@@ -26,4 +26,9 @@ private:
     static void showBox(const QString& error, const QString& advice);
 };
 
+// A device refusal met while objects are still being built: its box opens once control is back
+// in the event loop, so the box's own loop runs nothing against half-built objects. Success
+// shows nothing.
+void showRefusalLater(dvkCommLib::ErrorCodes_t code);
+
 #endif
