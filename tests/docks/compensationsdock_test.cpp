@@ -410,7 +410,7 @@ struct QuadBench : RowanBench {
     bool switchOn(const std::string& name) {
         std::vector<unsigned short> words;
         std::vector<std::vector<std::string>> names;
-        lib.getSwitchesStatus(words, names);
+        EXPECT_EQ(lib.getSwitchesStatus(words, names), dvkCommLib::Success);
         for (size_t w = 0; w < names.size(); w++) {
             for (size_t b = 0; b < names[w].size(); b++) {
                 if (names[w][b] == name) {
