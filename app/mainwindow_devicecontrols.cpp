@@ -167,7 +167,7 @@ void MainWindow::selectVoltageClampFrontEnd() {
     // Unanswered, the records keep "no source" (0xFFFF), which the library refuses below.
     (void)commLib()->getAvailableChannelsSources(voltageSources, currentSources);
     dvkCommLib::CommLib* library = commLib();
-    showRefusalLater(dvkCommLib::firstRefusal(
+    reportRefusalLater(dvkCommLib::firstRefusal(
         {library->setChannelsSources(static_cast<short>(voltageSources.VoltageFromVoltageClamp),
                                      static_cast<short>(currentSources.CurrentFromVoltageClamp)),
          library->turnCurrentReaderOn(true), library->turnVoltageStimulusOn(true),

@@ -75,7 +75,7 @@ void MainWindow::wireHoldWidgets() {
                 {refusal, commLib()->setVoltageHoldTuner(static_cast<unsigned short>(i), zero("V"))});
         }
         // A hold the device kept from before would be applied to the cell unseen.
-        showRefusalLater(refusal);
+        reportRefusalLater(refusal);
         connect(voltageList, &ProtocolList::requestVoltageRange, voltageHoldWidget, &HoldingControlWidget::onRangeSelect);
         connect(voltageList, &ProtocolList::protocolAppliedRange, voltageHoldWidget,
                 &HoldingControlWidget::onProtocolAppliedRange);
@@ -92,7 +92,7 @@ void MainWindow::wireHoldWidgets() {
             refusal = dvkCommLib::firstRefusal(
                 {refusal, commLib()->setCurrentHoldTuner(static_cast<unsigned short>(i), zero("A"))});
         }
-        showRefusalLater(refusal);
+        reportRefusalLater(refusal);
         connect(currentList, &ProtocolList::requestCurrentRange, currentHoldWidget, &HoldingControlWidget::onRangeSelect);
         connect(currentList, &ProtocolList::protocolAppliedRange, currentHoldWidget,
                 &HoldingControlWidget::onProtocolAppliedRange);

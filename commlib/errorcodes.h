@@ -47,11 +47,17 @@ enum [[nodiscard]] ErrorCodes_t : uint32_t {
     ErrorUnknown = 0xFFFFFFFF
 };
 
+// Whether the device turned a call down. 0x50000 is the answer of a model that lacks the switch
+// or the feature altogether: calls that every model is sent pass over it.
+inline bool isRefusal(ErrorCodes_t code) {
+    return code != Success && code != ErrorFeatureNotImplemented;
+}
+
 // The first refusal among results of calls that each run whatever the others answered (a
 // braced list is evaluated in order), or Success.
 inline ErrorCodes_t firstRefusal(std::initializer_list<ErrorCodes_t> results) {
     for (ErrorCodes_t result : results) {
-        if (result != Success) {
+        if (isRefusal(result)) {
             return result;
         }
     }

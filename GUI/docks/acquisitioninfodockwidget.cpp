@@ -121,7 +121,7 @@ AcquisitionInfoDockWidget::AcquisitionInfoDockWidget(dvkCommLib::CommLib* lib) :
 }
 
 void AcquisitionInfoDockWidget::sendDigitalFilter(double cutKHz, bool lowPass, bool on) {
-    ErrorManager box(lib->setDigitalFilter(cutKHz, lowPass, on));
+    reportRefusal(lib->setDigitalFilter(cutKHz, lowPass, on));
 }
 
 bool AcquisitionInfoDockWidget::lowPassChosen() const {

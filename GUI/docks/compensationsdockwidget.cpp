@@ -105,7 +105,7 @@ void CompensationsDockWidget::buildGroup(Group_t group, std::array<QBoxLayout*, 
     connect(box, &CompensationsGroupBox::activateCompensation, this,
             [this, group](bool on) { onActivateCompensation(group, on); });
     // Every compensation starts off, whatever the device held before.
-    showRefusalLater((lib->*row.turnOn)(false));
+    reportRefusalLater((lib->*row.turnOn)(false));
 
     std::vector<std::string> options;
     if ((lib->*row.options)(options) == dvkCommLib::Success) {
@@ -175,16 +175,16 @@ void CompensationsDockWidget::onValueChanged(Knob_t knob, double value) {
 
 void CompensationsDockWidget::onOptionSelected(Group_t group, int index) {
     if (index >= 0) {
-        ErrorManager box((lib->*groupTable[group].selectOption)(static_cast<unsigned short>(index)));
+        reportRefusal((lib->*groupTable[group].selectOption)(static_cast<unsigned short>(index)));
     }
 }
 
 void CompensationsDockWidget::onActivateCompensation(Group_t group, bool on) {
     const dvkCommLib::ErrorCodes_t code = (lib->*groupTable[group].turnOn)(on);
-    if (code != dvkCommLib::Success) {
+    if (dvkCommLib::isRefusal(code)) {
         // The device kept the compensation as it was: so does the panel.
         groups[group]->setActivationState(!on);
-        ErrorManager box(code);
+        reportRefusal(code);
         return;
     }
     if (selectedChannel < onFlags[group].size()) {
@@ -272,7 +272,7 @@ void CompensationsDockWidget::onSetClampingModality(int modeIdx) {
     }
     addressChannel(static_cast<int>(selectedChannel));
     // Also runs while the panel is built, and inside the window's clamp switch.
-    showRefusalLater(refusal);
+    reportRefusalLater(refusal);
     // Zero-current clamp leaves the panel as it was.
     if (modeIdx == 1) {
         return;

@@ -108,7 +108,7 @@ ControlsDockWidget::ControlsDockWidget(CommLib* lib) :
 
     // Without a modality list the panel keeps the voltage-clamp look.
     setClampingVisibility(modalities.empty() ? 0 : modalities.front());
-    showRefusalLater(lib->setConstantSwitches());
+    reportRefusalLater(lib->setConstantSwitches());
 }
 
 ControlsDockWidget::~ControlsDockWidget() {

@@ -35,8 +35,14 @@ void ErrorManager::showBox(const QString& error, const QString& advice) {
     QMessageBox::warning(nullptr, QStringLiteral("Morvane"), text, QMessageBox::Ok);
 }
 
-void showRefusalLater(dvkCommLib::ErrorCodes_t code) {
-    if (code == dvkCommLib::Success) {
+void reportRefusal(dvkCommLib::ErrorCodes_t code) {
+    if (dvkCommLib::isRefusal(code)) {
+        ErrorManager box(code);
+    }
+}
+
+void reportRefusalLater(dvkCommLib::ErrorCodes_t code) {
+    if (!dvkCommLib::isRefusal(code)) {
         return;
     }
     QTimer::singleShot(0, [code] { ErrorManager box(code); });

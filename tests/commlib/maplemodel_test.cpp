@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterCase{"PipetteAndFineMembrane",
                      [](CommLib& c) {
                          EXPECT_EQ(c.setPipetteCapacitance({31.9, PfxPico, "F"}), Success);
-                         EXPECT_EQ(c.setMembraneCapacitance({40.0, PfxPico, "F"}), Success);
+                         EXPECT_EQ(c.setMembraneCapacitance({40.0, PfxPico, "F"}), WarningNoValueChanged);
                      },
                      [](CommLib& c) {
                          voltageGroupOn(c, {[&](bool on) { return c.turnPipetteCompensationOn(on); },
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterCase{"CurrentClampPair",
                      [](CommLib& c) {
                          EXPECT_EQ(c.setCCPipetteCapacitance({2.0, PfxPico, "F"}), Success);
-                         EXPECT_EQ(c.setBridgeBalanceResistance({40.0, PfxMega, "Ohm"}), Success);
+                         EXPECT_EQ(c.setBridgeBalanceResistance({40.0, PfxMega, "Ohm"}), WarningNoValueChanged);
                      },
                      [](CommLib& c) {
                          EXPECT_EQ(c.turnCCPipetteCompensationOn(true), Success);
@@ -235,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(c.setLeakConductance({-10.0, PfxNano, "S"}), ErrorValueOutOfRange);
                          // Inside their controls: kept, and sent once the group is on.
                          EXPECT_EQ(c.setAccessResistance({100.0, PfxMega, "Ohm"}), Success);
-                         EXPECT_EQ(c.setAccessResistanceCorrectionPercentage({100.0, UnitPfxNone, "%"}), Success);
+                         EXPECT_EQ(c.setAccessResistanceCorrectionPercentage({100.0, UnitPfxNone, "%"}),
+                                   WarningNoValueChanged);
                      },
                      [](CommLib& c) {
                          voltageGroupOn(c, {[&](bool on) { return c.turnPipetteCompensationOn(on); },

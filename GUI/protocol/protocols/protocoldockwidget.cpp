@@ -220,11 +220,11 @@ void ProtocolDockWidget::buildDeviceSelector(QGridLayout* grid) {
     connect(deviceSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         const bool secondary = index == 1;
         const dvkCommLib::ErrorCodes_t code = this->lib->setSlave(secondary);
-        if (code != dvkCommLib::Success) {
+        if (dvkCommLib::isRefusal(code)) {
             // The device keeps its role, and so do the lists and the selector.
             const QSignalBlocker blocker(deviceSelector);
             deviceSelector->setCurrentIndex(secondary ? 0 : 1);
-            showRefusalLater(code);
+            reportRefusalLater(code);
             return;
         }
         voltageList->setSecondaryDevice(secondary);
