@@ -23,7 +23,8 @@ void DeviceDataProducer::init() {
     rx = std::make_unique<dvkCommLib::RxOutput_t>();
     qRegisterMetaType<GlbGuiControlsDisabler_t>("GlbGuiControlsDisabler_t");
     rings->reset();
-    source->getChannelsNumber(currentChannels, voltageChannels);
+    // Without a device the counts stay 0 and nothing is decoded.
+    (void)source->getChannelsNumber(currentChannels, voltageChannels);
 
     dataRateTimer.setSingleShot(false);
     dataRateTimer.setInterval(DataRateIntervalMs);

@@ -181,14 +181,16 @@ void MainWindow::setDeviceInfoInErrorLog() {
     unsigned char version = 0;
     unsigned char subversion = 0;
     unsigned int firmware = 0;
-    commLib()->getDeviceInfo(id, name, version, subversion, firmware);
+    // The log keeps nothing of it yet.
+    (void)commLib()->getDeviceInfo(id, name, version, subversion, firmware);
 }
 
 void MainWindow::unsetDeviceInfoInErrorLog() {}
 
 void MainWindow::onLsbNoise(bool flag) {
     if (!commLibs.empty()) {
-        commLib()->turnOnLsbNoise(flag);
+        // The library's own decoding setting, not a device message: 0 whenever a device is connected.
+        (void)commLib()->turnOnLsbNoise(flag);
     }
 }
 
@@ -196,9 +198,11 @@ void MainWindow::onResetChip() {
     if (commLibs.empty()) {
         return;
     }
-    commLib()->resetChip(true);
+    const dvkCommLib::ErrorCodes_t hold = commLib()->resetChip(true);
     QThread::msleep(1);
-    commLib()->resetChip(false);
+    // Released whatever the hold answered: a chip left in reset acquires nothing.
+    const dvkCommLib::ErrorCodes_t release = commLib()->resetChip(false);
+    showRefusal(dvkCommLib::firstRefusal({hold, release}));
 }
 
 void MainWindow::onAbout() {

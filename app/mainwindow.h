@@ -249,7 +249,8 @@ public slots:
 
 private:
     void onSetClampingModality(int mode);
-    void runClampStep(ClampSwitch::Step_t step, int mode);
+    // The device's answer to a step that is a device call, else Success.
+    dvkCommLib::ErrorCodes_t runClampStep(ClampSwitch::Step_t step, int mode);
     void onRecordI0(bool flag);
     // Raises a cause whose flow waits for an answer, and starts waiting.
     void raiseAwaitedCause(GlbGuiControlsDisabler_t cause);

@@ -20,12 +20,16 @@ void MainWindow::onSetClampingModality(int mode) {
         return;
     }
     const int old = session->controls->getControlsStatus()->clampingModality;
+    dvkCommLib::ErrorCodes_t refusal = dvkCommLib::Success;
     for (ClampSwitch::Step_t step : ClampSwitch::stepsOf(old, mode)) {
-        runClampStep(step, mode);
+        refusal = dvkCommLib::firstRefusal({refusal, runClampStep(step, mode)});
     }
+    // The window follows the requested mode whatever the device answered; a refused switch
+    // is shown once the whole switch has run.
+    showRefusal(refusal);
 }
 
-void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
+dvkCommLib::ErrorCodes_t MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
     DeviceSession& s = *session;
     using namespace ClampSwitch;
     dvkCommLib::CommLib* library = commLib();
@@ -80,35 +84,28 @@ void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
         enableGuiControls();
         break;
     case VcCurrentRangeInForce:
-        library->setVCCurrentRange(static_cast<unsigned short>(s.controls->getControlsStatus()->vcCurrentRangeIdx));
-        break;
+        return library->setVCCurrentRange(
+            static_cast<unsigned short>(s.controls->getControlsStatus()->vcCurrentRangeIdx));
     case VcCurrentRangeLast:
-        library->setVCCurrentRange(lastVcCurrentRange());
-        break;
+        return library->setVCCurrentRange(lastVcCurrentRange());
     case VoltageStimulusOn:
     case VoltageStimulusOff:
-        library->turnVoltageStimulusOn(step == VoltageStimulusOn);
-        break;
+        return library->turnVoltageStimulusOn(step == VoltageStimulusOn);
     case CurrentStimulusOn:
     case CurrentStimulusOff:
-        library->turnCurrentStimulusOn(step == CurrentStimulusOn);
-        break;
+        return library->turnCurrentStimulusOn(step == CurrentStimulusOn);
     case VoltageReaderOn:
     case VoltageReaderOff:
-        library->turnVoltageReaderOn(step == VoltageReaderOn);
-        break;
+        return library->turnVoltageReaderOn(step == VoltageReaderOn);
     case CurrentReaderOn:
     case CurrentReaderOff:
-        library->turnCurrentReaderOn(step == CurrentReaderOn);
-        break;
+        return library->turnCurrentReaderOn(step == CurrentReaderOn);
     case VoltageClampSources:
-        library->setChannelsSources(static_cast<short>(s.voltageSources.VoltageFromVoltageClamp),
-                                    static_cast<short>(s.currentSources.CurrentFromVoltageClamp));
-        break;
+        return library->setChannelsSources(static_cast<short>(s.voltageSources.VoltageFromVoltageClamp),
+                                           static_cast<short>(s.currentSources.CurrentFromVoltageClamp));
     case CurrentClampSources:
-        library->setChannelsSources(static_cast<short>(s.voltageSources.VoltageFromCurrentClamp),
-                                    static_cast<short>(s.currentSources.CurrentFromCurrentClamp));
-        break;
+        return library->setChannelsSources(static_cast<short>(s.voltageSources.VoltageFromCurrentClamp),
+                                           static_cast<short>(s.currentSources.CurrentFromCurrentClamp));
     case CompensationsModality:
         s.compensations->onSetClampingModality(mode);
         break;
@@ -165,6 +162,7 @@ void MainWindow::runClampStep(ClampSwitch::Step_t step, int mode) {
         s.plotWindow->onDisableTrigger();
         break;
     }
+    return dvkCommLib::Success;
 }
 
 void MainWindow::onRecordI0(bool flag) {

@@ -143,7 +143,8 @@ void MainWindow::removeUpgrade() {
 
 void MainWindow::releaseDeviceLibrary() {
     for (const std::unique_ptr<dvkCommLib::CommLib>& library : commLibs) {
-        library->disconnect();
+        // The library is deleted either way, and its destructor stops what is left.
+        (void)library->disconnect();
     }
     commLibs.clear();
 }

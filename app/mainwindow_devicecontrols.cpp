@@ -22,6 +22,7 @@
 #include "devicedataproducer.h"
 #include "devicesession.h"
 #include "episodicplotconsumer.h"
+#include "errormanager.h"
 #include "gapfreeplotconsumer.h"
 #include "histogramconsumer.h"
 #include "histogramwidget.h"
@@ -114,7 +115,8 @@ void MainWindow::applyConnectedStyle() {
 }
 
 void MainWindow::readChannelCounts() {
-    commLib()->getChannelsNumber(session->currentChannelsNum, session->voltageChannelsNum);
+    // A connected device always answers; the counts stay 0 otherwise.
+    (void)commLib()->getChannelsNumber(session->currentChannelsNum, session->voltageChannelsNum);
 }
 
 void MainWindow::createProducer() {
@@ -176,19 +178,20 @@ void MainWindow::createAnalyses() {
 
 void MainWindow::readClampingModalities() {
     std::vector<unsigned short> modalities;
-    commLib()->getClampingModalities(modalities);
+    (void)commLib()->getClampingModalities(modalities); // unanswered: empty, read as voltage clamp
     session->firstClampingModality = modalities.empty() ? 0 : modalities.front();
 }
 
 void MainWindow::selectVoltageClampFrontEnd() {
     DeviceSession& s = *session;
-    commLib()->getAvailableChannelsSources(s.voltageSources, s.currentSources);
-    commLib()->setChannelsSources(static_cast<short>(s.voltageSources.VoltageFromVoltageClamp),
-                                  static_cast<short>(s.currentSources.CurrentFromVoltageClamp));
-    commLib()->turnCurrentReaderOn(true);
-    commLib()->turnVoltageStimulusOn(true);
-    commLib()->turnCurrentStimulusOn(false);
-    commLib()->turnVoltageReaderOn(false);
+    // Unanswered, the records keep "no source" (0xFFFF), which the library refuses below.
+    (void)commLib()->getAvailableChannelsSources(s.voltageSources, s.currentSources);
+    dvkCommLib::CommLib* library = commLib();
+    reportRefusalLater(dvkCommLib::firstRefusal(
+        {library->setChannelsSources(static_cast<short>(s.voltageSources.VoltageFromVoltageClamp),
+                                     static_cast<short>(s.currentSources.CurrentFromVoltageClamp)),
+         library->turnCurrentReaderOn(true), library->turnVoltageStimulusOn(true),
+         library->turnCurrentStimulusOn(false), library->turnVoltageReaderOn(false)}));
 }
 
 void MainWindow::readOptionLists() {
@@ -204,7 +207,7 @@ void MainWindow::createHoldDock() {
         return;
     }
     std::vector<unsigned short> modalities;
-    library->getClampingModalities(modalities);
+    (void)library->getClampingModalities(modalities); // unanswered: empty, no tuner is offered
     const auto offers = [&modalities](unsigned short mode) {
         return std::find(modalities.begin(), modalities.end(), mode) != modalities.end();
     };
@@ -214,8 +217,9 @@ void MainWindow::createHoldDock() {
     if (voltageTuner && offers(0)) {
         s.voltageHoldWidget = s.holdDock->getVoltageControl();
         for (unsigned int i = 0; i < s.options.vcVoltageRanges.size(); i++) {
+            // An index below the range count: the device answers it.
             dvkCommLib::RangedMeasurement_t range;
-            library->getVoltageProtocolRange(i, range);
+            (void)library->getVoltageProtocolRange(i, range);
             s.voltageHoldWidget->addRange(range);
         }
         s.holdDock->show();
@@ -224,7 +228,7 @@ void MainWindow::createHoldDock() {
         s.currentHoldWidget = s.holdDock->getCurrentControl();
         for (unsigned int i = 0; i < s.options.ccCurrentRanges.size(); i++) {
             dvkCommLib::RangedMeasurement_t range;
-            library->getCurrentProtocolRange(i, range);
+            (void)library->getCurrentProtocolRange(i, range);
             s.currentHoldWidget->addRange(range);
         }
         s.holdDock->show();
@@ -359,7 +363,8 @@ void MainWindow::pushFirstDisplayValues() {
 void MainWindow::enableDeviceActions() {
     lsbNoiseAction->setEnabled(true);
     resetMenu->setEnabled(true);
-    commLib()->turnOnLsbNoise(lsbNoiseAction->isChecked());
+    // The library's own decoding setting: 0 whenever a device is connected.
+    (void)commLib()->turnOnLsbNoise(lsbNoiseAction->isChecked());
 }
 
 void MainWindow::startProducer() {

@@ -12,8 +12,10 @@ void MainWindow::onResetFpga() {
     if (commLibs.empty()) {
         return;
     }
-    commLib()->resetChip(true);
-    const dvkCommLib::ErrorCodes_t code = commLib()->resetFpga();
+    dvkCommLib::ErrorCodes_t code = commLib()->resetChip(true);
+    if (code == dvkCommLib::Success) {
+        code = commLib()->resetFpga();
+    }
     if (code != dvkCommLib::Success) {
         // Nothing was reset: the chip is let go at once.
         releaseChipReset();
@@ -39,15 +41,18 @@ bool MainWindow::onEnableGuiControls(GlbGuiControlsDisabler_t cause) {
 void MainWindow::endFirmwareReset() {
     DeviceSession& s = *session;
     lowerCause(DisablerFwReset);
-    commLib()->resetChip(false);
+    // A chip the device keeps in reset acquires nothing: that is worth a box.
+    const dvkCommLib::ErrorCodes_t release = commLib()->resetChip(false);
     // The reset cleared the offset compensation of channel 0 and every option the device had.
     s.compensations->offsetCompensated(0, std::numeric_limits<double>::quiet_NaN());
     s.controls->setAllControls();
     enableGuiControls();
+    showRefusal(release);
 }
 
 void MainWindow::releaseChipReset() {
     lowerCause(DisablerFwReset);
-    commLib()->resetChip(false);
+    // Only after a refused reset, whose refusal the caller shows.
+    (void)commLib()->resetChip(false);
     enableGuiControls();
 }

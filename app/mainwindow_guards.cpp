@@ -42,14 +42,14 @@ void MainWindow::onVoltageHoldApplied(dvkCommLib::Measurement value) {
         return;
     }
     // The channel count addresses every channel at once.
-    commLib()->setVoltageHoldTuner(static_cast<unsigned short>(session->currentChannelsNum), value);
+    showRefusal(commLib()->setVoltageHoldTuner(static_cast<unsigned short>(session->currentChannelsNum), value));
 }
 
 void MainWindow::onCurrentHoldApplied(dvkCommLib::Measurement value) {
     if (session == nullptr) {
         return;
     }
-    commLib()->setCurrentHoldTuner(static_cast<unsigned short>(session->voltageChannelsNum), value);
+    showRefusal(commLib()->setCurrentHoldTuner(static_cast<unsigned short>(session->voltageChannelsNum), value));
 }
 
 void MainWindow::onCurrentApplied() {
@@ -64,13 +64,12 @@ void MainWindow::onCurrentApplied() {
     }
     // Make before break: both stimuli and readers on, then the voltage-clamp ones off.
     dvkCommLib::CommLib* library = commLib();
-    library->turnCurrentReaderOn(true);
-    library->turnVoltageStimulusOn(true);
-    library->turnVoltageReaderOn(true);
-    library->turnCurrentStimulusOn(true);
-    library->turnVoltageStimulusOn(false);
-    library->turnCurrentReaderOn(false);
+    const dvkCommLib::ErrorCodes_t refusal =
+        dvkCommLib::firstRefusal({library->turnCurrentReaderOn(true), library->turnVoltageStimulusOn(true),
+                                  library->turnVoltageReaderOn(true), library->turnCurrentStimulusOn(true),
+                                  library->turnVoltageStimulusOn(false), library->turnCurrentReaderOn(false)});
     pendingCurrentApplication = false;
+    showRefusal(refusal);
 }
 
 void MainWindow::onMultimeterPossibleStuck(QVector<int> saturatedChannels) {

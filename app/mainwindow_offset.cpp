@@ -43,7 +43,7 @@ void MainWindow::onOffsetInquiry(int channelIdx) {
     if (commLibs.empty()) {
         return;
     }
-    commLib()->digitalOffsetCompensationInquiry(static_cast<unsigned short>(channelIdx));
+    showRefusal(commLib()->digitalOffsetCompensationInquiry(static_cast<unsigned short>(channelIdx)));
 }
 
 void MainWindow::onOffsetCompensated(unsigned short channelIdx, double compensatedValue) {

@@ -14,6 +14,7 @@
 #include "controlsdockwidget.h"
 #include "devicedataproducer.h"
 #include "devicesession.h"
+#include "errormanager.h"
 #include "holdingcontrolwidget.h"
 #include "labbook.h"
 #include "membranetestwidget.h"
@@ -34,7 +35,7 @@ void MainWindow::wireProducerToAcquisitionInfo() {
 void MainWindow::wireSaturationWatchdog() {
     const DeviceSession& s = *session;
     bool hazard = false;
-    commLib()->multimeterStuckHazard(hazard);
+    (void)commLib()->multimeterStuckHazard(hazard); // unanswered: no hazard, no watchdog
     if (!hazard) {
         return;
     }
@@ -74,9 +75,13 @@ void MainWindow::wireHoldWidgets() {
         connect(s.voltageHoldWidget, &HoldingControlWidget::valueApplied, this, &MainWindow::onVoltageHoldApplied);
         connect(s.voltageHoldWidget, &HoldingControlWidget::requestRange, s.controls,
                 &ControlsDockWidget::onRequestVoltageRange);
+        dvkCommLib::ErrorCodes_t refusal = dvkCommLib::Success;
         for (unsigned int i = 0; i < s.currentChannelsNum; i++) {
-            commLib()->setVoltageHoldTuner(static_cast<unsigned short>(i), zero("V"));
+            refusal = dvkCommLib::firstRefusal(
+                {refusal, commLib()->setVoltageHoldTuner(static_cast<unsigned short>(i), zero("V"))});
         }
+        // A hold the device kept from before would be applied to the cell unseen.
+        reportRefusalLater(refusal);
         connect(s.voltageList, &ProtocolList::requestVoltageRange, s.voltageHoldWidget,
                 &HoldingControlWidget::onRangeSelect);
         connect(s.voltageList, &ProtocolList::protocolAppliedRange, s.voltageHoldWidget,
@@ -89,9 +94,12 @@ void MainWindow::wireHoldWidgets() {
         connect(s.currentHoldWidget, &HoldingControlWidget::controlActivated, this, &MainWindow::onCurrentApplied);
         connect(s.currentHoldWidget, &HoldingControlWidget::requestRange, s.controls,
                 &ControlsDockWidget::onRequestCurrentRange);
+        dvkCommLib::ErrorCodes_t refusal = dvkCommLib::Success;
         for (unsigned int i = 0; i < s.voltageChannelsNum; i++) {
-            commLib()->setCurrentHoldTuner(static_cast<unsigned short>(i), zero("A"));
+            refusal = dvkCommLib::firstRefusal(
+                {refusal, commLib()->setCurrentHoldTuner(static_cast<unsigned short>(i), zero("A"))});
         }
+        reportRefusalLater(refusal);
         connect(s.currentList, &ProtocolList::requestCurrentRange, s.currentHoldWidget,
                 &HoldingControlWidget::onRangeSelect);
         connect(s.currentList, &ProtocolList::protocolAppliedRange, s.currentHoldWidget,

@@ -85,7 +85,8 @@ ErrorCodes_t CommLib::connect(std::string deviceId) {
         messageDispatcher = dispatcher;
         return Success;
     }
-    dispatcher->disconnect();
+    // Undoes a half-made connection; the connection's own refusal is the one to report.
+    (void)dispatcher->disconnect();
     if (dispatcher->transportStopped()) {
         delete dispatcher;
     }

@@ -2,11 +2,13 @@
 #define DVKCOMMLIB_ERRORCODES_H
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace dvkCommLib {
 
-// Result of every library call; the upper half names the group.
-enum ErrorCodes_t : uint32_t {
+// Result of every library call; the upper half names the group. A call whose result is
+// dropped without a word is a refusal nobody hears of: the type makes the compiler say so.
+enum [[nodiscard]] ErrorCodes_t : uint32_t {
     Success = 0x00000000,
 
     ErrorNoDeviceFound = 0x00010001,
@@ -44,6 +46,23 @@ enum ErrorCodes_t : uint32_t {
 
     ErrorUnknown = 0xFFFFFFFF
 };
+
+// Whether the device turned a call down. 0x50000 is the answer of a model that lacks the switch
+// or the feature altogether: calls that every model is sent pass over it.
+inline bool isRefusal(ErrorCodes_t code) {
+    return code != Success && code != ErrorFeatureNotImplemented;
+}
+
+// The first refusal among results of calls that each run whatever the others answered (a
+// braced list is evaluated in order), or Success.
+inline ErrorCodes_t firstRefusal(std::initializer_list<ErrorCodes_t> results) {
+    for (ErrorCodes_t result : results) {
+        if (isRefusal(result)) {
+            return result;
+        }
+    }
+    return Success;
+}
 
 } // namespace dvkCommLib
 

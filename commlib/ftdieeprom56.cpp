@@ -13,7 +13,8 @@ DeviceTuple_t dvkCommLib::deviceTupleFromEepromWords(uint16_t versionWord, uint1
 }
 
 FtdiEeprom56::FtdiEeprom56(std::string serialNumber) : FtdiEeprom(std::move(serialNumber)) {
-    identify();
+    // Kept as the identification result, which loadData and the front end read.
+    (void)identify();
 }
 
 ErrorCodes_t FtdiEeprom56::loadData() {

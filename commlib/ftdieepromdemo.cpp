@@ -9,7 +9,8 @@ bool dvkCommLib::isDemoDeviceName(const std::string& name) {
 }
 
 FtdiEepromDemo::FtdiEepromDemo(std::string serialNumber) : FtdiEeprom(std::move(serialNumber)) {
-    identify();
+    // Kept as the identification result, which loadData and the front end read.
+    (void)identify();
 }
 
 ErrorCodes_t FtdiEepromDemo::openConnection(char channel) {

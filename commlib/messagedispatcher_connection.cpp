@@ -82,7 +82,8 @@ ErrorCodes_t MessageDispatcher::connect(FtdiEeprom* eeprom) {
     rxOutput.msgTypeId = MsgDevInvalid;
     bool pinged = false;
     for (int attempt = 0; attempt < HandshakeAttempts && !pinged; attempt++) {
-        resetFpga();
+        // Its answer is the reset-done message awaited below.
+        (void)resetFpga();
         bool resetDone = false;
         for (int read = 0; read < FpgaResetAnswerReads && !resetDone; read++) {
             resetDone = getNextMessage(rxOutput) == Success && rxOutput.msgTypeId == MsgDevFpgaResetDone;
@@ -105,9 +106,10 @@ ErrorCodes_t MessageDispatcher::connect(FtdiEeprom* eeprom) {
     if (resetChip(false) != Success) {
         return ErrorDeviceChipResetFailed;
     }
-    setSecondaryDeviceSwitch(false);
+    // Defaults a model may lack (0x50000): the connection stands either way.
+    (void)setSecondaryDeviceSwitch(false);
     for (uint16_t channel = 0; channel < currentChannelsNum; channel++) {
-        setVcCurrentOffsetDelta(channel, Measurement{0.0, UnitPfxNone, "A"});
+        (void)setVcCurrentOffsetDelta(channel, Measurement{0.0, UnitPfxNone, "A"});
     }
     return Success;
 }

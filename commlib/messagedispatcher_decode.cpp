@@ -67,8 +67,9 @@ ErrorCodes_t MessageDispatcher::getNextMessage(RxOutput_t& rxOutput) {
     }
 
     if (offsetWriteBack) {
-        // Sent outside the parameter lock: an acknowledged send can take half a second.
-        setDigitalOffsetCompensationOverrideValue(rxOutput.channelIdx,
+        // Sent outside the parameter lock: an acknowledged send can take half a second. The
+        // decoded offset is delivered whether or not the write-back was acknowledged.
+        (void)setDigitalOffsetCompensationOverrideValue(rxOutput.channelIdx,
                                                   Measurement{rxOutput.data[0], liquidJunctionControl.prefix, "V"});
     }
     return ret;

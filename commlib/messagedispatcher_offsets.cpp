@@ -8,7 +8,7 @@ ErrorCodes_t MessageDispatcher::digitalOffsetCompensation(uint16_t channelIdx) {
     if (channelIdx >= currentChannelsNum) {
         return ErrorValueOutOfRange;
     }
-    setDigitalOffsetCompensationOverrideSwitch(false); // 0x50000 on models without the override
+    (void)setDigitalOffsetCompensationOverrideSwitch(false); // 0x50000 on models without the override
     return sendIndex(MsgDigitalOffsetComp, channelIdx);
 }
 

@@ -60,12 +60,13 @@ ErrorCodes_t MessageDispatcher::setSamplingRate(uint16_t samplingRateIdx) {
     }
     ErrorCodes_t ret = sendIndex(MsgSamplingRate, samplingRateIdx);
 
-    // The chip restarts at the new rate whether or not the rate message was acknowledged.
-    resetChip(true);
+    // The chip restarts at the new rate whether or not the rate message was acknowledged;
+    // the rate's own answer is the one returned.
+    (void)resetChip(true);
     if (resetPulseDurationMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(resetPulseDurationMs));
     }
-    resetChip(false);
+    (void)resetChip(false);
 
     Measurement rate = realSamplingRatesArray[samplingRateIdx];
     Measurement rateKHz = rate;

@@ -157,8 +157,9 @@ bool MessageDispatcher::queueReceivedMessage(uint16_t heading, uint16_t typeId, 
         }
     }
 
+    // Acknowledgements are queued and never acknowledged in turn: they always answer 0.
     if (acknowledged) {
-        ack(heading);
+        (void)ack(heading);
     }
     publishRxMessage(heading, typeId, static_cast<uint16_t>(length), false);
     return true;
@@ -341,10 +342,10 @@ void MessageDispatcher::parseReceivedBytes() {
                     p.parsePos = (rxRawFrameStart + 2) & RxByteRingMask;
                     p.unparsed += 8;
                     if (acknowledged) {
-                        nack(p.msgId);
+                        (void)nack(p.msgId); // queued: always 0
                     }
                 } else if (p.msgType == MsgDevPing) {
-                    ack(p.msgId);
+                    (void)ack(p.msgId); // queued: always 0
                 } else if (p.msgType == MsgDevNack) {
                     // nothing to do
                 } else if (p.msgType == MsgDevAck) {

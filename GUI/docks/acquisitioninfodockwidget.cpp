@@ -11,6 +11,7 @@
 
 #include "ledpicture.h"
 #include "activationbutton.h"
+#include "errormanager.h"
 
 namespace {
 
@@ -115,11 +116,12 @@ AcquisitionInfoDockWidget::AcquisitionInfoDockWidget(dvkCommLib::CommLib* lib) :
         }
     });
 
-    sendDigitalFilter(1.0, true, false);
+    // The library starts with its filter off, as asked here: a refusal would leave it so.
+    (void)lib->setDigitalFilter(1.0, true, false);
 }
 
 void AcquisitionInfoDockWidget::sendDigitalFilter(double cutKHz, bool lowPass, bool on) {
-    lib->setDigitalFilter(cutKHz, lowPass, on);
+    reportRefusal(lib->setDigitalFilter(cutKHz, lowPass, on));
 }
 
 bool AcquisitionInfoDockWidget::lowPassChosen() const {

@@ -9,6 +9,7 @@
 #include "compensationknob.h"
 #include "compensationsgroupbox.h"
 #include "compensationtags.h"
+#include "errormanager.h"
 #include "offsetcompensationwidget.h"
 
 using namespace compensations;
@@ -40,7 +41,8 @@ CompensationsDockWidget::CompensationsDockWidget(dvkCommLib::CommLib* lib) :
     lib(lib) {
     setWindowTitle("Compensations");
     QSettings settings;
-    lib->getChannelsNumber(channels, voltageChannels);
+    // Queries of the connected model; what it lacks keeps its default (no channel, the default control).
+    (void)lib->getChannelsNumber(channels, voltageChannels);
 
     auto* content = new QWidget;
     content->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
@@ -49,7 +51,7 @@ CompensationsDockWidget::CompensationsDockWidget(dvkCommLib::CommLib* lib) :
     mainLayout->setSpacing(0);
 
     CompensationControl_t liquidJunction;
-    lib->getLiquidJunctionControl(liquidJunction);
+    (void)lib->getLiquidJunctionControl(liquidJunction);
     offsetGroup = new OffsetCompensationWidget(channels, liquidJunction);
     mainLayout->addWidget(offsetGroup);
     connect(offsetGroup, &OffsetCompensationWidget::compensateOffset, this,
@@ -78,7 +80,7 @@ CompensationsDockWidget::CompensationsDockWidget(dvkCommLib::CommLib* lib) :
     }
     setWidget(content);
 
-    lib->setCompensationsChannel(0);
+    addressChannel(0);
     onSetClampingModality(0);
 }
 
@@ -103,7 +105,7 @@ void CompensationsDockWidget::buildGroup(Group_t group, std::array<QBoxLayout*, 
     connect(box, &CompensationsGroupBox::activateCompensation, this,
             [this, group](bool on) { onActivateCompensation(group, on); });
     // Every compensation starts off, whatever the device held before.
-    (lib->*row.turnOn)(false);
+    reportRefusalLater((lib->*row.turnOn)(false));
 
     std::vector<std::string> options;
     if ((lib->*row.options)(options) == dvkCommLib::Success) {
@@ -149,7 +151,7 @@ void CompensationsDockWidget::sendStoredValues(Knob_t knob) {
     }
     connect(widget, &CompensationKnob::valueChanged, this, [this, knob](double v) { onValueChanged(knob, v); });
     for (int ch = 0; ch < static_cast<int>(channels); ch++) {
-        lib->setCompensationsChannel(static_cast<unsigned short>(ch));
+        addressChannel(ch);
         applyValue(knob, ch, widget->alignedValue(storedValues[knob][ch].value));
     }
 }
@@ -173,15 +175,27 @@ void CompensationsDockWidget::onValueChanged(Knob_t knob, double value) {
 
 void CompensationsDockWidget::onOptionSelected(Group_t group, int index) {
     if (index >= 0) {
-        (lib->*groupTable[group].selectOption)(static_cast<unsigned short>(index));
+        reportRefusal((lib->*groupTable[group].selectOption)(static_cast<unsigned short>(index)));
     }
 }
 
 void CompensationsDockWidget::onActivateCompensation(Group_t group, bool on) {
-    (lib->*groupTable[group].turnOn)(on);
+    const dvkCommLib::ErrorCodes_t code = (lib->*groupTable[group].turnOn)(on);
+    if (dvkCommLib::isRefusal(code)) {
+        // The device kept the compensation as it was: so does the panel.
+        groups[group]->setActivationState(!on);
+        reportRefusal(code);
+        return;
+    }
     if (selectedChannel < onFlags[group].size()) {
         onFlags[group][selectedChannel] = on;
     }
+}
+
+void CompensationsDockWidget::addressChannel(int channel) {
+    // Callers pass a channel below the library's count, which it always takes: this only
+    // chooses whose state the next compensation calls address.
+    (void)lib->setCompensationsChannel(static_cast<unsigned short>(channel));
 }
 
 void CompensationsDockWidget::forEachGroupKnob(
@@ -218,7 +232,7 @@ void CompensationsDockWidget::onChannelSelected(int channelIdx) {
         return;
     }
     selectedChannel = channelIdx;
-    lib->setCompensationsChannel(static_cast<unsigned short>(channelIdx));
+    addressChannel(channelIdx);
     for (int group = 0; group < GroupsNum; group++) {
         if (groups[group] != nullptr) {
             groups[group]->setActivationState(onFlags[group][channelIdx]);
@@ -250,12 +264,15 @@ void CompensationsDockWidget::onSetClampingModality(int modeIdx) {
     default:
         break;
     }
+    dvkCommLib::ErrorCodes_t refusal = dvkCommLib::Success;
     for (int ch = 0; ch < static_cast<int>(channels); ch++) {
-        lib->setCompensationsChannel(static_cast<unsigned short>(ch));
-        lib->turnVoltageCompensationsOn(voltageClampOn);
-        lib->turnCurrentCompensationsOn(currentClampOn);
+        addressChannel(ch);
+        refusal = dvkCommLib::firstRefusal({refusal, lib->turnVoltageCompensationsOn(voltageClampOn),
+                                            lib->turnCurrentCompensationsOn(currentClampOn)});
     }
-    lib->setCompensationsChannel(static_cast<unsigned short>(selectedChannel));
+    addressChannel(static_cast<int>(selectedChannel));
+    // Also runs while the panel is built, and inside the window's clamp switch.
+    reportRefusalLater(refusal);
     // Zero-current clamp leaves the panel as it was.
     if (modeIdx == 1) {
         return;

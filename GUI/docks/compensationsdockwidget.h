@@ -70,6 +70,7 @@ private:
     void onValueChanged(Knob_t knob, double value);
     void onOptionSelected(Group_t group, int index);
     void onActivateCompensation(Group_t group, bool on);
+    void addressChannel(int channel);
     // Every built knob with its control, group by group (slots shared by groups come twice).
     void forEachGroupKnob(const std::function<void(CompensationKnob*, const dvkCommLib::CompensationControl_t&)>& f);
     void showClampMode();

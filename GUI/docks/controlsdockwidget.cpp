@@ -12,6 +12,7 @@
 
 #include "ledpicture.h"
 #include "collapsiblesection.h"
+#include "errormanager.h"
 #include "controlsstatus.h"
 #include "restingpotentialwidget.h"
 #include "steppedspinbox.h"
@@ -107,7 +108,7 @@ ControlsDockWidget::ControlsDockWidget(CommLib* lib) :
 
     // Without a modality list the panel keeps the voltage-clamp look.
     setClampingVisibility(modalities.empty() ? 0 : modalities.front());
-    lib->setConstantSwitches();
+    reportRefusalLater(lib->setConstantSwitches());
 }
 
 ControlsDockWidget::~ControlsDockWidget() {
@@ -188,7 +189,7 @@ void ControlsDockWidget::buildOptionSections() {
                                                  &ControlsDockWidget::onCCVoltageRangeToggled);
     }
     // The nominal answer is not examined: the rates are usable when the real ones are.
-    lib->getSamplingRates(options.samplingRates);
+    (void)lib->getSamplingRates(options.samplingRates);
     if (lib->getRealSamplingRates(options.realSamplingRates) == Success && !options.samplingRates.empty()) {
         status->nominalSamplingRate.unit = options.samplingRates.front().unit;
         if (!options.realSamplingRates.empty()) {

@@ -7,6 +7,7 @@
 #include "collapsiblesection.h"
 #include "controlsdockwidget.h"
 #include "controlsstatus.h"
+#include "errormanager.h"
 #include "restingpotentialwidget.h"
 #include "steppedspinbox.h"
 #include "clampmodeindex.h"
@@ -119,13 +120,14 @@ void ControlsDockWidget::onCcStimulusLpfToggled(int filterIndex, bool on) {
 
 void ControlsDockWidget::onEnableStimulusToggled(int channelIndex, bool on) {
     if (channelIndex >= 0 && channelIndex <= MaxOptionIndex) {
-        lib->enableStimulus(static_cast<unsigned short>(channelIndex), on);
+        // Models without per-channel stimulus switches answer 0x50000: nothing to say then.
+        reportRefusal(lib->enableStimulus(static_cast<unsigned short>(channelIndex), on));
     }
 }
 
 void ControlsDockWidget::onLedToggled(int ledIndex, bool on) {
     if (ledIndex >= 0 && ledIndex <= MaxOptionIndex) {
-        lib->turnLedOn(static_cast<unsigned short>(ledIndex), on);
+        reportRefusal(lib->turnLedOn(static_cast<unsigned short>(ledIndex), on));
     }
 }
 
@@ -134,7 +136,7 @@ void ControlsDockWidget::onZapClicked() {
         return;
     }
     zapDuration.value = zapBox->value();
-    lib->zap(zapDuration, 0);
+    reportRefusal(lib->zap(zapDuration, 0));
 }
 
 void ControlsDockWidget::setAllControls() {
@@ -151,7 +153,7 @@ void ControlsDockWidget::setAllControls() {
     onUpsamplingRatioToggled(status->upsamplingRatioIdx, true);
     onVcStimulusLpfToggled(status->vcStimulusLpfIdx, true);
     onCcStimulusLpfToggled(status->ccStimulusLpfIdx, true);
-    lib->setConstantSwitches();
+    reportRefusal(lib->setConstantSwitches());
 }
 
 CollapsibleSection* ControlsDockWidget::currentRangeSectionOfMode() const {
@@ -210,7 +212,7 @@ void ControlsDockWidget::onRecording(bool flag) {
 }
 
 void ControlsDockWidget::onMultiSwitchDebug() {
-    lib->multiSwitchDebug(debugSwitches);
+    reportRefusal(lib->multiSwitchDebug(debugSwitches));
 }
 
 void ControlsDockWidget::onVoltageClampClicked() {

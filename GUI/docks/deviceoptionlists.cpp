@@ -2,12 +2,13 @@
 
 void DeviceOptionLists::readFrom(dvkCommLib::CommLib& library) {
     *this = DeviceOptionLists{};
-    library.getVCCurrentRanges(vcCurrentRanges);
-    library.getCCCurrentRanges(ccCurrentRanges);
-    library.getVCVoltageRanges(vcVoltageRanges);
-    library.getCCVoltageRanges(ccVoltageRanges);
-    library.getSamplingRates(samplingRates);
-    library.getRealSamplingRates(realSamplingRates);
-    library.getFilterRatios(filterRatios);
-    library.getUpsamplingRatios(upsamplingRatios);
+    // A list the model does not offer stays empty, which the panels read as "no such option".
+    (void)library.getVCCurrentRanges(vcCurrentRanges);
+    (void)library.getCCCurrentRanges(ccCurrentRanges);
+    (void)library.getVCVoltageRanges(vcVoltageRanges);
+    (void)library.getCCVoltageRanges(ccVoltageRanges);
+    (void)library.getSamplingRates(samplingRates);
+    (void)library.getRealSamplingRates(realSamplingRates);
+    (void)library.getFilterRatios(filterRatios);
+    (void)library.getUpsamplingRatios(upsamplingRatios);
 }

@@ -2,6 +2,8 @@
 
 #include "errortexts.h"
 
+#include <QTimer>
+
 ErrorManager::ErrorManager(QString error, QString advice) {
     showBox(error, advice);
 }
@@ -31,4 +33,17 @@ void ErrorManager::showBox(const QString& error, const QString& advice) {
         return;
     }
     QMessageBox::warning(nullptr, QStringLiteral("Morvane"), text, QMessageBox::Ok);
+}
+
+void reportRefusal(dvkCommLib::ErrorCodes_t code) {
+    if (dvkCommLib::isRefusal(code)) {
+        ErrorManager box(code);
+    }
+}
+
+void reportRefusalLater(dvkCommLib::ErrorCodes_t code) {
+    if (!dvkCommLib::isRefusal(code)) {
+        return;
+    }
+    QTimer::singleShot(0, [code] { ErrorManager box(code); });
 }

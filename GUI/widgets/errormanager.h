@@ -26,4 +26,11 @@ private:
     static void showBox(const QString& error, const QString& advice);
 };
 
+// A device refusal (dvkCommLib::isRefusal) in the box above, at once. Success, and the answer of
+// a model that lacks the switch or feature, show nothing.
+void reportRefusal(dvkCommLib::ErrorCodes_t code);
+// The same for a refusal met while objects are still being built: the box opens once control is
+// back in the event loop, so its own loop runs nothing against half-built objects.
+void reportRefusalLater(dvkCommLib::ErrorCodes_t code);
+
 #endif

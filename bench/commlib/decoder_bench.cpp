@@ -13,7 +13,7 @@ static void BM_Decode(benchmark::State& state) {
     TransportDispatcher d;
     d.setChannels(perKind, perKind);
     d.setResolutions(0.001, 0.0001);
-    d.turnOnLsbNoise(true);
+    (void)d.turnOnLsbNoise(true);
     d.enableFilter(1.0);
     d.markReceiving();
 
@@ -33,7 +33,7 @@ static void BM_Decode(benchmark::State& state) {
         d.feedReceivedBytes(stream.data(), static_cast<uint32_t>(stream.size()));
         state.ResumeTiming();
         while (d.queuedMessages() > 0) {
-            d.getNextMessage(*out);
+            (void)d.getNextMessage(*out);
             values += out->dataLen;
         }
     }

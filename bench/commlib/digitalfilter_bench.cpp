@@ -12,7 +12,7 @@ static void BM_DigitalFilterStep(benchmark::State& state) {
     filter.initializeFilterVariables(channels, channels, 20.0);
     filter.setVoltageFiltered(true);
     filter.setCurrentFiltered(true);
-    filter.setDigitalFilter(1.0, true, true);
+    (void)filter.setDigitalFilter(1.0, true, true);
     double x = 0.0;
     double sink = 0.0;
     for (auto _ : state) {

@@ -48,7 +48,7 @@ static void BM_FakeDravikStreamRate(benchmark::State& state) {
             samples += out->dataLen / 2;
             last = now;
         }
-        d.disconnect();
+        (void)d.disconnect(); // teardown: nothing left to check
 
         const double elapsed = std::chrono::duration<double>(last - first).count();
         const double rate = static_cast<double>(samples) / elapsed;

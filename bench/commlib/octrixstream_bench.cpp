@@ -56,8 +56,8 @@ void BM_OctrixStream200kHz(benchmark::State& state) {
             return;
         }
         std::vector<RangedMeasurement_t> vc, ic;
-        model.getVCVoltageRanges(vc);
-        model.getVCCurrentRanges(ic);
+        (void)model.getVCVoltageRanges(vc);
+        (void)model.getVCCurrentRanges(ic);
 
         ftdisim::DataStreamConfig config;
         config.channels = CodesPerTimePoint;

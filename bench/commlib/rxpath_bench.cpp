@@ -65,7 +65,7 @@ static void BM_ReceiveParseAndDecode(benchmark::State& state) {
     for (auto _ : state) {
         d.feedReceivedBytes(stream.data(), static_cast<uint32_t>(stream.size()));
         while (d.queuedMessages() > 0) {
-            d.getNextMessage(*out);
+            (void)d.getNextMessage(*out);
         }
     }
     delete out;

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 
 #include "commlib.h"
 #include "krylmanager.h"
@@ -21,7 +23,11 @@ constexpr int ControlsNum = 10;
 dvkCommLib::CommLib* demo() {
     static dvkCommLib::CommLib* lib = [] {
         auto* l = new dvkCommLib::CommLib;
-        l->connect("Dravik Demo");
+        // A bench without its device would time nothing worth reading.
+        if (l->connect("Dravik Demo") != dvkCommLib::Success) {
+            std::fprintf(stderr, "The demo device did not connect\n");
+            std::abort();
+        }
         return l;
     }();
     return lib;
@@ -148,6 +154,6 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale::c());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    demo()->disconnect();
+    (void)demo()->disconnect(); // teardown: nothing left to check
     return 0;
 }

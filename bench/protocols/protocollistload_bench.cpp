@@ -81,7 +81,7 @@ void BM_LoadProtocolList(benchmark::State& state) {
         list.reset();
         state.ResumeTiming();
     }
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
     state.SetBytesProcessed(state.iterations() * bytes.size());
     state.counters["file_MB"] = bytes.size() / 1e6;
     state.counters["peak_per_file"] = peak / bytes.size();
@@ -109,7 +109,7 @@ void BM_BuildEmptyProtocol(benchmark::State& state) {
         protocols.clear();
         state.ResumeTiming();
     }
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["kB_per_protocol"] = peak / count / 1000.0;
 }

@@ -225,7 +225,7 @@ dvkCommLib::ErrorCodes_t DemoDevice<Board>::digitalOffsetCompensation(uint16_t c
         return ErrorValueOutOfRange;
     }
     CompensationControl_t control;
-    this->getLiquidJunctionControl(control);
+    (void)this->getLiquidJunctionControl(control); // the model's own control: always 0
     double zeroCode;
     {
         std::lock_guard<std::mutex> params(this->paramsMutex);

@@ -57,7 +57,7 @@ TEST(ProducerOnDemoDevice, ThreeItemProtocolReachesTheConsumerWithExactlyItsFram
         }
         producer.onStopProducing();
     }
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
 }
 
 } // namespace

@@ -53,9 +53,9 @@ protected:
         ASSERT_NE(access().currentHoldWidget(), nullptr);
         ASSERT_EQ(access().controls()->getControlsStatus()->clampingModality, 0);
         dvkCommLib::CommLib* library = access().commLib();
-        library->getAvailableChannelsSources(voltageSources, currentSources);
+        EXPECT_EQ(library->getAvailableChannelsSources(voltageSources, currentSources), dvkCommLib::Success);
         std::vector<dvkCommLib::RangedMeasurement_t> ranges;
-        library->getVCCurrentRanges(ranges);
+        EXPECT_EQ(library->getVCCurrentRanges(ranges), dvkCommLib::Success);
         ASSERT_GT(ranges.size(), 1u);
         lastVcCurrentRange = static_cast<int>(ranges.size()) - 1;
         vcCurrentRangeInForce = access().controls()->getControlsStatus()->vcCurrentRangeIdx;

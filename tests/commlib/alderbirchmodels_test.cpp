@@ -38,7 +38,7 @@ public:
     uint16_t switchWord(uint16_t word) {
         std::vector<uint16_t> words;
         std::vector<std::vector<std::string>> names;
-        this->getSwitchesStatus(words, names);
+        EXPECT_EQ(this->getSwitchesStatus(words, names), dvkCommLib::Success);
         return words.at(word);
     }
 };

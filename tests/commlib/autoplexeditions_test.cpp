@@ -43,10 +43,10 @@ TYPED_TEST(AutoplexEdition, RealRatesAreTheNominalOnes) {
 TYPED_TEST(AutoplexEdition, SecondaryDeviceSwitchSendsTheWholeImageAndComesBack) {
     std::vector<uint16_t> before, after;
     std::vector<std::vector<std::string>> names;
-    this->bench.model.getSwitchesStatus(before, names);
+    EXPECT_EQ(this->bench.model.getSwitchesStatus(before, names), dvkCommLib::Success);
     ASSERT_EQ(this->bench.model.setSecondaryDeviceSwitch(true), Success);
     ASSERT_EQ(this->bench.model.setSecondaryDeviceSwitch(false), Success);
-    this->bench.model.getSwitchesStatus(after, names);
+    EXPECT_EQ(this->bench.model.getSwitchesStatus(after, names), dvkCommLib::Success);
     EXPECT_EQ(after, before);
     const std::vector<ftdisim::HostMessage> sent = this->bench.sent(MsgSwitchCtrl);
     ASSERT_EQ(sent.size(), 2u);
@@ -151,7 +151,7 @@ TEST(AutoplexConnection, EightChannelEditionClearsTheSecondarySwitchAndEveryOffs
         EXPECT_EQ(sent[3 + c].type, MsgRegistersCtrl);
         EXPECT_EQ(sent[3 + c].payload, (std::vector<uint16_t>{static_cast<uint16_t>(15 * c + 17), 0}));
     }
-    model.disconnect();
+    (void)model.disconnect(); // teardown: nothing left to check
 }
 
 TEST(QuadrixRowanBoard, HasNoneOfTheEditionsExtras) {
@@ -159,7 +159,7 @@ TEST(QuadrixRowanBoard, HasNoneOfTheEditionsExtras) {
     ASSERT_EQ(bench.connected, Success);
     MessageDispatcher_QuadrixRowan& m = bench.model;
     std::vector<Measurement> real;
-    m.getRealSamplingRates(real);
+    EXPECT_EQ(m.getRealSamplingRates(real), dvkCommLib::Success);
     EXPECT_EQ(real[0].value, 1.220703125);
     EXPECT_EQ(m.hasVoltageHoldTuner(), ErrorFeatureNotImplemented);
     EXPECT_EQ(m.setSecondaryDeviceSwitch(true), ErrorFeatureNotImplemented);
@@ -190,7 +190,7 @@ TEST(MultiChannelFactory, BuildsEachBoardByType) {
         EXPECT_EQ(d->getDeviceName(), row.name);
         EXPECT_EQ(d->getDeviceVersionedName(), row.name);
         unsigned currents = 0, voltages = 0;
-        d->getChannelsNumber(currents, voltages);
+        EXPECT_EQ(d->getChannelsNumber(currents, voltages), dvkCommLib::Success);
         EXPECT_EQ(currents, row.channels);
         EXPECT_EQ(voltages, row.channels);
     }

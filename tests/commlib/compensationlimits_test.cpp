@@ -56,8 +56,8 @@ protected:
 
     void allGroups(bool on) {
         MessageDispatcher& m = bench.model;
-        m.turnVoltageCompensationsOn(on);
-        m.turnCurrentCompensationsOn(on);
+        EXPECT_EQ(m.turnVoltageCompensationsOn(on), dvkCommLib::Success);
+        EXPECT_EQ(m.turnCurrentCompensationsOn(on), dvkCommLib::Success);
         for (auto turn : {&MessageDispatcher::turnPipetteCompensationOn, &MessageDispatcher::turnCCPipetteCompensationOn,
                           &MessageDispatcher::turnMembraneCompensationOn,
                           &MessageDispatcher::turnResistanceCompensationOn,
@@ -65,7 +65,7 @@ protected:
                           &MessageDispatcher::turnResistancePredictionOn,
                           &MessageDispatcher::turnLeakConductanceCompensationOn,
                           &MessageDispatcher::turnBridgeBalanceCompensationOn}) {
-            (m.*turn)(on);
+            EXPECT_EQ((m.*turn)(on), dvkCommLib::Success);
         }
         bench.amp.clearMessages();
     }

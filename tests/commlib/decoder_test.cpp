@@ -157,7 +157,7 @@ TEST_F(DecoderTest, ShortDataAndOtherTypes) {
 
 TEST_F(DecoderTest, DitherTableSwitchesOnAndOff) {
     d.setResolutions(1.0, 1.0);
-    d.turnOnLsbNoise(true);
+    EXPECT_EQ(d.turnOnLsbNoise(true), dvkCommLib::Success);
     std::vector<uint16_t> samples(200, 32768);
     feedData(0, samples);
     ASSERT_EQ(d.getNextMessage(out), Success);
@@ -168,7 +168,7 @@ TEST_F(DecoderTest, DitherTableSwitchesOnAndOff) {
         anyNonZero = anyNonZero || out.data[i] != 0.0;
     }
     EXPECT_TRUE(anyNonZero);
-    d.turnOnLsbNoise(false);
+    EXPECT_EQ(d.turnOnLsbNoise(false), dvkCommLib::Success);
     feedData(0, samples);
     ASSERT_EQ(d.getNextMessage(out), Success);
     for (int i = 0; i < out.dataLen; i++) {

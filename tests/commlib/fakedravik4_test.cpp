@@ -51,13 +51,13 @@ TEST(FakeDravik4Capabilities, DemoTablesOverTheFourChannelBoard) {
     EXPECT_EQ(real[0].value, 1.25);
     EXPECT_EQ(real[3].value, nominal[3].value);
     unsigned int items = 0;
-    d.getMaxProtocolItems(items);
+    EXPECT_EQ(d.getMaxProtocolItems(items), dvkCommLib::Success);
     EXPECT_EQ(items, 1000000u);
     EXPECT_EQ(d.hasProtocolSin(), Success);
     EXPECT_EQ(d.hasVoltageHoldTuner(), Success);
     EXPECT_EQ(d.hasCurrentHoldTuner(), Success);
     unsigned short leds = 7;
-    d.getLedsNumber(leds);
+    EXPECT_EQ(d.getLedsNumber(leds), dvkCommLib::Success);
     EXPECT_EQ(leds, 0);
 }
 
@@ -111,7 +111,7 @@ TEST_F(FakeDravik4Test, OffsetAnswerUsesTheBoardsOffsetStep) {
     ASSERT_EQ(d.digitalOffsetCompensation(3), Success);
     RxOutput_t out;
     for (int i = 0; i < 5 && out.msgTypeId != MsgDevDigitalOffsetComp; i++) {
-        d.getNextMessage(out);
+        EXPECT_EQ(d.getNextMessage(out), dvkCommLib::Success);
     }
     ASSERT_EQ(out.msgTypeId, MsgDevDigitalOffsetComp);
     EXPECT_EQ(out.channelIdx, 3);

@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](CommLib&) {}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         RegisterCase{"PipetteAndFineMembrane",
                      [](CommLib& c) {
-                         c.setPipetteCapacitance({31.9, PfxPico, "F"});
-                         c.setMembraneCapacitance({40.0, PfxPico, "F"});
+                         EXPECT_EQ(c.setPipetteCapacitance({31.9, PfxPico, "F"}), Success);
+                         EXPECT_EQ(c.setMembraneCapacitance({40.0, PfxPico, "F"}), WarningNoValueChanged);
                      },
                      [](CommLib& c) {
                          voltageGroupOn(c, {[&](bool on) { return c.turnPipetteCompensationOn(on); },
@@ -203,13 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {0x00, 31, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         RegisterCase{"CoarseMembraneCarriesTheFlagOnOrOff",
-                     [](CommLib& c) { c.setMembraneCapacitance({44.9, PfxPico, "F"}); },
+                     [](CommLib& c) { EXPECT_EQ(c.setMembraneCapacitance({44.9, PfxPico, "F"}), Success); },
                      [](CommLib& c) { EXPECT_EQ(c.turnVoltageCompensationsOn(true), Success); },
                      {0xFF, 0x1FF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         RegisterCase{"CurrentClampPair",
                      [](CommLib& c) {
-                         c.setCCPipetteCapacitance({2.0, PfxPico, "F"});
-                         c.setBridgeBalanceResistance({40.0, PfxMega, "Ohm"});
+                         EXPECT_EQ(c.setCCPipetteCapacitance({2.0, PfxPico, "F"}), Success);
+                         EXPECT_EQ(c.setBridgeBalanceResistance({40.0, PfxMega, "Ohm"}), WarningNoValueChanged);
                      },
                      [](CommLib& c) {
                          EXPECT_EQ(c.turnCCPipetteCompensationOn(true), Success);
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterCase{"LeakOfTheWideRangeClampsToZero",
                      [](CommLib& c) {
                          EXPECT_EQ(c.setVCCurrentRange(2), Success);
-                         c.setLeakConductance({150.0, PfxNano, "S"});
+                         EXPECT_EQ(c.setLeakConductance({150.0, PfxNano, "S"}), Success);
                          EXPECT_EQ(c.setVCCurrentRange(0), Success);
                      },
                      [](CommLib& c) {
@@ -234,8 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(c.setMembraneCapacitance({400.0, PfxPico, "F"}), ErrorValueOutOfRange);
                          EXPECT_EQ(c.setLeakConductance({-10.0, PfxNano, "S"}), ErrorValueOutOfRange);
                          // Inside their controls: kept, and sent once the group is on.
-                         c.setAccessResistance({100.0, PfxMega, "Ohm"});
-                         c.setAccessResistanceCorrectionPercentage({100.0, UnitPfxNone, "%"});
+                         EXPECT_EQ(c.setAccessResistance({100.0, PfxMega, "Ohm"}), Success);
+                         EXPECT_EQ(c.setAccessResistanceCorrectionPercentage({100.0, UnitPfxNone, "%"}),
+                                   WarningNoValueChanged);
                      },
                      [](CommLib& c) {
                          voltageGroupOn(c, {[&](bool on) { return c.turnPipetteCompensationOn(on); },

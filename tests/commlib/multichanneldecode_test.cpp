@@ -69,8 +69,8 @@ TYPED_TEST(MultiChannelDecode, LargestMessageGivesVoltagesThenCurrentsPerTimePoi
 
     // Dither off, filter off, voltage-clamp sources: code steps of the first ranges.
     std::vector<RangedMeasurement_t> vcVoltage, vcCurrent;
-    this->board.getVCVoltageRanges(vcVoltage);
-    this->board.getVCCurrentRanges(vcCurrent);
+    EXPECT_EQ(this->board.getVCVoltageRanges(vcVoltage), dvkCommLib::Success);
+    EXPECT_EQ(this->board.getVCCurrentRanges(vcCurrent), dvkCommLib::Success);
     for (uint32_t f = 0; f < frameCount; f++) {
         for (uint32_t k = 0; k < n; k++) {
             EXPECT_DOUBLE_EQ(this->out.data[f * 2 * n + k], (100.0 * f + 10 * k) * vcVoltage[0].step)
@@ -90,7 +90,7 @@ TYPED_TEST(MultiChannelDecode, MergedMessagesFollowEachOther) {
     EXPECT_EQ(this->out.firstSampleOffset, 0u);
     // Frame 0 of the second message is the block's frame 1.
     std::vector<RangedMeasurement_t> vcVoltage;
-    this->board.getVCVoltageRanges(vcVoltage);
+    EXPECT_EQ(this->board.getVCVoltageRanges(vcVoltage), dvkCommLib::Success);
     EXPECT_DOUBLE_EQ(this->out.data[2 * n + 1], 10.0 * vcVoltage[0].step);
 }
 

@@ -23,7 +23,7 @@ protected:
     std::vector<uint16_t> image() {
         std::vector<uint16_t> w;
         std::vector<std::vector<std::string>> names;
-        bench.model.getSwitchesStatus(w, names);
+        EXPECT_EQ(bench.model.getSwitchesStatus(w, names), dvkCommLib::Success);
         return w;
     }
 
@@ -91,7 +91,7 @@ TYPED_TEST(MultiChannelSettings, CompensationOfChannelTwoWritesItsRegisterBlockO
     const uint16_t base = 2 * TestFixture::Traits::stride + 4;
     ASSERT_EQ(m.setCompensationsChannel(2), Success);
     // A value the chip can encode first: the connection leaves every value at 0.
-    m.setMembraneCapacitance(Measurement{20.0, 1, "F"});
+    ASSERT_EQ(m.setMembraneCapacitance(Measurement{20.0, 1, "F"}), Success);
     ASSERT_EQ(m.turnVoltageCompensationsOn(true), Success);
     ASSERT_EQ(m.turnPipetteCompensationOn(true), Success);
     const std::vector<ftdisim::HostMessage> switches = this->bench.sent(MsgSwitchCtrl);

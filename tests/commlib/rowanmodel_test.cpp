@@ -30,12 +30,12 @@ protected:
     std::vector<uint16_t> switches() {
         std::vector<uint16_t> words;
         std::vector<std::vector<std::string>> names;
-        commLib.getSwitchesStatus(words, names);
+        EXPECT_EQ(commLib.getSwitchesStatus(words, names), dvkCommLib::Success);
         return words;
     }
     CompensationControl_t membraneControl() {
         CompensationControl_t c;
-        commLib.getMembraneCapacitanceControl(c);
+        EXPECT_EQ(commLib.getMembraneCapacitanceControl(c), dvkCommLib::Success);
         return c;
     }
 };
@@ -157,7 +157,7 @@ TEST_F(RowanTest, MaxCompensableFollowsTheVoltageClampValues) {
     // Access resistance 0 counts as one step: finite limits.
     EXPECT_EQ(membraneControl().maxCompensable, 358.75);
     CompensationControl_t access;
-    commLib.getAccessResistanceControl(access);
+    EXPECT_EQ(commLib.getAccessResistanceControl(access), dvkCommLib::Success);
     EXPECT_EQ(access.maxCompensable, 31.875);
 
     ASSERT_EQ(commLib.setAccessResistance({10.0, PfxMega, "Ohm"}), WarningNoValueChanged);

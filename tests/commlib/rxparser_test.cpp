@@ -60,7 +60,7 @@ TEST_P(RxParserTest, QueuesAndAnswers) {
     std::vector<uint16_t> types;
     RxOutput_t out;
     while (d.queuedMessages() > 0) {
-        d.getNextMessage(out);
+        EXPECT_EQ(d.getNextMessage(out), dvkCommLib::Success);
         types.push_back(out.msgTypeId);
     }
     EXPECT_EQ(types, c.queuedTypes);

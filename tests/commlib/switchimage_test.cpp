@@ -35,7 +35,7 @@ TEST_F(SwitchImageTest, RangeSetterSendsItsOptionAndStoresTheRange) {
     EXPECT_EQ(s.vcCurrentRangeIdx, 1);
     EXPECT_DOUBLE_EQ(s.currentResolution, 6.0 / 65536.0); // voltage clamp: the VC current step
     RangedMeasurement_t r;
-    m.getVCCurrentRange(r);
+    EXPECT_EQ(m.getVCCurrentRange(r), dvkCommLib::Success);
     EXPECT_DOUBLE_EQ(r.max, 3.0);
 
     // No switches in the group: the unchanged image still goes out.

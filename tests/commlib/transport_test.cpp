@@ -22,7 +22,7 @@ protected:
         ASSERT_EQ(d.openAndStart(), Success);
     }
     void TearDown() override {
-        d.disconnect();
+        (void)d.disconnect(); // teardown: nothing left to check
         EXPECT_EQ(sim.openHandles(), 0u);
     }
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "activationbutton.h"
 #include "bandwidth.h"
 #include "dockbench.h"
+#include "modalanswerer.h"
 #include "timerdisplay.h"
 #include "timersdockwidget.h"
 
@@ -44,10 +46,7 @@ public:
     std::vector<FilterCall> calls;
 
 protected:
-    void sendDigitalFilter(double cutKHz, bool lowPass, bool on) override {
-        calls.push_back({cutKHz, lowPass, on});
-        AcquisitionInfoDockWidget::sendDigitalFilter(cutKHz, lowPass, on);
-    }
+    void sendDigitalFilter(double cutKHz, bool lowPass, bool on) override { calls.push_back({cutKHz, lowPass, on}); }
 };
 
 class AcquisitionInfo : public ::testing::Test {
@@ -299,6 +298,31 @@ TEST(TimersDock, StopwatchCountsUpFromZeroAtEveryStart) {
         EXPECT_FALSE(ticker->isActive());
         EXPECT_EQ(display->text(), "00.00.02") << "a stop keeps the time shown";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The device checks the cut against its own rate: one the dock offered but the device refuses
+// is shown in a box at once, and the dock keeps what the user chose.
+TEST(AcquisitionInfoRefusal, ACutTheDeviceRefusesIsShown) {
+    DemoLib demo{"Dravik Demo"};
+    AcquisitionInfoDockWidget dock(&demo.lib);
+    dock.onSamplingRateChanged(kHz(200.0)); // above the demo's own rate
+    QStringList texts;
+    ModalAnswerer answerer([&texts](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        texts << box->windowTitle() << box->text();
+    });
+    auto* cut = dock.findChild<QDoubleSpinBox*>();
+    cut->setValue(90.0);
+    dock.findChild<ActivationButton*>()->click(true);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], "Morvane");
+    EXPECT_TRUE(texts[1].contains("Value out of range for the device")) << texts[1].toStdString();
+    EXPECT_EQ(cut->value(), 90.0);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_P(CompensationsSnapshots, VoltageAndCurrentClamp) {
         dock.onSetClampingModality(2);
         save(dock, stem + "_ic");
     }
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, CompensationsSnapshots, ::testing::Values("Dravik Demo", "Dravik4 Demo"));

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,6 +22,8 @@
 #include "compensationtables.h"
 #include "compensationtags.h"
 #include "dockbench.h"
+#include "errortexts.h"
+#include "modalanswerer.h"
 #include "offsetcompensationwidget.h"
 
 using dvkCommLib::CompensationControl_t;
@@ -410,7 +413,7 @@ struct QuadBench : RowanBench {
     bool switchOn(const std::string& name) {
         std::vector<unsigned short> words;
         std::vector<std::vector<std::string>> names;
-        lib.getSwitchesStatus(words, names);
+        EXPECT_EQ(lib.getSwitchesStatus(words, names), dvkCommLib::Success);
         for (size_t w = 0; w < names.size(); w++) {
             for (size_t b = 0; b < names[w].size(); b++) {
                 if (names[w][b] == name) {
@@ -519,6 +522,35 @@ TEST_F(FourChannelDock, SelectionShowsTheChannelsValueAndStateWithoutSending) {
     }
     // The model has no access-resistance group: never compensated.
     EXPECT_FALSE(dock.isResistanceCompensated(2));
+}
+
+TEST_F(FourChannelDock, ASwitchTheDeviceRefusesIsShownAndLeavesTheGroupAsTheDeviceKeptIt) {
+    CompensationsDockWidget dock(&bench.lib);
+    dock.show();
+    ActivationButton* pipette = buttonOf(box(dock, BoxPipette));
+    QStringList texts;
+    ModalAnswerer answerer([&texts](QDialog* dialog) {
+        auto* message = qobject_cast<QMessageBox*>(dialog);
+        texts << (message != nullptr ? message->text() : dialog->windowTitle());
+    });
+
+    // The device stops acknowledging: the switch message runs out of retries.
+    bench.amp.dropAllAcks(true);
+    QTest::mouseClick(pipette, Qt::LeftButton);
+    bench.amp.dropAllAcks(false);
+    const dvkCommLib::ErrorCodes_t code = dvkCommLib::ErrorSendMessageFailed;
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], errorBoxText(commLibCode2error(code), commLibCode2info(code)));
+    EXPECT_FALSE(pipette->isActivated());
+    EXPECT_FALSE(dock.isPipetteCompensated(0));
+    EXPECT_FALSE(bench.switchOn("CH1_VC_CfastEN"));
+
+    // Answering again, the device takes the next click.
+    QTest::mouseClick(pipette, Qt::LeftButton);
+    EXPECT_TRUE(pipette->isActivated());
+    EXPECT_TRUE(dock.isPipetteCompensated(0));
+    EXPECT_TRUE(bench.switchOn("CH1_VC_CfastEN"));
+    EXPECT_EQ(texts.size(), 1);
 }
 
 TEST_F(FourChannelDock, OptionCombosStartAtTheFirstOptionAndSendOnlyWhenChanged) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -14,6 +15,7 @@
 #include "controlsdockwidget.h"
 #include "controlsstatus.h"
 #include "dockbench.h"
+#include "modalanswerer.h"
 #include "steppedspinbox.h"
 
 using dvkCommLib::Measurement;
@@ -110,16 +112,16 @@ TEST(ControlsPanelOnDravikDemo, RecordHoldsTheFirstOptionsAndTheVoltageClampLook
     std::vector<RangedMeasurement_t> vcI, ccI, vcV, ccV;
     std::vector<Measurement> nominal, real, filter, upsampling;
     std::vector<std::string> vLpf, iLpf;
-    demo.lib.getVCCurrentRanges(vcI);
-    demo.lib.getCCCurrentRanges(ccI);
-    demo.lib.getVCVoltageRanges(vcV);
-    demo.lib.getCCVoltageRanges(ccV);
-    demo.lib.getSamplingRates(nominal);
-    demo.lib.getRealSamplingRates(real);
-    demo.lib.getFilterRatios(filter);
-    demo.lib.getUpsamplingRatios(upsampling);
-    demo.lib.getVoltageStimulusLpfs(vLpf);
-    demo.lib.getCurrentStimulusLpfs(iLpf);
+    EXPECT_EQ(demo.lib.getVCCurrentRanges(vcI), dvkCommLib::Success);
+    EXPECT_EQ(demo.lib.getCCCurrentRanges(ccI), dvkCommLib::Success);
+    EXPECT_EQ(demo.lib.getVCVoltageRanges(vcV), dvkCommLib::Success);
+    EXPECT_EQ(demo.lib.getCCVoltageRanges(ccV), dvkCommLib::Success);
+    EXPECT_EQ(demo.lib.getSamplingRates(nominal), dvkCommLib::Success);
+    EXPECT_EQ(demo.lib.getRealSamplingRates(real), dvkCommLib::Success);
+    EXPECT_EQ(demo.lib.getFilterRatios(filter), dvkCommLib::Success);
+    EXPECT_EQ(demo.lib.getUpsamplingRatios(upsampling), dvkCommLib::Success);
+    EXPECT_EQ(demo.lib.getVoltageStimulusLpfs(vLpf), dvkCommLib::Success);
+    EXPECT_EQ(demo.lib.getCurrentStimulusLpfs(iLpf), dvkCommLib::Success);
     EXPECT_EQ(s.clampingModality, 0);
     EXPECT_TRUE(sameRange(s.vcCurrentRange, vcI.at(0)));
     EXPECT_TRUE(sameRange(s.ccCurrentRange, ccI.at(0)));
@@ -198,7 +200,7 @@ TEST(ControlsPanelOnRowan, OneGreenLedSwitchedOn) {
     const auto switches = [&]() {
         std::vector<unsigned short> words;
         std::vector<std::vector<std::string>> names;
-        bench.lib.getSwitchesStatus(words, names);
+        EXPECT_EQ(bench.lib.getSwitchesStatus(words, names), dvkCommLib::Success);
         return words;
     };
     const std::vector<unsigned short> built = switches();
@@ -341,18 +343,18 @@ TEST_F(ControlsPanelRequests, SetAllControlsReappliesTheRecordInOrder) {
         // The recorded options sent by hand, in order: 12 and 14 (or 13 and 15), then 16 to 20.
         const auto byHand = [&]() {
             if (mode == 0) {
-                bench.lib.setVCCurrentRange(2);
-                bench.lib.setVCVoltageRange(0);
+                EXPECT_EQ(bench.lib.setVCCurrentRange(2), dvkCommLib::Success);
+                EXPECT_EQ(bench.lib.setVCVoltageRange(0), dvkCommLib::Success);
             } else {
-                bench.lib.setCCCurrentRange(1);
-                bench.lib.setCCVoltageRange(0);
+                EXPECT_EQ(bench.lib.setCCCurrentRange(1), dvkCommLib::Success);
+                EXPECT_EQ(bench.lib.setCCVoltageRange(0), dvkCommLib::Success);
             }
-            bench.lib.setSamplingRate(3);
-            bench.lib.setFilterRatio(0);
-            bench.lib.setUpsamplingRatio(0);
-            bench.lib.setVoltageStimulusLpf(1);
-            bench.lib.setCurrentStimulusLpf(1);
-            bench.lib.setConstantSwitches();
+            EXPECT_EQ(bench.lib.setSamplingRate(3), dvkCommLib::Success);
+            EXPECT_EQ(bench.lib.setFilterRatio(0), dvkCommLib::Success);
+            EXPECT_EQ(bench.lib.setUpsamplingRatio(0), dvkCommLib::Success);
+            EXPECT_EQ(bench.lib.setVoltageStimulusLpf(1), dvkCommLib::Success);
+            EXPECT_EQ(bench.lib.setCurrentStimulusLpf(1), dvkCommLib::Success);
+            EXPECT_EQ(bench.lib.setConstantSwitches(), dvkCommLib::Success);
             return bench.takeSent();
         };
         byHand(); // the first pass may also flush register writes that the range change left pending
@@ -412,7 +414,13 @@ TEST(ControlsPanelClamp, ZeroCurrentClampAnnouncesItsRangesAndActivatesTheReadou
     EXPECT_TRUE(shows(child<CollapsibleSection>(panel, "zapSection"), panel));
 }
 
+// A device lost under the panel: what the user asks of it is refused in a box, nothing else.
 TEST(ControlsPanelWithoutDevice, BuildsNoSection) {
+    QStringList texts;
+    ModalAnswerer answerer([&texts](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        texts << (box != nullptr ? box->text() : dialog->windowTitle());
+    });
     dvkCommLib::CommLib lib;
     ControlsDockWidget panel(&lib);
     for (CollapsibleSection* section : panel.findChildren<CollapsibleSection*>()) {
@@ -428,6 +436,10 @@ TEST(ControlsPanelWithoutDevice, BuildsNoSection) {
     panel.onRecording(true);
     EXPECT_EQ(log.take(), Strings());
     EXPECT_EQ(panel.getRestingPotential().prefix, 5);
+    ASSERT_FALSE(texts.isEmpty()) << "the zap the device never got";
+    for (const QString& text : texts) {
+        EXPECT_TRUE(text.startsWith("Device not connected")) << text.toStdString();
+    }
 }
 
 } // namespace

@@ -26,7 +26,7 @@
 
 struct DemoLib {
     explicit DemoLib(const std::string& name) { EXPECT_EQ(lib.connect(name), dvkCommLib::Success) << name; }
-    ~DemoLib() { lib.disconnect(); }
+    ~DemoLib() { (void)lib.disconnect(); }
     dvkCommLib::CommLib lib;
 };
 
@@ -38,7 +38,7 @@ struct RowanBench {
         EXPECT_EQ(lib.connect("ROW1"), dvkCommLib::Success);
         amp.clearMessages();
     }
-    ~RowanBench() { lib.disconnect(); }
+    ~RowanBench() { (void)lib.disconnect(); }
 
     // (type, payload) of every host message but acknowledgements, since the log was last cleared.
     std::vector<std::pair<uint16_t, std::vector<uint16_t>>> sent() const {

@@ -69,7 +69,7 @@ void savePanel(const char* device, const QString& stem) {
         panel.resize(panel.width(), 300);
         save(panel, stem + "_vc_short");
     }
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
 }
 
 } // namespace

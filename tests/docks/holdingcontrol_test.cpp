@@ -267,7 +267,7 @@ TEST(HoldingTunerDemo, DemoVoltageRangeWithAProtocolRange) {
     ASSERT_EQ(lib.connect("Dravik Demo"), 0u);
     std::vector<RangedMeasurement_t> ranges;
     ASSERT_EQ(lib.getVCVoltageRanges(ranges), 0u);
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
     ASSERT_FALSE(ranges.empty());
     const RangedMeasurement_t range = ranges[0];
 

@@ -28,7 +28,7 @@ protected:
         ASSERT_EQ(lib.getLiquidJunctionControl(offsetControl), 0u);
         ASSERT_EQ(lib.getPipetteCapacitanceControl(pipette), 0u);
         ASSERT_EQ(lib.getMembraneCapacitanceControl(membrane), 0u);
-        lib.disconnect();
+        (void)lib.disconnect(); // teardown: nothing left to check
     }
     void save(QWidget& widget, const QString& name) {
         widget.show();

@@ -21,8 +21,8 @@ dvkCommLib::CompensationControl_t demoControl() {
     dvkCommLib::CommLib lib;
     dvkCommLib::CompensationControl_t control;
     if (lib.connect("Dravik Demo") == 0) {
-        lib.getLiquidJunctionControl(control);
-        lib.disconnect();
+        EXPECT_EQ(lib.getLiquidJunctionControl(control), dvkCommLib::Success);
+        (void)lib.disconnect(); // teardown: nothing left to check
     }
     return control;
 }

@@ -41,7 +41,7 @@ TransportDispatcher::RxRingStart_t ringStart(uint8_t layout) {
 void drain(TransportDispatcher& d, dvkCommLib::RxOutput_t& out) {
     d.releaseHeld();
     while (d.queuedMessages() > 0) {
-        d.getNextMessage(out);
+        (void)d.getNextMessage(out);
         if (out.dataLen > dvkCommLib::RxDataBufferLength) {
             std::abort();
         }

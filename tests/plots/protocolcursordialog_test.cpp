@@ -29,7 +29,7 @@ protected:
         ASSERT_EQ(demo->connect("Dravik Demo"), 0u);
     }
     static void TearDownTestSuite() {
-        demo->disconnect();
+        (void)demo->disconnect(); // teardown: nothing left to check
         delete demo;
         demo = nullptr;
     }

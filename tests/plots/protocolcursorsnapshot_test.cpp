@@ -90,7 +90,7 @@ TEST(ProtocolCursorSnapshot, EpisodicCursorDialog) {
     }
     QApplication::setStyle(QStyleFactory::create(platformStyle));
     QApplication::setFont(platformFont);
-    demo.disconnect();
+    (void)demo.disconnect(); // teardown: nothing left to check
 }
 
 } // namespace

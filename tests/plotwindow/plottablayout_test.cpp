@@ -89,7 +89,7 @@ TEST(PlotTab, DemoDeviceGivesOneCurrentAndOneVoltagePlot) {
     dvkCommLib::CommLib lib;
     ASSERT_EQ(lib.connect("Dravik Demo"), dvkCommLib::Success);
     unsigned int currents = 0, voltages = 0;
-    lib.getChannelsNumber(currents, voltages);
+    EXPECT_EQ(lib.getChannelsNumber(currents, voltages), dvkCommLib::Success);
     {
         auto gapFree = std::make_unique<GapFreePlotConsumer>(nullptr, currents, voltages);
         auto episodic = std::make_unique<EpisodicPlotConsumer>(nullptr, currents, voltages);
@@ -101,7 +101,7 @@ TEST(PlotTab, DemoDeviceGivesOneCurrentAndOneVoltagePlot) {
         gapFree.reset();
         episodic.reset();
     }
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
 }
 
 struct ModeView {

@@ -126,16 +126,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot connect the demo device\n");
         return 1;
     }
-    lib.setSamplingRate(2);
+    (void)lib.setSamplingRate(2);
     std::vector<Measurement> rates;
-    lib.getRealSamplingRates(rates);
+    (void)lib.getRealSamplingRates(rates);
     dvkCommLib::RangedMeasurement_t currentRange;
     dvkCommLib::RangedMeasurement_t voltageRange;
-    lib.getVCCurrentRange(currentRange);
-    lib.getVCVoltageRange(voltageRange);
+    (void)lib.getVCCurrentRange(currentRange);
+    (void)lib.getVCVoltageRange(voltageRange);
     unsigned int currents = 0;
     unsigned int voltages = 0;
-    lib.getChannelsNumber(currents, voltages);
+    (void)lib.getChannelsNumber(currents, voltages);
 
     int status = 0;
     {
@@ -205,6 +205,6 @@ int main(int argc, char** argv) {
         gapFree.reset();
         episodic.reset();
     }
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
     return status;
 }

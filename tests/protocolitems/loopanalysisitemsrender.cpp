@@ -57,6 +57,6 @@ int main(int argc, char** argv) {
     app.processEvents();
     ok = save(list, folder + "/loopanalysisitems_rows.png") && ok;
 
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
     return ok ? 0 : 1;
 }

@@ -26,7 +26,7 @@ protected:
         ASSERT_EQ(lib->connect("Dravik Demo"), 0u);
     }
     static void TearDownTestSuite() {
-        lib->disconnect();
+        (void)lib->disconnect(); // teardown: nothing left to check
         delete lib;
         lib = nullptr;
     }

@@ -19,7 +19,7 @@ struct NoSineBoard {
             "ROW1", "AB", {{dvkCommLib::EepromVersionWord, 0x0704}, {dvkCommLib::EepromFwVersionWord, 129}}});
         EXPECT_EQ(lib.connect("ROW1"), dvkCommLib::Success);
     }
-    ~NoSineBoard() { lib.disconnect(); }
+    ~NoSineBoard() { (void)lib.disconnect(); }
     ftdisim::SimBackend sim;
     ftdisim::BackendGuard guard{sim};
     ftdisim::ScriptedAmplifier amp{sim, "ROW1B"};

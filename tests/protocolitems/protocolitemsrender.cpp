@@ -61,7 +61,10 @@ int main(int argc, char** argv) {
     app.processEvents();
 
     dvkCommLib::CommLib lib;
-    lib.connect("Dravik Demo");
+    if (lib.connect("Dravik Demo") != dvkCommLib::Success) {
+        std::fprintf(stderr, "The demo device did not connect\n");
+        return 1;
+    }
     TestDropItem item(&lib, 0);
     item.addLevelRow(2, "First voltage", 30.0);
     item.addLevelRow(3, "Voltage step", 0.0);
@@ -72,6 +75,6 @@ int main(int argc, char** argv) {
 
     const bool ok = save(palette, folder + "/protocolitems_palette.png") &&
                     save(*item.panel(), folder + "/protocolitems_panel.png");
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
     return ok ? 0 : 1;
 }

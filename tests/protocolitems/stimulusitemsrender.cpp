@@ -42,6 +42,6 @@ int main(int argc, char** argv) {
     app.processEvents();
     ok = save(list, folder + "/stimulusitems_rows.png") && ok;
 
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
     return ok ? 0 : 1;
 }

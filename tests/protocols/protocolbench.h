@@ -29,7 +29,7 @@ struct DemoDevice {
     explicit DemoDevice(const std::string& name = "Dravik Demo") {
         EXPECT_EQ(lib.connect(name), dvkCommLib::Success) << name;
     }
-    ~DemoDevice() { lib.disconnect(); }
+    ~DemoDevice() { (void)lib.disconnect(); }
     dvkCommLib::CommLib lib;
 };
 
@@ -45,7 +45,7 @@ struct BoardBench {
         EXPECT_EQ(lib.connect("PRB1"), dvkCommLib::Success);
         amp.clearMessages();
     }
-    ~BoardBench() { lib.disconnect(); }
+    ~BoardBench() { (void)lib.disconnect(); }
 
     // Host messages since the log was last cleared, acknowledgements left out.
     std::vector<ftdisim::HostMessage> sent() const {

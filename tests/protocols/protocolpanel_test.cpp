@@ -41,13 +41,13 @@ protected:
 
     dvkCommLib::RangedMeasurement_t timeRange() {
         dvkCommLib::RangedMeasurement_t range;
-        demo.lib.getTimeProtocolRange(range);
+        EXPECT_EQ(demo.lib.getTimeProtocolRange(range), dvkCommLib::Success);
         range.convertValue(dvkCommLib::UnitPfxNone - 1);
         return range;
     }
     dvkCommLib::RangedMeasurement_t stimulusRange() {
         dvkCommLib::RangedMeasurement_t range;
-        demo.lib.getVoltageProtocolRange(0, range);
+        EXPECT_EQ(demo.lib.getVoltageProtocolRange(0, range), dvkCommLib::Success);
         return range;
     }
 

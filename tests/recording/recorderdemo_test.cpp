@@ -65,7 +65,7 @@ TEST(RecorderOnDemoDevice, RecordedEpisodicProtocolReadsBackAsTheSamplesASecondH
         seen = second.takeValues();
         producer.onStopProducing();
     }
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
 
     // The samples the second hook saw, as the codes a recording holds: per sweep, channel.
     const int channels = currents + voltages;

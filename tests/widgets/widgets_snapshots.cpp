@@ -1,6 +1,7 @@
 // Saves pictures of the generic widgets and the small dialogs, for a person to look at:
 //   widgets_snapshots [output folder]   (run under xvfb-run, or with QT_QPA_PLATFORM=offscreen)
 #include <QApplication>
+#include <cstdio>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -142,12 +143,15 @@ int main(int argc, char** argv) {
     SupportDialog support;
     save(support, "support_dialog");
     dvkCommLib::CommLib lib;
-    lib.connect("Dravik Demo");
+    if (lib.connect("Dravik Demo") != dvkCommLib::Success) {
+        std::fprintf(stderr, "The demo device did not connect\n");
+        return 1;
+    }
     DeviceInfoDialog info(&lib, "Dravik Demo");
     save(info, "device_info_dialog");
     DeviceInfoDialog none(nullptr, "");
     save(none, "device_info_dialog_none");
-    lib.disconnect();
+    (void)lib.disconnect(); // teardown: nothing left to check
 
     SwitchableNotification notice(nullptr, "Notifications/snapshot/notice", true, "Upgradable device",
                                   "An upgrade is available for this device.",

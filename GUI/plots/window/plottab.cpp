@@ -41,11 +41,12 @@ PlotTabDevice PlotTabDevice::read(dvkCommLib::CommLib* device) {
     PlotTabDevice d;
     unsigned int currents = 0;
     unsigned int voltages = 0;
-    device->getChannelsNumber(currents, voltages);
+    // What a model does not answer keeps its default: no channels, an empty range.
+    (void)device->getChannelsNumber(currents, voltages);
     d.currentChannels = static_cast<int>(currents);
     d.voltageChannels = static_cast<int>(voltages);
-    device->getVCCurrentRange(d.currentRange);
-    device->getVCVoltageRange(d.voltageRange);
+    (void)device->getVCCurrentRange(d.currentRange);
+    (void)device->getVCVoltageRange(d.voltageRange);
     return d;
 }
 

@@ -95,12 +95,12 @@ void ProtocolDropItem::takeDeviceRanges(int clamp) {
     // the protocol's own stimulus range over later.
     if (commLib != nullptr) {
         if (clamp != 0) {
-            commLib->getCurrentProtocolRange(0, stimulusRange);
+            (void)commLib->getCurrentProtocolRange(0, stimulusRange);
         } else {
-            commLib->getVoltageProtocolRange(0, stimulusRange);
+            (void)commLib->getVoltageProtocolRange(0, stimulusRange);
         }
-        commLib->getTimeProtocolRange(timeRange);
-        commLib->getFrequencyProtocolRange(frequencyRange);
+        (void)commLib->getTimeProtocolRange(timeRange);
+        (void)commLib->getFrequencyProtocolRange(frequencyRange);
     }
     timeRange = rangeInPrefix(timeRange, ProtocolTimePrefix);
     frequencyRange = rangeInPrefix(frequencyRange, ProtocolFrequencyPrefix);

@@ -79,11 +79,12 @@ int ProtocolItemDropList::itemTypeForTag(const QString& tag, bool& refused) cons
 bool ProtocolItemDropList::importKryl(KrylManager* manager, QString section, KrylStatus_t& status,
                                       int voltageRangeIndex, int currentRangeIndex) {
     dvkCommLib::RangedMeasurement_t range;
+    // A range index the device lacks leaves the empty default range.
     if (commLib != nullptr) {
         if (clamp == 0) {
-            commLib->getVoltageProtocolRange(static_cast<unsigned int>(voltageRangeIndex), range);
+            (void)commLib->getVoltageProtocolRange(static_cast<unsigned int>(voltageRangeIndex), range);
         } else {
-            commLib->getCurrentProtocolRange(static_cast<unsigned int>(currentRangeIndex), range);
+            (void)commLib->getCurrentProtocolRange(static_cast<unsigned int>(currentRangeIndex), range);
         }
     }
     QString tag;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "commlib.h"
 #include "docklabels.h"
 #include "elidingbutton.h"
+#include "errormanager.h"
 #include "programfiles.h"
 #include "protocollists.h"
 #include "protocolpropertydialog.h"
@@ -31,8 +33,9 @@ const char InvalidTag[] = "__INVALIDTAG__";
 dvkCommLib::RangedMeasurement_t panelTimeRange(dvkCommLib::CommLib* lib) {
     dvkCommLib::RangedMeasurement_t range;
     range.unit = "s";
+    // A device that does not answer leaves the empty default range.
     if (lib != nullptr) {
-        lib->getTimeProtocolRange(range);
+        (void)lib->getTimeProtocolRange(range);
     }
     range.convertValue(dvkCommLib::UnitPfxNone - 1);
     return range;
@@ -43,10 +46,11 @@ dvkCommLib::RangedMeasurement_t panelStimulusRange(dvkCommLib::CommLib* lib, int
     if (lib == nullptr) {
         return range;
     }
+    // As above: the empty default range when the device does not answer.
     if (clampingModality != 0) {
-        lib->getCurrentProtocolRange(0, range);
+        (void)lib->getCurrentProtocolRange(0, range);
     } else {
-        lib->getVoltageProtocolRange(0, range);
+        (void)lib->getVoltageProtocolRange(0, range);
     }
     return range;
 }
@@ -215,9 +219,16 @@ void ProtocolDockWidget::buildDeviceSelector(QGridLayout* grid) {
     grid->addWidget(deviceSelector, 2, 0, 1, grid->columnCount());
     connect(deviceSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         const bool secondary = index == 1;
+        const dvkCommLib::ErrorCodes_t code = this->lib->setSlave(secondary);
+        if (dvkCommLib::isRefusal(code)) {
+            // The device keeps its role, and so do the lists and the selector.
+            const QSignalBlocker blocker(deviceSelector);
+            deviceSelector->setCurrentIndex(secondary ? 0 : 1);
+            reportRefusalLater(code);
+            return;
+        }
         voltageList->setSecondaryDevice(secondary);
         currentList->setSecondaryDevice(secondary);
-        this->lib->setSlave(secondary);
     });
     deviceSelector->setCurrentIndex(1);
 }

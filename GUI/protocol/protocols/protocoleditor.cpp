@@ -193,7 +193,7 @@ void ProtocolEditor::buildClampPart(const ClampSpec& spec) {
     // The preview measures time in ms.
     dvkCommLib::RangedMeasurement_t timeRange;
     timeRange.unit = "s";
-    lib->getTimeProtocolRange(timeRange);
+    (void)lib->getTimeProtocolRange(timeRange); // unanswered: the empty default range
     timeRange.convertValue(dvkCommLib::UnitPfxNone - 1);
     preview = new ProtocolPreview(lib, timeRange, stimulusRange(0), QStringLiteral("Protocol Preview"));
     preview->setProtocol(protocol);
@@ -225,10 +225,11 @@ dvkCommLib::RangedMeasurement_t ProtocolEditor::stimulusRange(int index) const {
     if (combo == nullptr || index < 0 || index >= combo->count()) {
         return range;
     }
+    // Unanswered, the range stays the empty default.
     if (clampingModality == 0) {
-        lib->getVoltageProtocolRange(static_cast<unsigned int>(index), range);
+        (void)lib->getVoltageProtocolRange(static_cast<unsigned int>(index), range);
     } else {
-        lib->getCurrentProtocolRange(static_cast<unsigned int>(index), range);
+        (void)lib->getCurrentProtocolRange(static_cast<unsigned int>(index), range);
     }
     return range;
 }

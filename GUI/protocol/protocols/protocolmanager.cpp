@@ -10,16 +10,6 @@
 #include "protocolxsinitem.h"
 #include "protocolxsteptstepitem.h"
 
-namespace {
-
-// Every model but the two automated-station editions answers the start command with this and
-// starts on its items.
-bool startRefused(dvkCommLib::ErrorCodes_t code) {
-    return code != dvkCommLib::Success && code != dvkCommLib::ErrorFeatureNotImplemented;
-}
-
-} // namespace
-
 ProtocolManager::ProtocolManager(dvkCommLib::CommLib* lib)
     : lib(lib), deviceErrorBox([](dvkCommLib::ErrorCodes_t code) {
           ErrorManager box(commLibCode2error(code), commLibCode2info(code));
@@ -112,7 +102,9 @@ dvkCommLib::ErrorCodes_t ProtocolManager::sendProtocol(ProtocolWidget* protocol,
         return dvkCommLib::Success;
     }
     code = lib->startProtocol();
-    return startRefused(code) ? code : dvkCommLib::Success;
+    // Every model but the two automated-station editions answers the start command with 0x50000
+    // and starts on its items.
+    return dvkCommLib::isRefusal(code) ? code : dvkCommLib::Success;
 }
 
 dvkCommLib::ErrorCodes_t ProtocolManager::sendTriggers(ProtocolWidget* protocol) {

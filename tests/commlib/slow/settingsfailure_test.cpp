@@ -29,7 +29,7 @@ const SettingsFailureCase settingsCases[] = {
          EXPECT_EQ(s.vcCurrentRangeIdx, before.vcCurrentRangeIdx);
          EXPECT_EQ(s.currentResolution, before.currentResolution);
          RangedMeasurement_t r;
-         b.model.getVCCurrentRange(r);
+         EXPECT_EQ(b.model.getVCCurrentRange(r), dvkCommLib::Success);
          EXPECT_EQ(r.prefix, 1);
          EXPECT_EQ(b.model.switches(), image);
      }},

@@ -25,7 +25,7 @@ struct ConnectedBench {
         connected = model.connect(nullptr);
         amp.clearMessages();
     }
-    ~ConnectedBench() { model.disconnect(); }
+    ~ConnectedBench() { (void)model.disconnect(); }
 
     // Host messages of one type (acknowledgements of device messages left out when 0), without
     // the resends of late acknowledgements (a busy machine).

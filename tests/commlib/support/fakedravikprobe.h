@@ -40,7 +40,7 @@ public:
     using Message = QueuedMessage;
 
     explicit DemoProbe(const std::string& name) : Demo(name) {}
-    ~DemoProbe() override { this->disconnect(); }
+    ~DemoProbe() override { (void)this->disconnect(); }
 
     // Queued messages, oldest first; they stay queued.
     QueuedMessages queued() {

@@ -141,7 +141,7 @@ public:
     void enableFilter(double cutoffKHz) {
         digitalFilter.setVoltageFiltered(true);
         digitalFilter.setCurrentFiltered(true);
-        digitalFilter.setDigitalFilter(cutoffKHz, true, true);
+        (void)digitalFilter.setDigitalFilter(cutoffKHz, true, true);
         digitalFilter.computeFilterCoefficients();
     }
     void setOffsetCodes(double resolution, double zero) {

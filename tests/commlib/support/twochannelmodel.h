@@ -210,7 +210,7 @@ public:
     std::vector<uint16_t> switches() {
         std::vector<uint16_t> words;
         std::vector<std::vector<std::string>> names;
-        getSwitchesStatus(words, names);
+        (void)getSwitchesStatus(words, names);
         return words;
     }
 };
