@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -98,30 +99,45 @@ AcquisitionInfoDockWidget::AcquisitionInfoDockWidget(dvkCommLib::CommLib* lib) :
     layout->addWidget(samplesLabel);
     setWidget(content);
 
-    connect(filterButton, &ActivationButton::clicked, this, [this](bool on) {
-        updateBandwidth();
-        sendDigitalFilter(cutBox->value(), lowPassChosen(), on);
-    });
+    connect(filterButton, &ActivationButton::clicked, this, [this](bool on) { applyFilter(on); });
     // While the filter is off a change waits for the next switch-on.
     connect(passBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int) {
         if (filterButton->isActivated()) {
-            updateBandwidth();
-            sendDigitalFilter(cutBox->value(), lowPassChosen(), true);
+            applyFilter(true);
         }
     });
     connect(cutBox, &QDoubleSpinBox::editingFinished, this, [this]() {
         if (filterButton->isActivated()) {
-            updateBandwidth();
-            sendDigitalFilter(cutBox->value(), lowPassChosen(), true);
+            applyFilter(true);
         }
     });
 
     // The library starts with its filter off, as asked here: a refusal would leave it so.
-    (void)lib->setDigitalFilter(1.0, true, false);
+    (void)lib->setDigitalFilter(applied.cutKHz, applied.lowPass, applied.on);
 }
 
-void AcquisitionInfoDockWidget::sendDigitalFilter(double cutKHz, bool lowPass, bool on) {
-    reportRefusal(lib->setDigitalFilter(cutKHz, lowPass, on));
+dvkCommLib::ErrorCodes_t AcquisitionInfoDockWidget::sendDigitalFilter(double cutKHz, bool lowPass, bool on) {
+    return lib->setDigitalFilter(cutKHz, lowPass, on);
+}
+
+void AcquisitionInfoDockWidget::applyFilter(bool on) {
+    const FilterChoice asked{cutBox->value(), lowPassChosen(), on};
+    const dvkCommLib::ErrorCodes_t code = sendDigitalFilter(asked.cutKHz, asked.lowPass, asked.on);
+    if (code == dvkCommLib::Success) {
+        applied = asked;
+    } else {
+        // The library kept its filter: the dock shows that one, not the refused choice.
+        showFilter(applied);
+    }
+    updateBandwidth();
+    reportRefusal(code);
+}
+
+void AcquisitionInfoDockWidget::showFilter(const FilterChoice& choice) {
+    const QSignalBlocker quietPass(passBox);
+    filterButton->setChecked(choice.on);
+    passBox->setCurrentIndex(choice.lowPass ? 0 : 1);
+    cutBox->setValue(choice.cutKHz);
 }
 
 bool AcquisitionInfoDockWidget::lowPassChosen() const {
@@ -145,7 +161,7 @@ void AcquisitionInfoDockWidget::onSamplingRateChanged(dvkCommLib::Measurement sa
         // A cut moved by the new limits must reach the library too, or it keeps filtering
         // at the old cut while the bandwidth shows the new one.
         if (cutBox->value() != cutBefore && filterButton->isActivated()) {
-            sendDigitalFilter(cutBox->value(), lowPassChosen(), true);
+            applyFilter(true);
         }
     }
     updateBandwidth();

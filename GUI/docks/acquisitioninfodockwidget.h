@@ -32,12 +32,20 @@ public slots:
 
 protected:
     // The one way to the library's digital filter (cut frequency in kHz).
-    virtual void sendDigitalFilter(double cutKHz, bool lowPass, bool on);
+    virtual dvkCommLib::ErrorCodes_t sendDigitalFilter(double cutKHz, bool lowPass, bool on);
 
 private slots:
     void onExitSaturation();
 
 private:
+    struct FilterChoice {
+        double cutKHz;
+        bool lowPass;
+        bool on;
+    };
+
+    void applyFilter(bool on);
+    void showFilter(const FilterChoice& choice);
     void updateBandwidth();
     void setCutFrequencyRange(const dvkCommLib::RangedMeasurement_t& range);
     bool lowPassChosen() const;
@@ -57,6 +65,8 @@ private:
     QLabel* bandwidthLabel;
     QLabel* samplesLabel;
 
+    // What the library last took; the dock goes back to it when the device refuses a change.
+    FilterChoice applied{1.0, true, false};
     BandwidthEdges_t edges;
     dvkCommLib::Measurement samplingRate{0.0, dvkCommLib::UnitPfxNone, "Hz"};
     dvkCommLib::RangedMeasurement_t cutRange{0.0, 1.0, 0.5, 6, "Hz"};

@@ -95,7 +95,11 @@ private:
                                          Handler_t handler);
 
     // Sends the option to the device; true when it accepted an index of a list of `count` options.
-    bool accepted(Setter_t setter, int index, size_t count);
+    // A refusal is shown, and `section` shows again the option the device kept (`keptIndex`);
+    // none while the section is still being built (null).
+    bool accepted(Setter_t setter, int index, size_t count, CollapsibleSection* section, int keptIndex);
+    // A switch the device refused shows again as the device kept it, and the refusal in a box.
+    void keepSwitchAsTheDevice(CollapsibleSection* section, int index, bool on, dvkCommLib::ErrorCodes_t code);
 
     void onClampClicked(int mode);
     void setClampingVisibility(int mode);

@@ -2,6 +2,7 @@
 // requested from outside.
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "clampingvisibility.h"
 #include "collapsiblesection.h"
@@ -29,15 +30,33 @@ void takeValue(dvkCommLib::Measurement& field, const dvkCommLib::Measurement& op
 
 } // namespace
 
-bool ControlsDockWidget::accepted(Setter_t setter, int index, size_t count) {
-    if (index < 0 || index > MaxOptionIndex) {
+bool ControlsDockWidget::accepted(Setter_t setter, int index, size_t count, CollapsibleSection* section,
+                                  int keptIndex) {
+    // Past the list there is no button to show it by: such an index is not sent.
+    if (index < 0 || index > MaxOptionIndex || static_cast<size_t>(index) >= count) {
         return false;
     }
-    return (lib->*setter)(static_cast<unsigned short>(index)) == Success && static_cast<size_t>(index) < count;
+    const dvkCommLib::ErrorCodes_t code = (lib->*setter)(static_cast<unsigned short>(index));
+    if (code == Success) {
+        return true;
+    }
+    // A section being built sends its first option before it is in place: a refusal then
+    // leaves the record's defaults, with no box over the half-built panel.
+    if (section == nullptr) {
+        return false;
+    }
+    if (dvkCommLib::isRefusal(code) && keptIndex != index) {
+        // The device kept its option: so does the section, without sending it again.
+        const QSignalBlocker quiet(section);
+        section->onCheckButton(keptIndex, true);
+    }
+    reportRefusal(code);
+    return false;
 }
 
 void ControlsDockWidget::onVCCurrentRangeToggled(int rangeIndex, bool on) {
-    if (!on || !accepted(&CommLib::setVCCurrentRange, rangeIndex, options.vcCurrentRanges.size())) {
+    if (!on || !accepted(&CommLib::setVCCurrentRange, rangeIndex, options.vcCurrentRanges.size(),
+                         vcCurrentRangeSection, status->vcCurrentRangeIdx)) {
         return;
     }
     status->vcCurrentRange = options.vcCurrentRanges[rangeIndex];
@@ -46,7 +65,8 @@ void ControlsDockWidget::onVCCurrentRangeToggled(int rangeIndex, bool on) {
 }
 
 void ControlsDockWidget::onCCCurrentRangeToggled(int rangeIndex, bool on) {
-    if (!on || !accepted(&CommLib::setCCCurrentRange, rangeIndex, options.ccCurrentRanges.size())) {
+    if (!on || !accepted(&CommLib::setCCCurrentRange, rangeIndex, options.ccCurrentRanges.size(),
+                         ccCurrentRangeSection, status->ccCurrentRangeIdx)) {
         return;
     }
     status->ccCurrentRange = options.ccCurrentRanges[rangeIndex];
@@ -55,7 +75,8 @@ void ControlsDockWidget::onCCCurrentRangeToggled(int rangeIndex, bool on) {
 }
 
 void ControlsDockWidget::onVCVoltageRangeToggled(int rangeIndex, bool on) {
-    if (!on || !accepted(&CommLib::setVCVoltageRange, rangeIndex, options.vcVoltageRanges.size())) {
+    if (!on || !accepted(&CommLib::setVCVoltageRange, rangeIndex, options.vcVoltageRanges.size(),
+                         vcVoltageRangeSection, status->vcVoltageRangeIdx)) {
         return;
     }
     status->vcVoltageRange = options.vcVoltageRanges[rangeIndex];
@@ -64,7 +85,8 @@ void ControlsDockWidget::onVCVoltageRangeToggled(int rangeIndex, bool on) {
 }
 
 void ControlsDockWidget::onCCVoltageRangeToggled(int rangeIndex, bool on) {
-    if (!on || !accepted(&CommLib::setCCVoltageRange, rangeIndex, options.ccVoltageRanges.size())) {
+    if (!on || !accepted(&CommLib::setCCVoltageRange, rangeIndex, options.ccVoltageRanges.size(),
+                         ccVoltageRangeSection, status->ccVoltageRangeIdx)) {
         return;
     }
     status->ccVoltageRange = options.ccVoltageRanges[rangeIndex];
@@ -74,7 +96,8 @@ void ControlsDockWidget::onCCVoltageRangeToggled(int rangeIndex, bool on) {
 
 void ControlsDockWidget::onSamplingRateToggled(int rateIndex, bool on) {
     const size_t count = std::min(options.samplingRates.size(), options.realSamplingRates.size());
-    if (!on || !accepted(&CommLib::setSamplingRate, rateIndex, count)) {
+    if (!on || !accepted(&CommLib::setSamplingRate, rateIndex, count,
+                         samplingRateSection, status->samplingRateIdx)) {
         return;
     }
     takeValue(status->nominalSamplingRate, options.samplingRates[rateIndex]);
@@ -85,7 +108,8 @@ void ControlsDockWidget::onSamplingRateToggled(int rateIndex, bool on) {
 }
 
 void ControlsDockWidget::onFilterRatioToggled(int ratioIndex, bool on) {
-    if (!on || !accepted(&CommLib::setFilterRatio, ratioIndex, options.filterRatios.size())) {
+    if (!on || !accepted(&CommLib::setFilterRatio, ratioIndex, options.filterRatios.size(),
+                         filterRatioSection, status->filterRatioIdx)) {
         return;
     }
     takeValue(status->filterRatio, options.filterRatios[ratioIndex]);
@@ -94,7 +118,8 @@ void ControlsDockWidget::onFilterRatioToggled(int ratioIndex, bool on) {
 }
 
 void ControlsDockWidget::onUpsamplingRatioToggled(int ratioIndex, bool on) {
-    if (!on || !accepted(&CommLib::setUpsamplingRatio, ratioIndex, options.upsamplingRatios.size())) {
+    if (!on || !accepted(&CommLib::setUpsamplingRatio, ratioIndex, options.upsamplingRatios.size(),
+                         upsamplingRatioSection, status->upsamplingRatioIdx)) {
         return;
     }
     takeValue(status->upsamplingRatio, options.upsamplingRatios[ratioIndex]);
@@ -103,7 +128,8 @@ void ControlsDockWidget::onUpsamplingRatioToggled(int ratioIndex, bool on) {
 }
 
 void ControlsDockWidget::onVcStimulusLpfToggled(int filterIndex, bool on) {
-    if (!on || !accepted(&CommLib::setVoltageStimulusLpf, filterIndex, vcStimulusLpfs.size())) {
+    if (!on || !accepted(&CommLib::setVoltageStimulusLpf, filterIndex, vcStimulusLpfs.size(),
+                         vcStimulusLpfSection, status->vcStimulusLpfIdx)) {
         return;
     }
     status->vcStimulusLpf = vcStimulusLpfs[filterIndex];
@@ -111,7 +137,8 @@ void ControlsDockWidget::onVcStimulusLpfToggled(int filterIndex, bool on) {
 }
 
 void ControlsDockWidget::onCcStimulusLpfToggled(int filterIndex, bool on) {
-    if (!on || !accepted(&CommLib::setCurrentStimulusLpf, filterIndex, ccStimulusLpfs.size())) {
+    if (!on || !accepted(&CommLib::setCurrentStimulusLpf, filterIndex, ccStimulusLpfs.size(),
+                         ccStimulusLpfSection, status->ccStimulusLpfIdx)) {
         return;
     }
     status->ccStimulusLpf = ccStimulusLpfs[filterIndex];
@@ -121,14 +148,28 @@ void ControlsDockWidget::onCcStimulusLpfToggled(int filterIndex, bool on) {
 void ControlsDockWidget::onEnableStimulusToggled(int channelIndex, bool on) {
     if (channelIndex >= 0 && channelIndex <= MaxOptionIndex) {
         // Models without per-channel stimulus switches answer 0x50000: nothing to say then.
-        reportRefusal(lib->enableStimulus(static_cast<unsigned short>(channelIndex), on));
+        keepSwitchAsTheDevice(stimulusSection, channelIndex, on,
+                              lib->enableStimulus(static_cast<unsigned short>(channelIndex), on));
     }
 }
 
 void ControlsDockWidget::onLedToggled(int ledIndex, bool on) {
     if (ledIndex >= 0 && ledIndex <= MaxOptionIndex) {
-        reportRefusal(lib->turnLedOn(static_cast<unsigned short>(ledIndex), on));
+        keepSwitchAsTheDevice(ledsSection, ledIndex, on, lib->turnLedOn(static_cast<unsigned short>(ledIndex), on));
     }
+}
+
+void ControlsDockWidget::keepSwitchAsTheDevice(CollapsibleSection* section, int index, bool on,
+                                               dvkCommLib::ErrorCodes_t code) {
+    if (!dvkCommLib::isRefusal(code)) {
+        return;
+    }
+    {
+        // Put back silently: sending the old state again could be refused in turn.
+        const QSignalBlocker quiet(section);
+        section->onCheckButton(index, !on);
+    }
+    reportRefusal(code);
 }
 
 void ControlsDockWidget::onZapClicked() {

@@ -46,7 +46,10 @@ public:
     std::vector<FilterCall> calls;
 
 protected:
-    void sendDigitalFilter(double cutKHz, bool lowPass, bool on) override { calls.push_back({cutKHz, lowPass, on}); }
+    dvkCommLib::ErrorCodes_t sendDigitalFilter(double cutKHz, bool lowPass, bool on) override {
+        calls.push_back({cutKHz, lowPass, on});
+        return dvkCommLib::Success;
+    }
 };
 
 class AcquisitionInfo : public ::testing::Test {
@@ -305,24 +308,55 @@ TEST(TimersDock, StopwatchCountsUpFromZeroAtEveryStart) {
 namespace {
 
 // The device checks the cut against its own rate: one the dock offered but the device refuses
-// is shown in a box at once, and the dock keeps what the user chose.
-TEST(AcquisitionInfoRefusal, ACutTheDeviceRefusesIsShown) {
+// is shown in a box at once, and the dock goes back to the filter the device kept.
+TEST(AcquisitionInfoRefusal, ACutTheDeviceRefusesIsShownAndTheKeptFilterStays) {
     DemoLib demo{"Dravik Demo"};
+    std::vector<Measurement> rates;
+    ASSERT_EQ(demo.lib.getRealSamplingRates(rates), dvkCommLib::Success);
+    ASSERT_EQ(demo.lib.setSamplingRate(0), dvkCommLib::Success);
+    const Measurement own = rates.at(0);
+    Measurement fourTimes = own;
+    fourTimes.value *= 4.0;
+    Measurement twice = own;
+    twice.value *= 2.0;
+
     AcquisitionInfoDockWidget dock(&demo.lib);
-    dock.onSamplingRateChanged(kHz(200.0)); // above the demo's own rate
     QStringList texts;
     ModalAnswerer answerer([&texts](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         ASSERT_NE(box, nullptr);
         texts << box->windowTitle() << box->text();
     });
+    auto* filter = dock.findChild<ActivationButton*>();
+    auto* pass = dock.findChild<QComboBox*>();
     auto* cut = dock.findChild<QDoubleSpinBox*>();
-    cut->setValue(90.0);
-    dock.findChild<ActivationButton*>()->click(true);
+    QLabel* bandwidth = child<QLabel>(dock, "bandwidthLabel");
+
+    // The dock believes in a rate four times the device's, so offers cuts past its Nyquist.
+    dock.onSamplingRateChanged(fourTimes);
+    const QString offBand = bandwidth->text();
+    cut->setValue(cut->maximum());
+    filter->click(true);
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[0], "Morvane");
     EXPECT_TRUE(texts[1].contains("Value out of range for the device")) << texts[1].toStdString();
-    EXPECT_EQ(cut->value(), 90.0);
+    EXPECT_FALSE(filter->isActivated()) << "the device kept its filter off";
+    EXPECT_EQ(bandwidth->text(), offBand);
+
+    // A cut the device takes, then a refused change while on: the taken filter is shown again.
+    dock.onSamplingRateChanged(own);
+    cut->setValue(8.0 * cut->minimum()); // a fifth of the rate: offered at twice it too
+    const double taken = cut->value();
+    filter->click(true);
+    EXPECT_EQ(texts.size(), 2);
+    ASSERT_TRUE(filter->isActivated());
+    dock.onSamplingRateChanged(twice);
+    cut->setValue(cut->maximum());
+    pass->setCurrentIndex(1);
+    EXPECT_EQ(texts.size(), 4);
+    EXPECT_TRUE(filter->isActivated());
+    EXPECT_EQ(pass->currentIndex(), 0);
+    EXPECT_EQ(cut->value(), taken);
 }
 
 } // namespace

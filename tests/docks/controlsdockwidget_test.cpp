@@ -215,6 +215,39 @@ TEST(ControlsPanelOnRowan, OneGreenLedSwitchedOn) {
     EXPECT_EQ(switches(), clickedOff) << "as the library switches it off";
 }
 
+TEST(ControlsPanelOnRowan, ALedSwitchTheDeviceRefusesIsShownAndStaysAsTheDeviceKeptIt) {
+    RowanBench bench;
+    ControlsDockWidget panel(&bench.lib);
+    QStringList texts;
+    ModalAnswerer answerer([&texts](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        texts << (box != nullptr ? box->text() : dialog->windowTitle());
+    });
+    QPushButton* led = child<CollapsibleSection>(panel, "ledsSection")->findChild<QPushButton*>();
+    ASSERT_NE(led, nullptr);
+    ASSERT_TRUE(led->isChecked());
+    bench.takeSent();
+
+    // The device stops acknowledging: the LED message runs out of retries.
+    bench.amp.dropAllAcks(true);
+    led->click();
+    bench.amp.dropAllAcks(false);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("Failed to send")) << texts[0].toStdString();
+    EXPECT_TRUE(led->isChecked()) << "the device kept its LED on";
+    const auto refused = bench.takeSent();
+    ASSERT_FALSE(refused.empty());
+    for (const auto& message : refused) {
+        EXPECT_EQ(message, refused.front()) << "the refused switch and its resends; the put-back sends nothing";
+    }
+
+    // Answering again, the device takes the next click.
+    led->click();
+    EXPECT_FALSE(led->isChecked());
+    EXPECT_EQ(bench.takeSent().size(), 1u);
+    EXPECT_EQ(texts.size(), 1);
+}
+
 // A request, and what it should do to the record's indices and the signals.
 struct RequestCase {
     const char* name;
@@ -321,13 +354,32 @@ TEST_F(ControlsPanelRequests, RecordingLeavesTheFilterSectionsUsable) {
         << "a single-option section is left alone";
 }
 
+// A refused option is shown in a box, and its section shows again the option the device kept.
 TEST_F(ControlsPanelRequests, RefusedOptionLeavesTheRecord) {
+    QStringList texts;
+    ModalAnswerer answerer([&texts](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        texts << (box != nullptr ? box->text() : dialog->windowTitle());
+    });
+    const QList<QRadioButton*> ranges =
+        child<CollapsibleSection>(*panel, "vcCurrentRangeSection")->findChildren<QRadioButton*>();
+    ASSERT_GT(ranges.size(), 2);
     const ControlsStatus before = record();
     bench.amp.dropAllAcks(true);
     panel->onRequestCurrentRange(2);
     bench.amp.dropAllAcks(false);
     EXPECT_TRUE(sameRecord(record(), before));
     EXPECT_EQ(log->take(), Strings());
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("Failed to send")) << texts[0].toStdString();
+    EXPECT_TRUE(ranges[0]->isChecked()) << "the range the device kept";
+    EXPECT_FALSE(ranges[2]->isChecked());
+
+    // Answering again, the device takes the next request, and nothing more is shown.
+    panel->onRequestCurrentRange(2);
+    EXPECT_TRUE(ranges[2]->isChecked());
+    EXPECT_EQ(record().vcCurrentRangeIdx, 2);
+    EXPECT_EQ(texts.size(), 1);
 }
 
 TEST_F(ControlsPanelRequests, SetAllControlsReappliesTheRecordInOrder) {
