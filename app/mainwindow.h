@@ -145,6 +145,7 @@ private:
     void wireSaturationWatchdog();
     void wireDeviceReports();
     void wireProtocolStarts();
+    void zeroHoldTuners();
     void wireHoldWidgets();
     void wireProtocolListsToControls();
     void wireControlsToConsumers();

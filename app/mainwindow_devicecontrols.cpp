@@ -79,6 +79,9 @@ void MainWindow::createGuiControls() {
     selectVoltageClampFrontEnd();
     readOptionLists();
     createHoldDock();
+    // Before the protocol dock applies its first protocol: from then on the device streams,
+    // and nothing drains it until the producer starts, last.
+    zeroHoldTuners();
     createAcquisitionInfoDock();
     wireSaturationWatchdog();
     createTimersDock();
@@ -104,9 +107,12 @@ void MainWindow::createGuiControls() {
     enableDeviceActions();
     restoreUISettings();
     createShortCuts();
-    onResetChip();
-    // Last, once every receiver exists, so no report of the producer is lost.
+    // Once every receiver exists, so no report of the producer is lost.
     startProducer();
+    // After the producer, which drains what the device sends: the protocol applied above
+    // already streams, and at the fastest rates the reset's acknowledgement would otherwise
+    // wait behind a full receive ring until its retries ran out.
+    onResetChip();
 }
 
 void MainWindow::applyConnectedStyle() {

@@ -66,22 +66,34 @@ void MainWindow::wireProtocolStarts() {
     connect(s.currentList, &ProtocolList::currentApplied, this, &MainWindow::onCurrentApplied);
 }
 
-void MainWindow::wireHoldWidgets() {
+void MainWindow::zeroHoldTuners() {
     const DeviceSession& s = *session;
     const auto zero = [](const char* unit) { return dvkCommLib::Measurement{0.0, dvkCommLib::UnitPfxNone, unit}; };
+    dvkCommLib::ErrorCodes_t refusal = dvkCommLib::Success;
+    if (s.voltageHoldWidget != nullptr) {
+        for (unsigned int i = 0; i < s.currentChannelsNum; i++) {
+            refusal = dvkCommLib::firstRefusal(
+                {refusal, commLib()->setVoltageHoldTuner(static_cast<unsigned short>(i), zero("V"))});
+        }
+    }
+    if (s.currentHoldWidget != nullptr) {
+        for (unsigned int i = 0; i < s.voltageChannelsNum; i++) {
+            refusal = dvkCommLib::firstRefusal(
+                {refusal, commLib()->setCurrentHoldTuner(static_cast<unsigned short>(i), zero("A"))});
+        }
+    }
+    // A hold the device kept from before would be applied to the cell unseen.
+    reportRefusalLater(refusal);
+}
+
+void MainWindow::wireHoldWidgets() {
+    const DeviceSession& s = *session;
     if (s.voltageHoldWidget != nullptr) {
         connect(s.voltageHoldWidget, &HoldingControlWidget::valueChanged, s.voltageList,
                 &ProtocolList::onHoldingDeltaChanged);
         connect(s.voltageHoldWidget, &HoldingControlWidget::valueApplied, this, &MainWindow::onVoltageHoldApplied);
         connect(s.voltageHoldWidget, &HoldingControlWidget::requestRange, s.controls,
                 &ControlsDockWidget::onRequestVoltageRange);
-        dvkCommLib::ErrorCodes_t refusal = dvkCommLib::Success;
-        for (unsigned int i = 0; i < s.currentChannelsNum; i++) {
-            refusal = dvkCommLib::firstRefusal(
-                {refusal, commLib()->setVoltageHoldTuner(static_cast<unsigned short>(i), zero("V"))});
-        }
-        // A hold the device kept from before would be applied to the cell unseen.
-        reportRefusalLater(refusal);
         connect(s.voltageList, &ProtocolList::requestVoltageRange, s.voltageHoldWidget,
                 &HoldingControlWidget::onRangeSelect);
         connect(s.voltageList, &ProtocolList::protocolAppliedRange, s.voltageHoldWidget,
@@ -94,12 +106,6 @@ void MainWindow::wireHoldWidgets() {
         connect(s.currentHoldWidget, &HoldingControlWidget::controlActivated, this, &MainWindow::onCurrentApplied);
         connect(s.currentHoldWidget, &HoldingControlWidget::requestRange, s.controls,
                 &ControlsDockWidget::onRequestCurrentRange);
-        dvkCommLib::ErrorCodes_t refusal = dvkCommLib::Success;
-        for (unsigned int i = 0; i < s.voltageChannelsNum; i++) {
-            refusal = dvkCommLib::firstRefusal(
-                {refusal, commLib()->setCurrentHoldTuner(static_cast<unsigned short>(i), zero("A"))});
-        }
-        reportRefusalLater(refusal);
         connect(s.currentList, &ProtocolList::requestCurrentRange, s.currentHoldWidget,
                 &HoldingControlWidget::onRangeSelect);
         connect(s.currentList, &ProtocolList::protocolAppliedRange, s.currentHoldWidget,
