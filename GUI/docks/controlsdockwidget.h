@@ -98,8 +98,9 @@ private:
     // A refusal is shown, and `section` shows again the option the device kept (`keptIndex`);
     // none while the section is still being built (null).
     bool accepted(Setter_t setter, int index, size_t count, CollapsibleSection* section, int keptIndex);
-    // A switch the device refused shows again as the device kept it, and the refusal in a box.
-    void keepSwitchAsTheDevice(CollapsibleSection* section, int index, bool on, dvkCommLib::ErrorCodes_t code);
+    // After a refusal, the section's button `index` shows again the state the device kept
+    // (`kept`), and the refusal is shown in a box.
+    void showAsTheDeviceKept(CollapsibleSection* section, int index, bool kept, dvkCommLib::ErrorCodes_t code);
 
     void onClampClicked(int mode);
     void setClampingVisibility(int mode);

@@ -42,15 +42,9 @@ bool ControlsDockWidget::accepted(Setter_t setter, int index, size_t count, Coll
     }
     // A section being built sends its first option before it is in place: a refusal then
     // leaves the record's defaults, with no box over the half-built panel.
-    if (section == nullptr) {
-        return false;
+    if (section != nullptr) {
+        showAsTheDeviceKept(section, keptIndex, true, code);
     }
-    if (dvkCommLib::isRefusal(code) && keptIndex != index) {
-        // The device kept its option: so does the section, without sending it again.
-        const QSignalBlocker quiet(section);
-        section->onCheckButton(keptIndex, true);
-    }
-    reportRefusal(code);
     return false;
 }
 
@@ -148,26 +142,26 @@ void ControlsDockWidget::onCcStimulusLpfToggled(int filterIndex, bool on) {
 void ControlsDockWidget::onEnableStimulusToggled(int channelIndex, bool on) {
     if (channelIndex >= 0 && channelIndex <= MaxOptionIndex) {
         // Models without per-channel stimulus switches answer 0x50000: nothing to say then.
-        keepSwitchAsTheDevice(stimulusSection, channelIndex, on,
-                              lib->enableStimulus(static_cast<unsigned short>(channelIndex), on));
+        showAsTheDeviceKept(stimulusSection, channelIndex, !on,
+                            lib->enableStimulus(static_cast<unsigned short>(channelIndex), on));
     }
 }
 
 void ControlsDockWidget::onLedToggled(int ledIndex, bool on) {
     if (ledIndex >= 0 && ledIndex <= MaxOptionIndex) {
-        keepSwitchAsTheDevice(ledsSection, ledIndex, on, lib->turnLedOn(static_cast<unsigned short>(ledIndex), on));
+        showAsTheDeviceKept(ledsSection, ledIndex, !on, lib->turnLedOn(static_cast<unsigned short>(ledIndex), on));
     }
 }
 
-void ControlsDockWidget::keepSwitchAsTheDevice(CollapsibleSection* section, int index, bool on,
-                                               dvkCommLib::ErrorCodes_t code) {
+void ControlsDockWidget::showAsTheDeviceKept(CollapsibleSection* section, int index, bool kept,
+                                             dvkCommLib::ErrorCodes_t code) {
     if (!dvkCommLib::isRefusal(code)) {
         return;
     }
     {
-        // Put back silently: sending the old state again could be refused in turn.
+        // Put back silently: sending the kept state again could be refused in turn.
         const QSignalBlocker quiet(section);
-        section->onCheckButton(index, !on);
+        section->onCheckButton(index, kept);
     }
     reportRefusal(code);
 }
