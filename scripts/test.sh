@@ -12,9 +12,11 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$ROOT/scripts/
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/scripts/ubsan.supp"
 # The first report ends its test program, so a report always fails a test. Qt is not built
-# with the thread checker: its memory calls are left out (the suppressions say why). A longer
-# history lets a report restore the earlier access's stack, which the suppressions match.
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=5:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/tsan.supp"
+# with the thread checker: its memory calls are left out (the suppressions say why). The
+# longest history (4M accesses a thread, about 90 MB more for the soak driver) lets a report
+# restore the sending thread's stack, which the suppressions match: on a busy machine the GUI
+# thread takes a queued call's copied argument long after the sender made it.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=7:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/tsan.supp"
 
 # The test programs whose threads the thread checker watches, the whole-window test too.
 THREADED=(acquisition_tests recording_tests plotconsumers_tests plotwindow_tests analysisconsumers_tests docks_tests app_tests xvfb_tests)
