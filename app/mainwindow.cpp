@@ -56,6 +56,7 @@ MainWindow::~MainWindow() {
     if (connected) {
         // The device is released too: left connected, its threads would outlive the program's
         // objects and the device would keep streaming.
+        disconnecting = true;
         destroyGuiControls();
         connected = false;
         releaseDeviceLibrary();

@@ -195,6 +195,9 @@ private:
     // Empty, or the library of the connected device.
     std::vector<std::unique_ptr<dvkCommLib::CommLib>> commLibs;
     bool connected = false;
+    // From the start of a disconnection to its end: boxes shown meanwhile run their own event
+    // loop, and what they deliver must not start another.
+    bool disconnecting = false;
     DebugConsole* console = nullptr;
 
     // Everything that exists only while a device is connected; none otherwise. Declared after

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QStringList>
 
@@ -81,6 +82,9 @@ void MainWindow::listInaccessibleBridges() {
 }
 
 void MainWindow::onConnect(bool flag) {
+    if (disconnecting) {
+        return;
+    }
     if (flag) {
         if (connected) {
             return;
@@ -94,6 +98,7 @@ void MainWindow::onConnect(bool flag) {
     if (!connected) {
         return;
     }
+    const QScopedValueRollback<bool> going(disconnecting, true);
     destroyGuiControls();
     deviceCombo->setEnabled(true);
     connected = false;

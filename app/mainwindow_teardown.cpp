@@ -11,6 +11,9 @@
 #include "quarnelllogowidget.h"
 
 void MainWindow::destroyGuiControls() {
+    if (session == nullptr) {
+        return;
+    }
     saveUISettings();
     disableDeviceActions();
     removeViewActions();

@@ -160,6 +160,11 @@ bool isProtocolText(const QByteArray& bytes) {
     return true;
 }
 
+QString tooLargeText(const QString& path) {
+    return QStringLiteral("The file ") + (path.isEmpty() ? QString() : path + QLatin1Char(' '))
+           + QStringLiteral("is larger than the %1 MiB a protocol file may hold").arg(maxFileBytes / (1024 * 1024));
+}
+
 QString loadFaultText(KrylLoadFault_t fault) {
     switch (fault) {
     case KrylLoadAccepted:
@@ -167,8 +172,7 @@ QString loadFaultText(KrylLoadFault_t fault) {
     case KrylLoadUnreadable:
         return QStringLiteral("The file could not be opened");
     case KrylLoadTooLarge:
-        return QStringLiteral("The file is larger than %1 MiB, more than any protocol file")
-            .arg(maxFileBytes / (1024 * 1024));
+        return tooLargeText(QString());
     case KrylLoadNotText:
         return QStringLiteral("The file is not text: it is not a protocol file");
     case KrylLoadBrokenNesting:

@@ -34,6 +34,8 @@ bool isProtocolText(const QByteArray& bytes);
 
 // The advice shown when a file was refused, naming the reason.
 QString loadFaultText(KrylLoadFault_t fault);
+// "The file <path> is larger than ..." for a file refused for its size.
+QString tooLargeText(const QString& path);
 
 } // namespace kryl
 

@@ -88,7 +88,12 @@ TEST_F(HostileProtocolFiles, EachGivesItsBoxAndStaysOnDiskWhole) {
         {"corrupt last", {{last, unreadableProtocolFile()}}, {missingLast, missingLast}},
         {"64 KiB of garbage as last", {{last, garbageBytes(64 * 1024)}}, {missingLast, missingLast}},
         {"last nested 200,000 deep", {{last, nestedProtocolFile(200000)}}, {missingLast, missingLast}},
-        {"last over 64 MiB", {{last, QByteArray(64 * 1024 * 1024 + 1, 'a')}}, {missingLast, missingLast}},
+        // Said for what it is; the current list then finds none.
+        {"last over 64 MiB",
+         {{last, QByteArray(64 * 1024 * 1024 + 1, 'a')}},
+         {QStringLiteral("The file ") + programfiles::path(last)
+              + QStringLiteral(" is larger than the 64 MiB a protocol file may hold"),
+          missingLast}},
         {"all six garbage", allSix, allSixBoxes},
         {"garbage vhold0 beside a last nested 50,000 deep",
          {{programfiles::Vhold0File, garbageBytes(64 * 1024)}, {last, nestedProtocolFile(50000)}},

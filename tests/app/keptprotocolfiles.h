@@ -44,10 +44,11 @@ inline bool writeProgramFile(const QString& baseName, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// True when a file of the base name, in its place or moved aside, holds exactly `bytes`.
+// True when a file of the base name, in its place or moved or copied aside (whatever the
+// reason), holds exactly `bytes`.
 inline bool keptWhole(const QString& baseName, const QByteArray& bytes) {
     QStringList places{programfiles::path(baseName)};
-    for (const QString& name : QDir(programfiles::folder()).entryList({baseName + ".unreadable-*.kryl"}, QDir::Files)) {
+    for (const QString& name : QDir(programfiles::folder()).entryList({baseName + ".*-*.kryl"}, QDir::Files)) {
         places << programfiles::folder() + name;
     }
     for (const QString& place : places) {

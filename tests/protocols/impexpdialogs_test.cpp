@@ -322,6 +322,21 @@ TEST_F(ImpExpDialogs, AnImportFileWithoutProtocolsIsAMessageAndChangesNothing) {
     }
 }
 
+TEST_F(ImpExpDialogs, AnImportFileOverTheLimitSaysSo) {
+    ImportProtocolDialog d({}, 0, nullptr);
+    const QString huge = dir.filePath("huge.kryl");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(64 * 1024 * 1024 + 1));
+    }
+    ModalScript boxes;
+    d.takeFile(huge);
+    EXPECT_EQ(boxes.seen, QStringList({"No protocols to import:\nThe file " + huge
+                                       + " is larger than the 64 MiB a protocol file may hold."}));
+    EXPECT_TRUE(d.getRows().isEmpty());
+}
+
 TEST_F(ImpExpDialogs, AnExportRowWhoseConflictClearedIsWrittenUnderItsOwnNameAgain) {
     ExportProtocolDialog d({"A", "B"}, 0, nullptr);
     d.takeFile(file("holdsboth.kryl", {{"A"}, {"B"}}));

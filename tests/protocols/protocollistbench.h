@@ -171,6 +171,19 @@ protected:
                          + programfiles::folder() + moved.value(0) + ".";
         return errorBoxText(error, more.isEmpty() ? advice : advice + "\n" + more);
     }
+    // The box of a program file moved aside for not being the one the list last read or wrote.
+    static QString changedBox(const QString& baseName) {
+        const QStringList moved =
+            QDir(programfiles::folder()).entryList({baseName + ".changed-*.kryl"}, QDir::Files);
+        EXPECT_EQ(moved.size(), 1) << baseName.toStdString();
+        return errorBoxText("Protocol file " + programfiles::path(baseName) + " was changed outside Morvane",
+                            "The file " + programfiles::path(baseName)
+                                + " was changed since Morvane last read or wrote it.\nIt was moved to "
+                                + programfiles::folder() + moved.value(0) + ".");
+    }
+    static QStringList changedAside(const QString& baseName) {
+        return QDir(programfiles::folder()).entryList({baseName + ".changed-*.kryl"}, QDir::Files);
+    }
     static QString lastNotReadWhole() { return "Protocol file " + programfiles::path("last") + " was not read whole"; }
     // The box of a shipped file that could not be read.
     static QString shippedBox(const QString& error, const QString& baseName) {

@@ -66,12 +66,13 @@ TEST_F(ListFiles, ProtocolSectionsTable) {
     };
     const Case cases[] = {
         {"empty section", {}, {}, {}, {}, 0},
-        {"same name twice: one row, the last",
+        // Both kept, the later renamed, and one box for the file.
+        {"same name twice: both rows, the later renamed",
          {{"A", 1, "Gap Free"}, {"B", -1}, {"A", 2, "Episodic"}},
-         {"B", "A"},
-         {-1, 2},
-         {ProtocolTypeEpisodic, ProtocolTypeEpisodic},
-         0},
+         {"A", "B", "A1"},
+         {1, -1, 2},
+         {ProtocolTypeGapFree, ProtocolTypeEpisodic, ProtocolTypeEpisodic},
+         1},
         {"taken slot", {{"A", 3}, {"B", 3}, {"C", 12}}, {"A", "B", "C"}, {3, -1, -1}, {}, 0},
         {"type must be exactly Gap Free",
          {{"A", -1, "Gap Free"}, {"B", -1, "gap free"}, {"C", -1, "GapFree"}, {"D", -1, "Whatever"}},
@@ -200,10 +201,10 @@ TEST_F(ListFiles, ALastFileThatTurnedUnreadableIsMovedAsideBeforeAChangeIsWritte
     writeBytes("last", corruptProtocolFile());
     ModalLog boxes;
     list->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0);
-    EXPECT_EQ(boxes.seen,
-              QStringList({setAsideBox(lastNotReadWhole(), "last")}));
+    // It is no longer the file the list read.
+    EXPECT_EQ(boxes.seen, QStringList({changedBox("last")}));
     EXPECT_EQ(savedRows(), QStringList({"B", "A"}));
-    EXPECT_EQ(bytesOf(programfiles::folder() + setAside("last").value(0)), corruptProtocolFile());
+    EXPECT_EQ(bytesOf(programfiles::folder() + changedAside("last").value(0)), corruptProtocolFile());
 }
 
 TEST_F(ListFiles, AnUnreadableLastRunFileIsMovedAsideAtSaveLast) {
@@ -294,6 +295,37 @@ TEST_F(ListFiles, ExitWritesOnlyAShownListsSectionInRowOrder) {
     EXPECT_TRUE(text.contains("\t\t<name>\n\t\t\tB\n\t\t</name>\n\t\t<shortcutindex>\n\t\t\t0\n\t\t</shortcutindex>\n"
                               "\t\t<type>\n\t\t\tEpisodic\n"))
         << text.toStdString();
+}
+
+TEST_F(ListFiles, AListNeverShownWritesItsSectionOnlyWhereTheFileLackedIt) {
+    writeNullFiles();
+    write("default", protocolFileText({{"D"}}, {{"DI"}}));
+    // A first start: only the voltage list is shown, both go in the dock's order.
+    {
+        ModalLog boxes;
+        auto voltage = make<VoltageProtocolList>();
+        auto current = make<CurrentProtocolList>();
+        voltage->setClampingModality(0);
+        current->setClampingModality(0);
+        voltage.reset();
+    }
+    EXPECT_EQ(namesIn("last", "voltageprotocols"), QStringList({"D"}));
+    EXPECT_EQ(namesIn("last", "currentprotocols"), QStringList({"DI"}));
+
+    // A section the user emptied stays empty: the list never shown reads and leaves it so.
+    write("last", protocolFileText({{"A"}}, {}));
+    {
+        ModalLog boxes;
+        auto voltage = make<VoltageProtocolList>();
+        auto current = make<CurrentProtocolList>();
+        EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join("|").toStdString();
+        EXPECT_EQ(current->count(), 0);
+        voltage->setClampingModality(0);
+        current->setClampingModality(0);
+        voltage.reset();
+    }
+    EXPECT_EQ(namesIn("last", "voltageprotocols"), QStringList({"A"}));
+    EXPECT_EQ(namesIn("last", "currentprotocols"), QStringList());
 }
 
 TEST_F(ListFiles, ALastFileWithoutTheListsSectionGainsIt) {

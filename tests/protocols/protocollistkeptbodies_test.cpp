@@ -10,6 +10,7 @@
 
 #include "errortexts.h"
 #include "krylmanager.h"
+#include "modalscript.h"
 #include "programfiles.h"
 #include "protocolbench.h"
 #include "protocolbody.h"
@@ -136,6 +137,39 @@ TEST_F(KeptBodies, AFaultInsideASectionIsShownWhenTheEditorFirstReadsTheBody) {
     EXPECT_EQ(boxes.seen, QStringList({QStringLiteral("Failed to load protocol Bad:\nProtocol format corrupted")}));
     list.reset();
     EXPECT_TRUE(last().contains("\t\t\t\t\tlong\n")) << "the body it could not read is kept";
+}
+
+TEST_F(KeptBodies, AnAcceptedEditReplacesTheTextTheEditorCouldNotRead) {
+    write("last", QStringLiteral("<?kryl version=\"1.1\" encoding=\"UTF-8\"?>\n<voltageprotocols>\n"
+                                 "\t<protocol>\n\t\t<name>\n\t\t\tBad\n\t\t</name>\n"
+                                 "\t\t<type>\n\t\t\tEpisodic\n\t\t</type>\n"
+                                 "\t\t<controls>\n\t\t</controls>\n\t\t<phases>\n"
+                                 "\t\t\t<vhold>\n\t\t\t\t<t0>\n\t\t\t\t\tlong\n\t\t\t\t</t0>\n\t\t\t</vhold>\n"
+                                 "\t\t</phases>\n\t\t<cursors>\n\t\t</cursors>\n\t\t<analysis>\n\t\t</analysis>\n"
+                                 "\t</protocol>\n</voltageprotocols>\n"));
+    auto list = load();
+    ProtocolWidget* bad = list->findProtocolByName(QStringLiteral("Bad"));
+    ASSERT_NE(bad, nullptr);
+    list->setCurrentItem(bad);
+    bool accepted = false;
+    {
+        // The editor is accepted as it shows; the box about the body is answered.
+        auto acceptEditor = [&accepted](QDialog* dialog) {
+            if (qobject_cast<ProtocolEditor*>(dialog) != nullptr) {
+                accepted = true;
+                dialog->accept();
+            }
+        };
+        ModalScript answers({acceptEditor, acceptEditor, acceptEditor});
+        list->onEditProtocol();
+        QTest::qWait(50);
+    }
+    ASSERT_TRUE(accepted);
+    const QByteArray written = last();
+    EXPECT_TRUE(written.contains("\t\t\tBad\n")) << written.toStdString();
+    EXPECT_FALSE(written.contains("\t\t\t\t\tlong\n")) << "the accepted editor's protocol replaces the kept text";
+    list.reset();
+    EXPECT_FALSE(last().contains("\t\t\t\t\tlong\n"));
 }
 
 } // namespace

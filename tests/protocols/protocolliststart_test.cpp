@@ -203,16 +203,16 @@ TEST_F(ListStarts, LastProtocolHoldsEachListsLastUnrecordedRun) {
     EXPECT_EQ(saved.at(0).at(0).toUInt(), runOfA);
 }
 
-TEST_F(ListStarts, AStartMovesAnUnreadableLastRunFileAsideBeforeWritingIt) {
+TEST_F(ListStarts, AStartMovesALastRunFilePutInPlaceSinceAsideBeforeWritingIt) {
+    // Not the file the lists found: someone else's, readable or not.
     writeBytes("last protocol", corruptProtocolFile());
     select(*voltage, "A");
     voltage->onStartProtocol(false);
-    EXPECT_EQ(modals->seen, QStringList({setAsideBox(
-                                protocolListCode2error(ProtocolStatus::ProtocolListLastRunFileFailed), "last protocol")}));
+    EXPECT_EQ(modals->seen, QStringList({changedBox("last protocol")}));
     modals->seen.clear();
     EXPECT_TRUE(log.last().endsWith(" A")) << "the run goes on";
     EXPECT_EQ(lastRunType("voltageprotocols"), "Gap Free");
-    EXPECT_EQ(bytesOf(programfiles::folder() + setAside("last protocol").value(0)), corruptProtocolFile());
+    EXPECT_EQ(bytesOf(programfiles::folder() + changedAside("last protocol").value(0)), corruptProtocolFile());
 }
 
 TEST_F(ListStarts, SpecialStartsKeepTheirUnrecordedRuns) {

@@ -5,6 +5,7 @@
 
 #include "errormanager.h"
 #include "impexpprotocolsactionselector.h"
+#include "krylformat.h"
 #include "krylmanager.h"
 
 ImportProtocolDialog::ImportProtocolDialog(QStringList names, int modality, QWidget* parent)
@@ -29,8 +30,10 @@ void ImportProtocolDialog::checkFileContent() {
         // Rows of nothing would only look like an empty choice: the dialog stays on the file
         // it showed before.
         ErrorManager box(QStringLiteral("No protocols to import"),
-                         QStringLiteral("The file ") + chosenPath + QStringLiteral(" holds no ")
-                             + modalityWord.toLower() + QStringLiteral(" protocols that Morvane can read."));
+                         kryl.getLoadFault() == KrylLoadTooLarge
+                             ? kryl::tooLargeText(chosenPath) + QLatin1Char('.')
+                             : QStringLiteral("The file ") + chosenPath + QStringLiteral(" holds no ")
+                                   + modalityWord.toLower() + QStringLiteral(" protocols that Morvane can read."));
         chosenPath = pathEdit->text();
         return;
     }

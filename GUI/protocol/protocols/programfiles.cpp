@@ -1,11 +1,18 @@
 #include "programfiles.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QtGlobal>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace programfiles {
 
@@ -52,7 +59,8 @@ bool copyResource(const QString& resource, const QString& target) {
 QStringList installShippedFiles() {
     QStringList written;
     if (!QDir().mkpath(folder())) {
-        qCritical("Could not create the protocols folder %s", qPrintable(folder()));
+        // Said in the box of prepareFolder().
+        qWarning("Could not create the protocols folder %s", qPrintable(folder()));
         return written;
     }
     for (const QString& name : shippedFiles()) {
@@ -67,21 +75,179 @@ QStringList installShippedFiles() {
     return written;
 }
 
-QString setAsideUnreadable(const QString& path) {
+namespace {
+
+bool usable = true;
+
+// A folder and the folders above it, as mkdir makes them: 0, or the system's error number.
+int makeFolder(const QByteArray& path) {
+    if (::mkdir(path.constData(), 0777) == 0) {
+        return 0;
+    }
+    int error = errno;
+    if (error == ENOENT) {
+        const int slash = path.lastIndexOf('/');
+        if (slash <= 0) {
+            return error;
+        }
+        if (const int above = makeFolder(path.left(slash))) {
+            return above;
+        }
+        error = ::mkdir(path.constData(), 0777) == 0 ? 0 : errno;
+    }
+    return error == EEXIST ? 0 : error;
+}
+
+QString folderReason() {
+    QByteArray path = QFile::encodeName(folder());
+    path.chop(1);
+    if (const int error = makeFolder(path)) {
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+    // With the trailing "/": a plain file answers "Not a directory", a loop of links its own.
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder()).constData(), &info) != 0 || ::access(path.constData(), W_OK | X_OK) != 0) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return {};
+}
+
+} // namespace
+
+QString prepareFolder() {
+    const QString reason = folderReason();
+    usable = reason.isEmpty();
+    if (!usable) {
+        qWarning("The protocols folder %s cannot be used: %s", qPrintable(folder()), qPrintable(reason));
+    }
+    return reason;
+}
+
+bool folderUsable() {
+    return usable;
+}
+
+QString readingPath(const QString& baseName) {
+    if (!usable && shippedFiles().contains(baseName)) {
+        return QStringLiteral(":/protocols/") + baseName + QStringLiteral(".kryl");
+    }
+    return path(baseName);
+}
+
+namespace {
+
+struct Stamp {
+    bool exists = false;
+    qint64 size = 0;
+    QDateTime modified;
+    QByteArray digest;
+};
+
+QHash<QString, Stamp>& stamps() {
+    static QHash<QString, Stamp> known;
+    return known;
+}
+
+QHash<QString, int>& asideCounts() {
+    static QHash<QString, int> counts;
+    return counts;
+}
+
+QByteArray digestOf(const QString& path) {
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+        return {};
+    }
+    return hash.result();
+}
+
+Stamp stampOf(const QString& path, bool withDigest) {
     const QFileInfo info(path);
-    const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral(".unreadable-")
+    Stamp stamp;
+    stamp.exists = info.exists();
+    if (stamp.exists) {
+        stamp.size = info.size();
+        stamp.modified = info.lastModified();
+        if (withDigest) {
+            stamp.digest = digestOf(path);
+        }
+    }
+    return stamp;
+}
+
+const char* reasonWord(AsideReason reason) {
+    switch (reason) {
+    case Unreadable:
+        return "unreadable";
+    case Changed:
+        return "changed";
+    case RepeatedNames:
+        return "repeated-names";
+    }
+    return "aside";
+}
+
+// A free name beside the file for its reason and the time: two files set aside within a
+// second keep apart.
+QString asideTarget(const QString& path, AsideReason reason) {
+    const QFileInfo info(path);
+    const QString stem = info.dir().filePath(info.completeBaseName() + QLatin1Char('.')
+                                             + QString::fromLatin1(reasonWord(reason)) + QLatin1Char('-')
                                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")));
-    // Two files set aside within a second keep apart.
     QString target = stem + QStringLiteral(".kryl");
     for (int n = 2; QFileInfo::exists(target); ++n) {
         target = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".kryl");
     }
+    return target;
+}
+
+} // namespace
+
+void remember(const QString& path) {
+    stamps().insert(path, stampOf(path, true));
+}
+
+bool changedSinceKnown(const QString& path) {
+    // Only a file can be someone's list: anything else in its place is left to the readers.
+    if (!QFileInfo(path).isFile()) {
+        return false;
+    }
+    const Stamp now = stampOf(path, false);
+    const auto known = stamps().constFind(path);
+    if (known == stamps().constEnd() || !known->exists) {
+        return true;
+    }
+    return now.size != known->size || now.modified != known->modified || digestOf(path) != known->digest;
+}
+
+int timesSetAside(const QString& path) {
+    return asideCounts().value(path, 0);
+}
+
+QString setAside(const QString& path, AsideReason reason) {
+    const QFileInfo info(path);
+    const QString target = asideTarget(path, reason);
     // Only a file is moved: anything else standing in its place stays for the user to see.
     if (!info.isFile() || !QFile::rename(path, target)) {
-        qCritical("Unreadable protocol file %s could not be moved aside to %s", qPrintable(path), qPrintable(target));
+        qCritical("Protocol file %s (%s) could not be moved aside to %s", qPrintable(path), reasonWord(reason),
+                  qPrintable(target));
         return {};
     }
-    qWarning("Unreadable protocol file %s moved aside to %s", qPrintable(path), qPrintable(target));
+    qWarning("Protocol file %s (%s) moved aside to %s", qPrintable(path), reasonWord(reason), qPrintable(target));
+    remember(path);
+    asideCounts()[path]++;
+    return target;
+}
+
+QString copyAside(const QString& path, AsideReason reason) {
+    const QString target = asideTarget(path, reason);
+    if (!QFile::copy(path, target)) {
+        qCritical("Protocol file %s (%s) could not be copied to %s", qPrintable(path), reasonWord(reason),
+                  qPrintable(target));
+        return {};
+    }
+    qWarning("Protocol file %s (%s) copied to %s", qPrintable(path), reasonWord(reason), qPrintable(target));
     return target;
 }
 

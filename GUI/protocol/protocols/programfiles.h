@@ -28,10 +28,33 @@ QStringList shippedFiles();
 // failed copy is logged and leaves the lists to report the missing file.
 QStringList installShippedFiles();
 
-// Renames a protocol file that could not be read to "<base>.unreadable-<yyyyMMdd-hhmmss>.kryl"
-// in its folder, so that nothing written in its place loses it. Answers the new path, or an
-// empty text when the file could not be moved; either way the outcome is logged.
-QString setAsideUnreadable(const QString& path);
+// Makes the folder when it is missing and answers why it cannot hold the program's files (the
+// system's reason), or an empty text when it can. Until the next call, a folder that cannot
+// makes the lists read the shipped files from the program itself and write nothing.
+QString prepareFolder();
+bool folderUsable();
+// Where a list reads a file of a base name: its path, or the program's own copy of a shipped
+// file while the folder cannot be used.
+QString readingPath(const QString& baseName);
+
+// What the program last read or wrote at a path: before writing a program file, a file that
+// is no longer that one came from elsewhere and is moved aside first.
+void remember(const QString& path);
+// True when a file lies at the path and it is not the one last read or written there (size,
+// modification time and digest), or none was known there. Anything but a file answers false.
+bool changedSinceKnown(const QString& path);
+// How many times a file was moved aside from the path in this run.
+int timesSetAside(const QString& path);
+
+// Why a program file is moved or copied aside; the word goes into the new file's name.
+enum AsideReason { Unreadable, Changed, RepeatedNames };
+
+// Renames a program file to "<base>.<reason>-<yyyyMMdd-hhmmss>.kryl" in its folder, so that
+// nothing written in its place loses it. Answers the new path, or an empty text when the file
+// could not be moved; either way the outcome is logged.
+QString setAside(const QString& path, AsideReason reason);
+// The same, but the file stays in place too.
+QString copyAside(const QString& path, AsideReason reason);
 
 } // namespace programfiles
 

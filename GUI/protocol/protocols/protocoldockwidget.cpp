@@ -70,8 +70,16 @@ ProtocolDockWidget::ProtocolDockWidget(dvkCommLib::CommLib* lib, int clampingMod
     box->addLayout(grid);
     installEventFilter(this);
 
-    // However the program was started, the lists find the files it ships.
-    programfiles::installShippedFiles();
+    // However the program was started, the lists find the files it ships; a folder that cannot
+    // hold them is said once, and the lists then run on the program's own copies.
+    const QString folderProblem = programfiles::prepareFolder();
+    if (folderProblem.isEmpty()) {
+        programfiles::installShippedFiles();
+    } else {
+        ErrorManager box(QStringLiteral("Morvane cannot use the folder ") + programfiles::folder(),
+                         folderProblem + QStringLiteral(".\nThe protocols shipped with Morvane are loaded; changes to "
+                                                        "them are not kept until the folder can be used."));
+    }
     panel = new ProtocolPropertyDialog(lib, panelTimeRange(lib), panelStimulusRange(lib, clampingModality));
     voltageList = new VoltageProtocolList(lib, panel, widget);
     currentList = new CurrentProtocolList(lib, panel, widget);

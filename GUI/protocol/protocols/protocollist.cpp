@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "errormanager.h"
+#include "programfiles.h"
 #include "protocoleditor.h"
 #include "protocolmanager.h"
 #include "protocolpropertydialog.h"
@@ -42,7 +43,9 @@ ProtocolList::~ProtocolList() {
     // announcing a run that would restart them.
     blockSignals(true);
     onStopProtocol();
-    if (shown) {
+    // A list never shown leaves its section as read, unless the file no longer holds it so; a
+    // list that loaded nothing writes nothing that a later start would take for an empty list.
+    if (shown || (!protocols.isEmpty() && sectionDiffersFromRead())) {
         exportLastProtocols();
     }
     for (ProtocolWidget* protocol : protocols) {
@@ -70,6 +73,8 @@ void ProtocolList::loadProgramFiles(const ListKind& kind) {
         importSpecialProtocol(ReadIhold0, QStringLiteral("ihold0"), ProtocolStatus::ProtocolListRestingFileFailed);
     }
     importLastProtocols();
+    // The last run's file as found: a file put in its place later is not written over.
+    programfiles::remember(programfiles::path(programfiles::LastRunFile));
     onStopProtocol();
     // Lets the amplifier settle on the stop protocol before anything else is sent.
     QThread::msleep(100);

@@ -165,8 +165,17 @@ private:
 
     // Program files. A file is read whole when the walk closed the list's section (or found
     // none) and every protocol section was read.
-    enum FileReading { FileMissing, FileReadWhole, FileNotReadWhole };
+    enum FileOutcome { FileMissing, FileReadWhole, FileNotReadWhole };
+    struct FileReading {
+        FileOutcome outcome = FileMissing;
+        bool sectionFound = false;
+        KrylLoadFault_t fault = KrylLoadAccepted;
+        // The protocols read under another name than their file's: "name", "read as" pairs.
+        QStringList renamed;
+    };
     FileReading importProtocols(const QString& path);
+    // One box for a file whose protocols were renamed; `keptAs` names its copy, if any.
+    void reportRenamed(const QString& path, const QStringList& renamed, const QString& keptAs);
     // False when the section was reported and skipped.
     bool importProtocol(KrylManager* kryl, KrylStatus_t& status);
     bool importProtocolAs(KrylManager* kryl, const QString& name, KrylStatus_t& status);
@@ -177,6 +186,11 @@ private:
     void importLastRunProtocol();
     // The list's section of "last", at destruction and after every change the user accepted.
     void exportLastProtocols();
+    // Whether "last" no longer holds this list's section as it was read: never read whole,
+    // renamed on reading, moved aside, or changed from outside since.
+    bool sectionDiffersFromRead() const;
+    // Writes a program file's document and remembers it as the program's own.
+    static bool writeProgramFile(KrylManager& kryl, const QString& path);
     void exportLastRunProtocol(ProtocolWidget* protocol);
     // A document of a program file the list rewrites, read for writing: a file that cannot
     // be read is moved aside first (with its box) and a fresh document takes its place. False
@@ -227,6 +241,12 @@ private:
 
     // Program files that could not be read nor moved aside: never written in this run.
     QStringList keptFiles;
+    // "last" as the list read it: whether it held this list's section read whole and unchanged,
+    // and how many times the file had been moved aside by then.
+    bool sectionReadAsIs = false;
+    int lastTimesSetAside = 0;
+    // While a program file is read into the rows: a name met again is renamed, not replaced.
+    QStringList* renaming = nullptr;
     QVector<ProtocolWidget*> protocols;
     QStringList names;
     // The first protocol of each name in `names`.

@@ -12,6 +12,7 @@
 #include "protocolwidget.h"
 #include "unreadablefile.h"
 #include "protocolfilekeys.h"
+#include "protocolnames.h"
 
 using namespace ProtocolFileKeys;
 
@@ -28,22 +29,54 @@ void failedToLoad(const QString& name, const char* advice) {
 } // namespace
 
 ProtocolList::FileReading ProtocolList::importProtocols(const QString& path) {
+    FileReading reading;
     KrylManager kryl(path, QIODevice::ReadOnly);
     if (!kryl.fileExists()) {
-        return FileMissing;
+        return reading;
     }
+    reading.fault = kryl.getLoadFault();
     // What a file the reader refused still yields is taken, but the file was not read whole.
-    bool whole = kryl.getLoadStatus() == KrylOk;
+    bool whole = reading.fault == KrylLoadAccepted;
     KrylStatus_t status = KrylOk;
     if (!kryl.getNext(rootSection, 0, QString(), status)) {
         // A file without the list's section holds nothing for it; a walk that broke off before
         // the end did not see the rest.
-        return whole && status == KrylEndOfFile ? FileReadWhole : FileNotReadWhole;
+        reading.outcome = whole && status == KrylEndOfFile ? FileReadWhole : FileNotReadWhole;
+        return reading;
+    }
+    reading.sectionFound = true;
+    if (readingMode == ReadUser) {
+        renaming = &reading.renamed;
     }
     while (kryl.getNext(ProtocolTag, 1, rootSection, status)) {
         whole = importProtocol(&kryl, status) && whole;
     }
-    return whole && status == KrylParentEnded ? FileReadWhole : FileNotReadWhole;
+    renaming = nullptr;
+    reading.outcome = whole && status == KrylParentEnded ? FileReadWhole : FileNotReadWhole;
+    return reading;
+}
+
+void ProtocolList::reportRenamed(const QString& path, const QStringList& renamed, const QString& keptAs) {
+    if (renamed.isEmpty()) {
+        return;
+    }
+    // A long list of renames would grow the box past the screen: the first ones stand for all.
+    constexpr int Shown = 10;
+    const int count = renamed.size() / 2;
+    QString advice = QStringLiteral("Morvane keeps every one of them and renamed the later ones:");
+    for (int i = 0; i < count && i < Shown; ++i) {
+        advice += QStringLiteral("\n\"") + renamed.at(2 * i) + QStringLiteral("\" as \"") + renamed.at(2 * i + 1)
+                  + QLatin1Char('"');
+    }
+    if (count > Shown) {
+        advice += QStringLiteral("\nand %1 more.").arg(count - Shown);
+    }
+    if (!keptAs.isEmpty()) {
+        advice += QStringLiteral("\nThe file as it was is kept as ") + keptAs + QLatin1Char('.');
+    }
+    qWarning("Protocol file %s: %d protocol(s) renamed for a name met before", qPrintable(path), count);
+    ErrorManager box(QStringLiteral("Protocol file ") + path + QStringLiteral(" holds protocols of one name more than once"),
+                     advice);
 }
 
 bool ProtocolList::importProtocol(KrylManager* kryl, KrylStatus_t& status) {
@@ -80,10 +113,14 @@ bool ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, Kryl
         return false;
     }
 
+    // A name met again in a file being read keeps both protocols: the later one is renamed.
+    const QString placed =
+        renaming == nullptr ? name
+                            : ::availableProtocolName(name, [this](const QString& taken) { return byName.contains(taken); });
     // The last run is always read as episodic: its items run alike either way.
     std::unique_ptr<ProtocolWidget> protocol(
-        type == QStringLiteral("Gap Free") && readingMode != ReadLastRun ? newGapfreeProtocol(name)
-                                                                           : newEpisodicProtocol(name));
+        type == QStringLiteral("Gap Free") && readingMode != ReadLastRun ? newGapfreeProtocol(placed)
+                                                                           : newEpisodicProtocol(placed));
     if (!readProtocolBody(protocol.get(), kryl, status)) {
         failedToLoad(name, "Protocol format corrupted");
         return false;
@@ -108,8 +145,12 @@ bool ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, Kryl
         replace(lastRun);
         break;
     case ReadUser:
-        // Only a protocol read whole replaces the one of its name.
-        removeProtocolByName(name);
+        if (placed != name) {
+            *renaming << name << placed;
+        } else {
+            // Only a protocol read whole replaces the one of its name.
+            removeProtocolByName(name);
+        }
         placeProtocol(protocol.release(), shortcut);
         break;
     }
@@ -133,7 +174,7 @@ void ProtocolList::placeProtocol(ProtocolWidget* protocol, int shortcut) {
 
 void ProtocolList::importSpecialProtocol(ReadingMode mode, const QString& baseName, ProtocolListStatus_t status) {
     readingMode = mode;
-    const FileReading reading = importProtocols(programfiles::path(baseName));
+    const FileOutcome reading = importProtocols(programfiles::readingPath(baseName)).outcome;
     readingMode = ReadUser;
     if (reading == FileMissing) {
         ErrorManager box(status);
@@ -144,39 +185,59 @@ void ProtocolList::importSpecialProtocol(ReadingMode mode, const QString& baseNa
 
 void ProtocolList::importLastProtocols() {
     const auto missing = ProtocolStatus::ProtocolListPreviousRunFileMissing;
-    const FileReading reading = importProtocols(programfiles::path(programfiles::LastFile));
-    if (reading == FileReadWhole) {
-        return;
-    }
-    if (reading == FileMissing) {
-        ErrorManager box(missing);
-    } else {
-        // What was read stays; the defaults come only into an empty list.
-        const bool nothingRead = protocols.isEmpty();
-        if (!unreadablefile::setAsideAndReport(
-                programfiles::LastFile,
-                nothingRead ? protocolListCode2error(missing) : unreadablefile::notReadWhole(programfiles::LastFile),
-                nothingRead ? protocolListCode2info(missing)
-                            : QStringLiteral("The protocols read from it stay in the list."))) {
-            keptFiles << programfiles::LastFile;
+    const QString lastPath = programfiles::path(programfiles::LastFile);
+    sectionReadAsIs = false;
+    // A folder that cannot hold files was said in one box: the lists start on the defaults.
+    if (programfiles::folderUsable()) {
+        const FileReading reading = importProtocols(lastPath);
+        programfiles::remember(lastPath);
+        if (reading.outcome == FileReadWhole) {
+            sectionReadAsIs = reading.sectionFound && reading.renamed.isEmpty();
+            if (!reading.renamed.isEmpty()) {
+                // Written back renamed: the file as it was stays beside it.
+                reportRenamed(lastPath, reading.renamed, programfiles::copyAside(lastPath, programfiles::RepeatedNames));
+            }
+            lastTimesSetAside = programfiles::timesSetAside(lastPath);
+            return;
         }
-        if (!nothingRead) {
+        if (reading.outcome == FileMissing) {
+            ErrorManager box(missing);
+        } else {
+            // What was read stays; the defaults come only into an empty list.
+            const bool nothingRead = protocols.isEmpty();
+            QString error = nothingRead ? protocolListCode2error(missing) : unreadablefile::notReadWhole(programfiles::LastFile);
+            if (reading.fault == KrylLoadTooLarge) {
+                error = unreadablefile::tooLarge(programfiles::LastFile);
+            }
+            if (!unreadablefile::setAsideAndReport(programfiles::LastFile, error,
+                                                   nothingRead ? protocolListCode2info(missing)
+                                                               : QStringLiteral("The protocols read from it stay in the list."))) {
+                keptFiles << programfiles::LastFile;
+            }
+            reportRenamed(lastPath, reading.renamed, QString());
+        }
+        lastTimesSetAside = programfiles::timesSetAside(lastPath);
+        if (!protocols.isEmpty()) {
             return;
         }
     }
-    const FileReading defaults = importProtocols(programfiles::path(programfiles::DefaultFile));
-    if (defaults == FileMissing) {
+    const QString defaultPath = programfiles::readingPath(programfiles::DefaultFile);
+    const FileReading defaults = importProtocols(defaultPath);
+    if (defaults.outcome == FileMissing) {
         ErrorManager box(ProtocolStatus::ProtocolListDefaultFileFailed);
-    } else if (defaults == FileNotReadWhole) {
+    } else if (defaults.outcome == FileNotReadWhole) {
         unreadablefile::reportShipped(ProtocolStatus::ProtocolListDefaultFileFailed, programfiles::DefaultFile);
     }
+    reportRenamed(defaultPath, defaults.renamed, QString());
 }
 
 void ProtocolList::importLastRunProtocol() {
     const auto failed = ProtocolStatus::ProtocolListLastRunFileFailed;
+    const QString path = programfiles::path(programfiles::LastRunFile);
     readingMode = ReadLastRun;
-    const FileReading reading = importProtocols(programfiles::path(programfiles::LastRunFile));
+    const FileOutcome reading = importProtocols(path).outcome;
     readingMode = ReadUser;
+    programfiles::remember(path);
     if (reading == FileMissing) {
         ErrorManager box(failed);
     } else if (reading == FileNotReadWhole
@@ -186,9 +247,23 @@ void ProtocolList::importLastRunProtocol() {
 }
 
 bool ProtocolList::openForRewrite(KrylManager& kryl, const char* baseName, const QString& error) {
+    if (!programfiles::folderUsable()) {
+        qWarning("Protocol file %s not written: its folder cannot be used", qPrintable(programfiles::path(baseName)));
+        return false;
+    }
     if (keptFiles.contains(QString::fromLatin1(baseName))) {
         qCritical("Protocol file %s could not be read: it was not written", qPrintable(programfiles::path(baseName)));
         return false;
+    }
+    // Someone else's file in its place (a colleague's list copied in) is kept, not written over.
+    if (programfiles::changedSinceKnown(programfiles::path(baseName))) {
+        if (!unreadablefile::setAsideAndReport(baseName, unreadablefile::changedOutside(baseName), QString(),
+                                               programfiles::Changed)) {
+            keptFiles << QString::fromLatin1(baseName);
+            return false;
+        }
+        kryl.clear();
+        return emptyListSection(kryl);
     }
     if (kryl.getLoadStatus() == KrylOk && emptyListSection(kryl)) {
         return true;
@@ -233,6 +308,21 @@ bool ProtocolList::writeProtocolSection(KrylManager& kryl, ProtocolWidget* proto
     return writeProtocolBody(protocol, &kryl, status);
 }
 
+bool ProtocolList::writeProgramFile(KrylManager& kryl, const QString& path) {
+    if (!kryl.writeToFile()) {
+        qCritical("Protocol file %s could not be written", qPrintable(path));
+        return false;
+    }
+    programfiles::remember(path);
+    return true;
+}
+
+bool ProtocolList::sectionDiffersFromRead() const {
+    const QString path = programfiles::path(programfiles::LastFile);
+    return !sectionReadAsIs || programfiles::timesSetAside(path) != lastTimesSetAside
+           || programfiles::changedSinceKnown(path);
+}
+
 void ProtocolList::exportLastProtocols() {
     const QString path = programfiles::path(programfiles::LastFile);
     KrylManager kryl(path, QIODevice::ReadWrite);
@@ -247,9 +337,7 @@ void ProtocolList::exportLastProtocols() {
             return;
         }
     }
-    if (!kryl.writeToFile()) {
-        qCritical("Protocol file %s could not be written", qPrintable(path));
-    }
+    writeProgramFile(kryl, path);
 }
 
 void ProtocolList::exportLastRunProtocol(ProtocolWidget* protocol) {
@@ -270,9 +358,7 @@ void ProtocolList::exportLastRunProtocol(ProtocolWidget* protocol) {
         qCritical("The last run could not be written: protocol file %s was not written", qPrintable(path));
         return;
     }
-    if (!kryl.writeToFile()) {
-        qCritical("Protocol file %s could not be written", qPrintable(path));
-    }
+    writeProgramFile(kryl, path);
 }
 
 void ProtocolList::copyTempProtocol(ProtocolWidget* protocol, QString name, int shortcut) {

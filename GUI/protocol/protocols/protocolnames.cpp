@@ -3,12 +3,16 @@
 #include "krylformat.h"
 
 QString availableProtocolName(const QString& candidate, const QStringList& taken) {
-    if (!taken.contains(candidate)) {
+    return availableProtocolName(candidate, [&taken](const QString& name) { return taken.contains(name); });
+}
+
+QString availableProtocolName(const QString& candidate, const std::function<bool(const QString&)>& taken) {
+    if (!taken(candidate)) {
         return candidate;
     }
     for (int n = 1;; ++n) {
         const QString name = candidate + QString::number(n);
-        if (!taken.contains(name)) {
+        if (!taken(name)) {
             return name;
         }
     }
