@@ -13,6 +13,9 @@ int main(int argc, char* argv[]) {
     dvkCommLib::installLibFtdiBackend();
 #endif
     ProgramRun run(argc, argv, QStringLiteral(MORVANE_ORGANIZATION_DOMAIN));
+    if (run.settingsHeldElsewhere()) {
+        return run.refuseSecondStart();
+    }
     run.openWindow();
     return run.exec();
 }

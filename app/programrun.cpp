@@ -6,10 +6,12 @@
 
 #include "appversion.h"
 #include "debugconsole.h"
+#include "errormanager.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
 #include "metatypes.h"
 #include "screenfilling.h"
+#include "settingslock.h"
 #include "startup.h"
 
 ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain) {
@@ -20,6 +22,8 @@ ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain
     qInstallMessageHandler(messageHandler);
 
     programSettings = std::make_unique<QSettings>();
+    // Before anything is written: a second program must leave every file as the first keeps it.
+    settingsLock = std::make_unique<SettingsLock>(programSettings->fileName());
     // Everything is painted by the raster engine: without this the X11 platform loads the GL
     // driver at start (tens of MB, all unused). Whoever sets the variable keeps their choice.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
@@ -29,7 +33,9 @@ ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain
     chooseApplicationFont();
     setLogGuiThread(app->thread());
     applyProgramStyle();
-    programSettings->setValue(QStringLiteral("Info/version"), AppVersion::versionText());
+    if (!settingsLock->heldElsewhere()) {
+        programSettings->setValue(QStringLiteral("Info/version"), AppVersion::versionText());
+    }
 }
 
 ProgramRun::~ProgramRun() {
@@ -37,10 +43,29 @@ ProgramRun::~ProgramRun() {
     setLogGuiThread(nullptr);
     app.reset();
     programSettings.reset();
+    settingsLock.reset();
 }
 
 QSettings& ProgramRun::settings() {
     return *programSettings;
+}
+
+bool ProgramRun::settingsHeldElsewhere() const {
+    return settingsLock->heldElsewhere();
+}
+
+int ProgramRun::refuseSecondStart() {
+    qWarning("%s: %s", qPrintable(settingsLock->refusalError()), qPrintable(settingsLock->refusalAdvice()));
+    if (qEnvironmentVariableIsSet(QuitWhenShownVariable)) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                qInfo("Box shown; closing it because %s is set", QuitWhenShownVariable);
+                box->close();
+            }
+        });
+    }
+    ErrorManager box(settingsLock->refusalError(), settingsLock->refusalAdvice());
+    return 1;
 }
 
 MainWindow& ProgramRun::openWindow() {

@@ -8,6 +8,7 @@
 class MainWindow;
 class QApplication;
 class QSettings;
+class SettingsLock;
 
 // The program's start and end around its one window: value types, names, log handler,
 // settings, application, font and style on construction; the window, the log's GUI thread,
@@ -22,16 +23,24 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     // Set in the environment, the window closes as soon as the event loop runs, and the
-    // program ends as when the user closes it.
+    // program ends as when the user closes it; the box of a refused second start closes as
+    // soon as it shows.
     static constexpr const char* QuitWhenShownVariable = "MORVANE_QUIT_WHEN_SHOWN";
 
     QSettings& settings();
+    // Another running program holds this user's settings: nothing was written, and this run
+    // only says so and ends.
+    bool settingsHeldElsewhere() const;
+    // The box that says which program runs; the exit code of a refused start.
+    int refuseSecondStart();
     // Creates the main window with its debug console and the working folders, and shows it
     // maximised.
     MainWindow& openWindow();
     int exec();
 
 private:
+    // Released last: everything that writes the settings or the working folders is gone first.
+    std::unique_ptr<SettingsLock> settingsLock;
     std::unique_ptr<QSettings> programSettings;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<MainWindow> window;

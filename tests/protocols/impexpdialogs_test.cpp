@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -18,6 +20,7 @@
 #include "exportprotocoldialog.h"
 #include "impexpprotocolsactionselector.h"
 #include "importprotocoldialog.h"
+#include "impexprowsview.h"
 #include "modalscript.h"
 #include "protocollistbench.h"
 #include "protocolnames.h"
@@ -415,6 +418,37 @@ TEST_F(ImpExpDialogs, BrowseAsksInTheStoredFolderAndStoresTheChosenOne) {
     import.onBrowse();
     EXPECT_EQ(answers.seen, QStringList({"Select import file"}));
     ASSERT_EQ(import.getRows().size(), 1);
+}
+
+// Many rows, some clashing: the dialog keeps to its screen and scrolls the rows. Pictures as
+// above.
+TEST_F(ImpExpDialogs, ManyRowsScrollWithinTheScreen) {
+    QList<ProtocolText> many;
+    for (int i = 0; i < 600; ++i) {
+        many.append({"Step to " + QString::number(-100 + i) + " mV"});
+    }
+    ImportProtocolDialog d({"Step to -99 mV", "Step to -97 mV"}, 0, nullptr);
+    d.takeFile(file("many.kryl", many));
+    ASSERT_EQ(d.getRows().size(), 600);
+    tick(d, 0);
+    tick(d, 1);
+    choose(d, 1, Row::RenameTo);
+    typeName(d, 1, "Step to -99 mV (rig 2)");
+    tick(d, 3);
+    d.show();
+    QApplication::processEvents();
+    const QRect area = d.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(d.frameGeometry())) << d.frameGeometry().height() << " px tall";
+    EXPECT_GT(d.getRowsView()->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(d.width(), d.minimumSizeHint().width());
+    // The rows in view show what was chosen before the dialog showed.
+    EXPECT_TRUE(row(d, 1)->getCbBox()->isVisible());
+    EXPECT_EQ(row(d, 1)->getLnEdit()->text(), "Step to -99 mV (rig 2)");
+    EXPECT_TRUE(row(d, 3)->getChBox()->isChecked());
+    const QString folder = qEnvironmentVariable("MORVANE_SNAPSHOT_DIR");
+    if (!folder.isEmpty()) {
+        d.grab().save(QDir(folder).filePath("importdialog_many.png"));
+    }
 }
 
 // Pictures for a person to look at when MORVANE_SNAPSHOT_DIR names a folder.

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "errortexts.h"
 #include "exportprotocoldialog.h"
 #include "impexpprotocolsactionselector.h"
+#include "impexprowsview.h"
 #include "importprotocoldialog.h"
 #include "modalscript.h"
 #include "protocolbench.h"
@@ -168,6 +171,55 @@ TEST_F(ListImpExp, ImportThroughTheDialogAndOfAFileHoldingANameTwice) {
     ModalScript cancel;
     voltage->onImportProtocols();
     EXPECT_EQ(rows().size(), 4);
+}
+
+// A file of a few thousand protocols: the dialog stays within its screen, only the rows in
+// view have widgets, and the rows ticked after scrolling to them come in whole.
+TEST_F(ListImpExp, ADialogOfThousandsOfProtocolsFitsTheScreenAndImportsTheRowsTicked) {
+    constexpr int Count = 2000;
+    QList<HeldProtocol> many;
+    for (int i = 0; i < Count; ++i) {
+        many.append({"P" + QString::number(i), i == 1999 ? 7 : -1, i / 10.0 + 0.25});
+    }
+    many[1000].name = "B";
+    const QString path = file("many.kryl", heldFileText(many));
+    ModalScript script({[&](QDialog* d) {
+        auto* dialog = qobject_cast<ImportProtocolDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->takeFile(path);
+        ASSERT_EQ(dialog->getRows().size(), Count);
+        QApplication::processEvents();
+        const QRect area = dialog->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(dialog->frameGeometry()))
+            << "dialog " << qPrintable(QString("%1 %2 %3x%4").arg(dialog->frameGeometry().x()).arg(dialog->frameGeometry().y()).arg(dialog->frameGeometry().width()).arg(dialog->frameGeometry().height()))
+            << ", screen " << area.width() << "x" << area.height();
+        ImpExpRowsView* view = dialog->getRowsView();
+        const int inView = view->viewport()->height() / view->rowPitch() + 2;
+        EXPECT_LE(view->placedRows(), inView);
+        // Scrolled to each row in turn, as a person would, and ticked there.
+        auto reach = [&](int i) {
+            view->verticalScrollBar()->setValue(i * view->rowPitch());
+            QApplication::processEvents();
+            Row* row = dialog->getRows().at(i);
+            EXPECT_TRUE(row->getChBox()->isVisible()) << i;
+            EXPECT_TRUE(view->viewport()->rect().contains(row->getChBox()->geometry())) << i;
+            EXPECT_EQ(row->getChBox()->text(), many.at(i).name);
+            return row;
+        };
+        reach(3)->getChBox()->click();
+        Row* clash = reach(1000);
+        clash->getChBox()->click();
+        choose(clash, Row::RenameTo);
+        QTest::keyClicks(clash->getLnEdit(), "B2");
+        reach(Count - 1)->getChBox()->click();
+        EXPECT_LE(view->placedRows(), inView + 1) << "rows scrolled away gave their widgets back";
+        ASSERT_TRUE(dialog->getOkButton()->isEnabled());
+        dialog->getOkButton()->click();
+    }});
+    voltage->onImportProtocols();
+    EXPECT_EQ(script.seen, QStringList({"Import voltage protocols"}));
+    EXPECT_EQ(rows(), QStringList({"A (0) 1", "B (1) 2", "C 3", "P3 0.55", "B2 100.25", "P1999 (7) 200.15"}));
+    EXPECT_EQ(savedRows(), QStringList({"A (0)", "B (1)", "C", "P3", "B2", "P1999 (7)"}));
 }
 
 TEST_F(ListImpExp, ExportAppendsOrOverwritesInPlaceAndKeepsTheRestOfTheFile) {

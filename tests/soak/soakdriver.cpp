@@ -66,6 +66,9 @@ int main(int argc, char* argv[]) {
     int exitCode = 2;
     {
         ProgramRun program(argc, argv, QStringLiteral("morvane.com"));
+        if (program.settingsHeldElsewhere()) {
+            return program.refuseSecondStart();
+        }
         if (!writePid(outDir)) {
             std::fprintf(stderr, "cannot write %s/morvane.pid\n", qPrintable(outDir));
             return 2;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSet>
 
 #include "impexpprotocolsactionselector.h"
 #include "krylmanager.h"
@@ -17,7 +18,7 @@ ExportProtocolDialog::ExportProtocolDialog(QStringList names, int modality, QWid
         row->setText(name);
         addRow(row);
     }
-    fitRows();
+    showRows();
 }
 
 QString ExportProtocolDialog::askForFile(const QString& folder) {
@@ -32,8 +33,9 @@ void ExportProtocolDialog::checkFileContent() {
     // A file yet to be made holds no protocol: nothing clashes with it, whatever an earlier
     // choice showed.
     otherNames = kryl.fileExists() ? kryl.getProtocolsList(listSection()) : QStringList();
-    for (ImpExpProtocolsActionSelector* row : rows) {
-        row->setNameConflict(otherNames.contains(row->getChBox()->text()));
+    const QSet<QString> inFile(otherNames.begin(), otherNames.end());
+    for (ImpExpProtocolsActionSelector* row : qAsConst(rows)) {
+        row->setNameConflict(inFile.contains(row->getText()));
     }
     fitRows();
     onCheckAcceptability();

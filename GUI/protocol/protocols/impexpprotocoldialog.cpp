@@ -5,15 +5,21 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
+#include <QHash>
+#include <QSet>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "impexpprotocolsactionselector.h"
+#include "impexprowsview.h"
 #include "programfiles.h"
 
 namespace {
@@ -25,7 +31,7 @@ const char FolderKey[] = "Protocol/folder";
 ImpExpProtocolDialog::ImpExpProtocolDialog(int modality, QWidget* parent)
     : QDialog(parent), selectAllBox(new QCheckBox(QStringLiteral("Select all"))),
       buttonBox(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel)), pathLabel(new QLabel),
-      pathEdit(new QLineEdit), topLabel(new QLabel), rowsGrid(new QGridLayout),
+      pathEdit(new QLineEdit), topLabel(new QLabel), rowsView(new ImpExpRowsView),
       browseButton(new QPushButton(QStringLiteral("Browse ..."))), modality(modality),
       modalityWord(modality == 0 ? QStringLiteral("Voltage") : QStringLiteral("Current")) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -38,15 +44,9 @@ ImpExpProtocolDialog::ImpExpProtocolDialog(int modality, QWidget* parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
     layout->addWidget(topLabel);
-    rowsGrid->setContentsMargins(0, 0, 0, 0);
-    rowsGrid->setSpacing(6);
-    const int stretches[] = {2, 3, 1, 3};
-    for (int column = 0; column < 4; ++column) {
-        rowsGrid->setColumnStretch(column, stretches[column]);
-    }
-    rowsGrid->addWidget(selectAllBox, 0, 0);
-    layout->addLayout(rowsGrid);
-    layout->addStretch(1);
+    layout->addWidget(selectAllBox);
+    // The rows take the free height.
+    layout->addWidget(rowsView, 1);
     auto* pathRow = new QHBoxLayout;
     pathRow->setContentsMargins(0, 0, 0, 0);
     pathRow->setSpacing(6);
@@ -80,23 +80,47 @@ QString ImpExpProtocolDialog::listSection() const {
 }
 
 void ImpExpProtocolDialog::addRow(ImpExpProtocolsActionSelector* row) {
-    const int gridRow = rows.size() + 1;
     rows.append(row);
-    rowsGrid->addWidget(row->getChBox(), gridRow, 0);
-    rowsGrid->addWidget(row->getErrorLbl(), gridRow, 1);
-    rowsGrid->addWidget(row->getCbBox(), gridRow, 2);
-    rowsGrid->addWidget(row->getLnEdit(), gridRow, 3);
     connect(row, &ImpExpProtocolsActionSelector::checkAcceptability, this, &ImpExpProtocolDialog::onCheckAcceptability);
     connect(row, &ImpExpProtocolsActionSelector::checkSelectAllCbox, this, &ImpExpProtocolDialog::onCheckSelectAllCbox);
 }
 
+void ImpExpProtocolDialog::showRows() {
+    rowsView->setRows(rows);
+    fitRows();
+}
+
 void ImpExpProtocolDialog::fitRows() {
-    // Grows past its first size when the rows need it, never shrinks under the user.
+    rowsView->updateColumns();
     layout()->activate();
-    resize(size().expandedTo(sizeHint()));
+    QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen()
+                      : isVisible()              ? this->screen()
+                                                 : QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    // Grows past its first size when the rows need it, never shrinks under the user, and
+    // leaves room on its screen around its frame; the rows scroll beyond that.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    QSize wanted = size().expandedTo(sizeHint());
+    if (area.isValid()) {
+        wanted = wanted.boundedTo(area.size() * 9 / 10 - frame);
+    }
+    resize(wanted);
+    if (!area.isValid() || (parentWidget() == nullptr && !isVisible())) {
+        // Placed by the window system when it shows.
+        return;
+    }
+    // The frame's place, from the size just asked for: a shown window may resize later.
+    QRect place(frameGeometry().topLeft(), wanted + frame);
+    if (parentWidget() != nullptr) {
+        place.moveCenter(parentWidget()->geometry().center());
+    }
+    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width() + 1)));
+    place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() - place.height() + 1)));
+    move(place.topLeft());
 }
 
 void ImpExpProtocolDialog::deleteRows() {
+    rowsView->setRows({});
     qDeleteAll(rows);
     rows.clear();
 }
@@ -110,7 +134,7 @@ QString ImpExpProtocolDialog::getWriteInfo(QVector<bool>& toBeWritten, QVector<b
     for (const ImpExpProtocolsActionSelector* row : rows) {
         toBeWritten.append(row->toBeSaved());
         overwrite.append(row->overwrite());
-        names.append(row->getChBox()->text());
+        names.append(row->getText());
         newNames.append(row->getNameSet());
     }
     return chosenPath;
@@ -134,16 +158,21 @@ void ImpExpProtocolDialog::takeFile(const QString& path) {
 
 void ImpExpProtocolDialog::onCheckAcceptability() {
     // A new name must avoid the other side's names and the names other ticked rows take.
-    bool acceptable = !pathEdit->text().isEmpty();
-    for (ImpExpProtocolsActionSelector* row : rows) {
-        QStringList taken = otherNames;
-        for (const ImpExpProtocolsActionSelector* other : rows) {
-            if (other != row && other->toBeSaved()) {
-                taken.append(other->getNameSet());
-            }
+    // Counted once for all rows: a file may hold tens of thousands.
+    QHash<QString, int> written;
+    for (const ImpExpProtocolsActionSelector* row : qAsConst(rows)) {
+        if (row->toBeSaved()) {
+            ++written[row->getNameSet()];
         }
-        row->setTakenNames(taken);
-        row->getLnEdit()->setToolTip(row->refusal());
+    }
+    const QSet<QString> other(otherNames.begin(), otherNames.end());
+    bool acceptable = !pathEdit->text().isEmpty();
+    for (ImpExpProtocolsActionSelector* row : qAsConst(rows)) {
+        // Only the row's own new name is looked up in what is taken.
+        const QString name = row->getNameSet();
+        const int byOthers = written.value(name) - (row->toBeSaved() ? 1 : 0);
+        const bool taken = row->hasNameConflict() && (other.contains(name) || byOthers > 0);
+        row->setTakenNames(taken ? QStringList{name} : QStringList{});
         acceptable = row->acceptable() && acceptable;
     }
     getOkButton()->setEnabled(acceptable);
@@ -182,4 +211,8 @@ QPushButton* ImpExpProtocolDialog::getOkButton() const {
 
 QLineEdit* ImpExpProtocolDialog::getPathEdit() const {
     return pathEdit;
+}
+
+ImpExpRowsView* ImpExpProtocolDialog::getRowsView() const {
+    return rowsView;
 }

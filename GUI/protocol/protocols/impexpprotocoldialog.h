@@ -7,9 +7,9 @@
 #include <QVector>
 
 class ImpExpProtocolsActionSelector;
+class ImpExpRowsView;
 class QCheckBox;
 class QDialogButtonBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +17,8 @@ class QPushButton;
 // What the import and export dialogs share: a row per protocol with its name clash settled,
 // "Select all", the protocol file chosen through "Browse ...", and Ok only when every row can
 // be written. The dialogs only read the file's protocol names; the protocol list does the
-// file work with what getWriteInfo tells it.
+// file work with what getWriteInfo tells it. The rows scroll, and the dialog stays on its
+// screen however many there are.
 class ImpExpProtocolDialog : public QDialog {
     Q_OBJECT
 
@@ -41,6 +42,7 @@ public:
     QCheckBox* getSelectAllBox() const;
     QPushButton* getOkButton() const;
     QLineEdit* getPathEdit() const;
+    ImpExpRowsView* getRowsView() const;
 
 public slots:
     void onCheckAcceptability();
@@ -59,6 +61,9 @@ protected:
     // The root section of this modality in protocol files.
     QString listSection() const;
     void addRow(ImpExpProtocolsActionSelector* row);
+    // The rows added since the last deleteRows() into view, and the dialog fitted to them.
+    void showRows();
+    // The dialog grown to what the rows ask for, within its screen.
     void fitRows();
     void deleteRows();
 
@@ -67,7 +72,7 @@ protected:
     QLabel* pathLabel;
     QLineEdit* pathEdit;
     QLabel* topLabel;
-    QGridLayout* rowsGrid;
+    ImpExpRowsView* rowsView;
     QPushButton* browseButton;
     int modality;
     QString modalityWord;

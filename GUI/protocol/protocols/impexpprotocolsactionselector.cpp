@@ -1,5 +1,6 @@
 #include "impexpprotocolsactionselector.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,27 +9,7 @@
 #include "protocolnames.h"
 
 ImpExpProtocolsActionSelector::ImpExpProtocolsActionSelector(const QString& conflictText, const QString& dontSaveText)
-    : checkBox(new QCheckBox), conflictLabel(new QLabel(conflictText)), actionBox(new QComboBox),
-      newNameEdit(new QLineEdit) {
-    conflictLabel->hide();
-    actionBox->addItems({QStringLiteral("<Select action>"), dontSaveText, QStringLiteral("Overwrite"),
-                         QStringLiteral("Rename to")});
-    actionBox->setCurrentIndex(SelectAction);
-    actionBox->hide();
-    newNameEdit->setPlaceholderText(QStringLiteral("type new protocol name"));
-    // Wide enough for the hint and a name of that length.
-    newNameEdit->setMinimumWidth(newNameEdit->fontMetrics().horizontalAdvance(newNameEdit->placeholderText()) + 16);
-    newNameEdit->hide();
-    newNameEdit->setEnabled(false);
-
-    connect(checkBox, &QCheckBox::clicked, this, &ImpExpProtocolsActionSelector::checkAcceptability);
-    connect(checkBox, &QCheckBox::clicked, this, &ImpExpProtocolsActionSelector::checkSelectAllCbox);
-    connect(actionBox, QOverload<int>::of(&QComboBox::activated), this,
-            &ImpExpProtocolsActionSelector::onComboBoxChanged);
-    connect(actionBox, QOverload<int>::of(&QComboBox::activated), this,
-            &ImpExpProtocolsActionSelector::checkAcceptability);
-    connect(newNameEdit, &QLineEdit::textEdited, this, &ImpExpProtocolsActionSelector::checkAcceptability);
-}
+    : conflictText(conflictText), dontSaveText(dontSaveText) {}
 
 ImpExpProtocolsActionSelector::~ImpExpProtocolsActionSelector() {
     delete checkBox;
@@ -37,54 +18,116 @@ ImpExpProtocolsActionSelector::~ImpExpProtocolsActionSelector() {
     delete newNameEdit;
 }
 
+void ImpExpProtocolsActionSelector::makeWidgets() {
+    if (checkBox) {
+        return;
+    }
+    checkBox = new QCheckBox(name, widgetParent);
+    conflictLabel = new QLabel(conflictText, widgetParent);
+    actionBox = new QComboBox(widgetParent);
+    actionBox->addItems({QStringLiteral("<Select action>"), dontSaveText, QStringLiteral("Overwrite"),
+                         QStringLiteral("Rename to")});
+    newNameEdit = new QLineEdit(widgetParent);
+    newNameEdit->setPlaceholderText(QStringLiteral("type new protocol name"));
+    // Wide enough for the hint and a name of that length.
+    newNameEdit->setMinimumWidth(newNameEdit->fontMetrics().horizontalAdvance(newNameEdit->placeholderText()) + 16);
+    checkBox->setChecked(checked);
+    actionBox->setCurrentIndex(action);
+    newNameEdit->setText(newName);
+    showChoice();
+
+    // The values follow every change, by the user or by code; the dialog hears of the user's.
+    connect(checkBox, &QCheckBox::toggled, this, [this](bool on) { checked = on; });
+    connect(checkBox, &QCheckBox::clicked, this, &ImpExpProtocolsActionSelector::checkAcceptability);
+    connect(checkBox, &QCheckBox::clicked, this, &ImpExpProtocolsActionSelector::checkSelectAllCbox);
+    connect(actionBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) { action = index; });
+    connect(actionBox, QOverload<int>::of(&QComboBox::activated), this,
+            &ImpExpProtocolsActionSelector::onComboBoxChanged);
+    connect(actionBox, QOverload<int>::of(&QComboBox::activated), this,
+            &ImpExpProtocolsActionSelector::checkAcceptability);
+    // A typed change comes as textEdited before textChanged: the value is taken from both.
+    connect(newNameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        newName = text;
+        newNameEdit->setToolTip(refusal());
+    });
+    connect(newNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        newName = text;
+        emit checkAcceptability();
+    });
+    emit widgetsMade();
+}
+
+// The widgets as the values say. A widget without a parent would show as a window of its own;
+// one made under a parent already shown stays hidden until it is shown itself.
+void ImpExpProtocolsActionSelector::showChoice() {
+    if (!checkBox) {
+        return;
+    }
+    checkBox->setVisible(checkBox->parentWidget() != nullptr);
+    for (QWidget* w : {static_cast<QWidget*>(conflictLabel), static_cast<QWidget*>(actionBox),
+                       static_cast<QWidget*>(newNameEdit)}) {
+        w->setVisible(conflict && w->parentWidget() != nullptr);
+    }
+    newNameEdit->setEnabled(newNameEnabled);
+    newNameEdit->setToolTip(refusal());
+}
+
 void ImpExpProtocolsActionSelector::setText(QString text) {
-    checkBox->setText(text);
+    name = text;
+    if (checkBox) {
+        checkBox->setText(text);
+    }
+}
+
+QString ImpExpProtocolsActionSelector::getText() const {
+    return name;
 }
 
 bool ImpExpProtocolsActionSelector::isChecked() const {
-    return checkBox->isChecked();
+    return checked;
 }
 
-void ImpExpProtocolsActionSelector::setChecked(bool checked) {
-    checkBox->setChecked(checked);
-}
-
-int ImpExpProtocolsActionSelector::action() const {
-    return actionBox->currentIndex();
+void ImpExpProtocolsActionSelector::setChecked(bool on) {
+    checked = on;
+    if (checkBox) {
+        checkBox->setChecked(on);
+    }
 }
 
 bool ImpExpProtocolsActionSelector::toBeSaved() const {
-    return isChecked() && action() != DontSave;
+    return checked && action != DontSave;
 }
 
 bool ImpExpProtocolsActionSelector::overwrite() const {
-    return action() == Overwrite;
+    return action == Overwrite;
 }
 
 QString ImpExpProtocolsActionSelector::getNameSet() const {
-    return action() == RenameTo ? newNameEdit->text() : checkBox->text();
+    return action == RenameTo ? newName : name;
 }
 
 void ImpExpProtocolsActionSelector::setTakenNames(const QStringList& names) {
     takenNames = names;
+    if (newNameEdit) {
+        newNameEdit->setToolTip(refusal());
+    }
 }
 
 QString ImpExpProtocolsActionSelector::refusal() const {
-    if (!conflict || !isChecked()) {
+    if (!conflict || !checked) {
         return QString();
     }
-    switch (action()) {
+    switch (action) {
     case SelectAction:
         return QStringLiteral("Select an action");
     case RenameTo: {
-        const QString name = newNameEdit->text();
-        if (name.isEmpty()) {
+        if (newName.isEmpty()) {
             return QStringLiteral("Type a new name");
         }
-        if (!isStorableProtocolName(name)) {
+        if (!isStorableProtocolName(newName)) {
             return QStringLiteral("A name cannot hold a line break, begin with a tab or look like a tag");
         }
-        if (takenNames.contains(name)) {
+        if (takenNames.contains(newName)) {
             return QStringLiteral("This name is already taken");
         }
         return QString();
@@ -100,42 +143,89 @@ bool ImpExpProtocolsActionSelector::acceptable() const {
 
 void ImpExpProtocolsActionSelector::setNameConflict(bool hasConflict) {
     if (conflict && !hasConflict) {
-        actionBox->setCurrentIndex(SelectAction);
-        newNameEdit->clear();
+        action = SelectAction;
+        newName.clear();
+        if (checkBox) {
+            actionBox->setCurrentIndex(SelectAction);
+            newNameEdit->clear();
+        }
     }
     conflict = hasConflict;
-    conflictLabel->setVisible(hasConflict);
-    actionBox->setVisible(hasConflict);
-    newNameEdit->setVisible(hasConflict);
     if (!hasConflict) {
-        newNameEdit->setEnabled(false);
-    } else if (action() == RenameTo) {
-        newNameEdit->setEnabled(true);
+        newNameEnabled = false;
+    } else if (action == RenameTo) {
+        newNameEnabled = true;
     }
+    showChoice();
 }
 
 bool ImpExpProtocolsActionSelector::hasNameConflict() const {
     return conflict;
 }
 
-QCheckBox* ImpExpProtocolsActionSelector::getChBox() const {
+QCheckBox* ImpExpProtocolsActionSelector::getChBox() {
+    makeWidgets();
     return checkBox;
 }
 
-QLabel* ImpExpProtocolsActionSelector::getErrorLbl() const {
+QLabel* ImpExpProtocolsActionSelector::getErrorLbl() {
+    makeWidgets();
     return conflictLabel;
 }
 
-QComboBox* ImpExpProtocolsActionSelector::getCbBox() const {
+QComboBox* ImpExpProtocolsActionSelector::getCbBox() {
+    makeWidgets();
     return actionBox;
 }
 
-QLineEdit* ImpExpProtocolsActionSelector::getLnEdit() const {
+QLineEdit* ImpExpProtocolsActionSelector::getLnEdit() {
+    makeWidgets();
     return newNameEdit;
 }
 
+bool ImpExpProtocolsActionSelector::hasWidgets() const {
+    return !checkBox.isNull();
+}
+
+void ImpExpProtocolsActionSelector::setWidgetParent(QWidget* parent) {
+    widgetParent = parent;
+}
+
+void ImpExpProtocolsActionSelector::releaseWidgets() {
+    for (QWidget* w : {static_cast<QWidget*>(checkBox), static_cast<QWidget*>(conflictLabel),
+                       static_cast<QWidget*>(actionBox), static_cast<QWidget*>(newNameEdit)}) {
+        if (w != nullptr) {
+            // Later: a release may come from inside one of their own signals.
+            w->disconnect(this);
+            w->hide();
+            w->deleteLater();
+        }
+    }
+    checkBox = nullptr;
+    conflictLabel = nullptr;
+    actionBox = nullptr;
+    newNameEdit = nullptr;
+}
+
+bool ImpExpProtocolsActionSelector::holdsFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !checkBox) {
+        return false;
+    }
+    for (const QWidget* w : {static_cast<const QWidget*>(checkBox), static_cast<const QWidget*>(conflictLabel),
+                             static_cast<const QWidget*>(actionBox), static_cast<const QWidget*>(newNameEdit)}) {
+        if (w == focus || w->isAncestorOf(focus)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ImpExpProtocolsActionSelector::onComboBoxChanged(int idx) {
-    newNameEdit->setEnabled(idx == RenameTo);
+    newNameEnabled = idx == RenameTo;
+    if (newNameEdit) {
+        newNameEdit->setEnabled(newNameEnabled);
+    }
 }
 
 ExportProtocolsActionSelector::ExportProtocolsActionSelector()

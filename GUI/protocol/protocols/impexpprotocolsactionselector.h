@@ -10,10 +10,14 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 // One protocol of an import or export dialog: whether to take it and, when the other side
-// already holds its name, what to do about it. The widgets are made without a parent for the
-// dialog's grid to take; the row deletes those still alive when it goes.
+// already holds its name, what to do about it. A file may hold tens of thousands of
+// protocols, so a row keeps its choice as plain values and makes its four widgets only when
+// they are asked for (the dialog asks for the rows in view); they may be released again and
+// are made anew from the values. The widgets are made under the row's widget parent, none by
+// default; the row deletes those still alive when it goes.
 class ImpExpProtocolsActionSelector : public QObject {
     Q_OBJECT
 
@@ -27,6 +31,8 @@ public:
     ImpExpProtocolsActionSelector& operator=(const ImpExpProtocolsActionSelector&) = delete;
 
     void setText(QString text);
+    // The protocol's name, the check box's text.
+    QString getText() const;
     bool isChecked() const;
     void setChecked(bool checked);
 
@@ -45,27 +51,47 @@ public:
     void setNameConflict(bool conflict);
     bool hasNameConflict() const;
 
-    QCheckBox* getChBox() const;
-    QLabel* getErrorLbl() const;
-    QComboBox* getCbBox() const;
-    QLineEdit* getLnEdit() const;
+    // The four widgets, made on first request.
+    QCheckBox* getChBox();
+    QLabel* getErrorLbl();
+    QComboBox* getCbBox();
+    QLineEdit* getLnEdit();
+    bool hasWidgets() const;
+    // Where the widgets are made; widgets already made stay where they are.
+    void setWidgetParent(QWidget* parent);
+    // Deletes the widgets (once control is back in the event loop); the choice stays.
+    void releaseWidgets();
+    // Whether one of the widgets has the keyboard focus.
+    bool holdsFocus() const;
 
 signals:
     void checkAcceptability();
     void checkSelectAllCbox();
+    // The widgets were just made: they need their place.
+    void widgetsMade();
 
 public slots:
     void onComboBoxChanged(int idx);
 
 private:
-    int action() const;
+    void makeWidgets();
+    void showChoice();
+
+    QString conflictText;
+    QString dontSaveText;
+    QString name;
+    bool checked = false;
+    int action = SelectAction;
+    QString newName;
+    bool newNameEnabled = false;
+    bool conflict = false;
+    QStringList takenNames;
+    QPointer<QWidget> widgetParent;
 
     QPointer<QCheckBox> checkBox;
     QPointer<QLabel> conflictLabel;
     QPointer<QComboBox> actionBox;
     QPointer<QLineEdit> newNameEdit;
-    bool conflict = false;
-    QStringList takenNames;
 };
 
 class ExportProtocolsActionSelector : public ImpExpProtocolsActionSelector {

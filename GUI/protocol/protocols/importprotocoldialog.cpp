@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSet>
 
 #include "errormanager.h"
 #include "impexpprotocolsactionselector.h"
@@ -41,12 +42,14 @@ void ImportProtocolDialog::checkFileContent() {
     deleteRows();
     protocolNames = found;
     rowCount = protocolNames.size();
-    for (const QString& name : protocolNames) {
+    const QSet<QString> inList(otherNames.begin(), otherNames.end());
+    rows.reserve(rowCount);
+    for (const QString& name : qAsConst(protocolNames)) {
         auto* row = new ImportProtocolsActionSelector;
         row->setText(name);
         addRow(row);
-        row->setNameConflict(otherNames.contains(name));
+        row->setNameConflict(inList.contains(name));
     }
-    fitRows();
+    showRows();
     onCheckAcceptability();
 }

@@ -1,0 +1,161 @@
+// Two programs on one home folder: the second says that the first runs and ends, leaving every
+// file and folder of the home as the first keeps it; a program killed leaves a lock that the
+// next start takes over.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <map>
+
+#include "appversion.h"
+#include "mainwindowfixture.h"
+
+namespace {
+
+// What a file or folder is: its bytes (files) and its modification time to the nanosecond.
+struct Entry {
+    QByteArray bytes;
+    long long mtimeNs = 0;
+    bool operator==(const Entry& other) const { return bytes == other.bytes && mtimeNs == other.mtimeNs; }
+};
+
+std::map<QString, Entry> treeOf(const QString& root) {
+    std::map<QString, Entry> tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList paths{root};
+    while (it.hasNext()) {
+        paths << it.next();
+    }
+    for (const QString& path : paths) {
+        struct stat st {};
+        Entry entry;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+            entry.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        }
+        QFile file(path);
+        if (S_ISREG(st.st_mode) && file.open(QIODevice::ReadOnly)) {
+            entry.bytes = file.readAll();
+        }
+        tree[QDir(root).relativeFilePath(path)] = entry;
+    }
+    return tree;
+}
+
+QStringList differences(const std::map<QString, Entry>& before, const std::map<QString, Entry>& after) {
+    QStringList out;
+    for (const auto& [path, entry] : before) {
+        const auto found = after.find(path);
+        if (found == after.end()) {
+            out << "removed " + path;
+        } else if (!(found->second == entry)) {
+            out << "changed " + path;
+        }
+    }
+    for (const auto& [path, entry] : after) {
+        if (before.count(path) == 0) {
+            out << "added " + path;
+        }
+    }
+    return out;
+}
+
+class SecondProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QString::fromUtf8(MORVANE_PROGRAM).isEmpty()) {
+            GTEST_SKIP() << "the program itself is not built here";
+        }
+        ASSERT_TRUE(home.isValid());
+        // As a person who has started this version before: no release notes in the way.
+        const QString folder = home.filePath(".config/Quarnell S.R.L.");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile settings(folder + "/Morvane.conf");
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Notifications]\n" + AppVersion::versionText().toUtf8() + "\\releaseNotes=false\n");
+    }
+    void TearDown() override {
+        for (QProcess* program : {&first, &second}) {
+            if (program->state() != QProcess::NotRunning) {
+                program->kill();
+                program->waitForFinished();
+            }
+        }
+    }
+
+    // The program as a person starts it, in the test's home; with `quitWhenShown` its window,
+    // or its box, closes as soon as it shows.
+    void start(QProcess& program, bool quitWhenShown) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+        if (quitWhenShown) {
+            env.insert("MORVANE_QUIT_WHEN_SHOWN", "1");
+        } else {
+            env.remove("MORVANE_QUIT_WHEN_SHOWN");
+        }
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(MORVANE_PROGRAM), QStringList());
+        ASSERT_TRUE(program.waitForStarted());
+    }
+    // The first program is up once it made its working folders: it then only shows its window.
+    void startFirstAndWait() {
+        ASSERT_NO_FATAL_FAILURE(start(first, false));
+        const bool up = processUntil(
+            [this] {
+                return QDir(home.filePath("Morvane/Analysis")).exists() || first.state() == QProcess::NotRunning;
+            },
+            120000);
+        ASSERT_TRUE(up && first.state() == QProcess::Running) << first.readAll().toStdString();
+    }
+    QString runToEnd(QProcess& program) {
+        EXPECT_TRUE(program.waitForFinished(120000));
+        return QString::fromUtf8(program.readAll());
+    }
+
+    QTemporaryDir home;
+    QProcess first;
+    QProcess second;
+};
+
+TEST_F(SecondProgram, SaysTheFirstRunsAndEndsWithoutTouchingAFile) {
+    ASSERT_NO_FATAL_FAILURE(startFirstAndWait());
+    const auto before = treeOf(home.path());
+    ASSERT_GT(before.count("Morvane/Protocols"), 0u);
+
+    ASSERT_NO_FATAL_FAILURE(start(second, true));
+    const QString said = runToEnd(second);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("Morvane is already running (process id " + QString::number(first.processId()) + ")"))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Box shown")) << said.toStdString();
+    EXPECT_FALSE(said.contains("Main window shown")) << said.toStdString();
+    const QStringList touched = differences(before, treeOf(home.path()));
+    EXPECT_TRUE(touched.isEmpty()) << touched.join('\n').toStdString() << "\n" << said.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(SecondProgram, TakesOverTheLockOfAKilledProgram) {
+    ASSERT_NO_FATAL_FAILURE(startFirstAndWait());
+    const QString lock = home.filePath(".config/Quarnell S.R.L./Morvane.lock");
+    EXPECT_TRUE(QFile::exists(lock));
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished());
+    ASSERT_TRUE(QFile::exists(lock)) << "a killed program cleans nothing up";
+
+    ASSERT_NO_FATAL_FAILURE(start(second, true));
+    const QString said = runToEnd(second);
+    EXPECT_EQ(second.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("Main window shown")) << said.toStdString();
+    EXPECT_FALSE(said.contains("already running")) << said.toStdString();
+    EXPECT_FALSE(QFile::exists(lock)) << "released when the program ended";
+}
+
+} // namespace
