@@ -225,8 +225,7 @@ bool AbfDataWriterConsumer::keepFileReachable() {
         QString reason;
         const int answer = writer->moveTo(target, reason);
         if (answer == ABF::Done) {
-            QMetaObject::invokeMethod(
-                this, [this, removed, target] { reportRestored(removed, target); }, Qt::QueuedConnection);
+            emit fileRestored(removed, target);
             return true;
         }
         const QFileInfo now(target);

@@ -26,6 +26,8 @@ DataWriterConsumer::DataWriterConsumer(DeviceDataProducer* producer, unsigned in
     protocolType = ProtocolTypeEpisodic;
     connect(this, &DeviceDataConsumer::runStarted, this, &DataWriterConsumer::onRunStarted);
     connect(this, &DeviceDataConsumer::runEnded, this, &DataWriterConsumer::onRunFinished);
+    // Queued whichever thread sends it, so the box never opens inside the caller.
+    connect(this, &DataWriterConsumer::fileRestored, this, &DataWriterConsumer::reportRestored, Qt::QueuedConnection);
 }
 
 void DataWriterConsumer::setSettingsSource(SettingsSource source) {

@@ -61,6 +61,9 @@ signals:
     void recordFileFailed();
     // A line for the labbook about the file, such as a recording cut short.
     void recordingNote(QString note);
+    // Sent by the run, received by the recorder itself on the GUI thread: the open file was
+    // removed with its folder and is now `restored` (reportRestored).
+    void fileRestored(QString removed, QString restored);
 
 protected:
     // What the file's samples are scaled and timed with, fixed when a file is created.
