@@ -5,7 +5,12 @@
 
 #include <QByteArray>
 #include <QMutexLocker>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -45,12 +50,12 @@ bool ABF::setSynchEntry(int sweep, qint64 start, qint64 length) {
 }
 
 bool ABF::addTag(qint64 time, const QString& comment) {
+    const QByteArray utf8 = comment.toUtf8();
+    QMutexLocker lock(&tagMutex_);
     if (!fitsI32(time)) {
         qWarning("ABF file %s: tag at %lld not stored, out of range", qPrintable(fileName_), time);
         return false;
     }
-    const QByteArray utf8 = comment.toUtf8();
-    QMutexLocker lock(&tagMutex_);
     const int index = tagCount_.load(std::memory_order_relaxed);
     if (index >= abf::MaxTags) {
         qWarning("ABF file %s: tag not stored, a file holds at most %d tags", qPrintable(fileName_), abf::MaxTags);
@@ -153,4 +158,56 @@ int ABF::finalize(int sweeps) {
     }
     Close();
     return answer;
+}
+
+QString ABF::path() const {
+    return fileName_;
+}
+
+int ABF::moveTo(const QString& path, QString& reason) {
+    if (!isOpen() || !isReadable()) {
+        reason = QStringLiteral("the recording file cannot be read back");
+        return NotOpen;
+    }
+    QFile copy(path);
+    if (!copy.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        reason = copy.errorString();
+        return NotOpen;
+    }
+    const qint64 end = size();
+    // Once, when a folder went: a buffer of its own keeps the writes' buffers untouched.
+    QByteArray buffer(int(qMin<qint64>(end, qint64(1) << 20)), Qt::Uninitialized);
+    bool copied = true;
+    for (qint64 at = 0; at < end && copied;) {
+        const qint64 want = qMin<qint64>(end - at, buffer.size());
+        const qint64 got = seek(at) ? read(buffer.data(), want) : -1;
+        copied = got > 0 && copy.write(buffer.constData(), got) == got;
+        if (!copied) {
+            reason = got > 0 ? copy.errorString() : errorString();
+        }
+        at += qMax<qint64>(got, 0);
+    }
+#ifdef Q_OS_UNIX
+    const int handle = copied ? ::dup(copy.handle()) : -1;
+    if (copied && handle < 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    }
+#else
+    const int handle = -1;
+    reason = QStringLiteral("not supported on this system");
+#endif
+    if (handle < 0) {
+        copy.remove();
+        return WriteFailed;
+    }
+    copy.close();
+    close();
+    // The copy's own descriptor: no other file can take its place between closing and opening.
+    if (!open(handle, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        reason = errorString();
+        return WriteFailed;
+    }
+    QMutexLocker lock(&tagMutex_);
+    fileName_ = path;
+    return Done;
 }

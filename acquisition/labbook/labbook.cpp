@@ -1,6 +1,7 @@
 #include "labbook.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,11 +13,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <utility>
 
 #include "elidingbutton.h"
 #include "labbookfiles.h"
 #include "labbooktext.h"
+#include "openfileplace.h"
 
 namespace {
 const char* const Codec = "UTF-8";
@@ -109,6 +112,13 @@ void Labbook::openForWriting(QIODevice::OpenMode mode, const QString& shownName)
     stream.setDevice(labbookFile);
     stream.setCodec(Codec);
     writeFailureShown = false;
+    folderLost = false;
+    if (!unwritten.isEmpty()) {
+        // Notes that waited for a labbook since its folder went.
+        stream << unwritten;
+        stream.flush();
+        unwritten.clear();
+    }
     fileButton->setText(shownName);
     fileButton->setToolTip(shownName);
 }
@@ -142,11 +152,15 @@ bool Labbook::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Labbook::addNote(const QString& note) {
-    if (labbookFile == nullptr) {
+    if (labbookFile == nullptr && !folderLost) {
         return;
     }
     const QString line = LabbookText::noteLine(clock().time(), note);
     QTextCursor(log->document()).insertText(line);
+    if (folderLost || OpenFilePlace::of(labbookFile->handle(), fileName) == OpenFilePlace::Removed) {
+        restartAfterRemoval(line);
+        return;
+    }
     stream << line;
     stream.flush();
     if (stream.status() == QTextStream::Ok) {
@@ -160,4 +174,47 @@ void Labbook::addNote(const QString& note) {
         writeFailureShown = true;
         warn("Couldn't write to the labbook file: " + fileName);
     }
+}
+
+void Labbook::restartAfterRemoval(const QString& line) {
+    closeFile();
+    unwritten += line;
+    const QString folder = LabbookFiles::folder();
+    QDir().mkpath(folder);
+    const QString path = LabbookFiles::firstFree(folder, clock().date()) + ".txt";
+    auto file = std::make_unique<QFile>(path);
+    QString reason;
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        reason = file->errorString();
+    } else {
+        const QByteArray bytes = unwritten.toUtf8();
+        if (file->write(bytes) != bytes.size() || !file->flush()) {
+            reason = file->errorString();
+            // Ours, and without the notes: the next note tries again. (QFile::remove would
+            // keep it, its closing flush failing too.)
+            file->close();
+            QFile::remove(path);
+        }
+    }
+    if (!reason.isEmpty()) {
+        folderLost = true;
+        if (!folderFailureShown) {
+            folderFailureShown = true;
+            warn("The labbooks folder " + folder + " was removed while the program ran, and no labbook could be "
+                 "made there again:\n" + reason + ".\n\nThe notes stay in this dock; each new note tries again.");
+        }
+        return;
+    }
+    fileName = path;
+    labbookFile = file.release();
+    stream.setDevice(labbookFile);
+    stream.setCodec(Codec);
+    unwritten.clear();
+    folderLost = false;
+    folderFailureShown = false;
+    writeFailureShown = false;
+    fileButton->setText(path);
+    fileButton->setToolTip(path);
+    warn("The labbooks folder " + folder + " was removed while the program ran. It was made again, and the "
+         "notes go on in a new labbook:\n" + path);
 }

@@ -44,6 +44,9 @@ private:
     void openError();
     void closeFile();
     void addNote(const QString& note);
+    // The open labbook was removed with its folder: the folder and a labbook of the day are
+    // made again, and the notes not yet written go there.
+    void restartAfterRemoval(const QString& line);
 
     QLineEdit* noteLine;
     QTextEdit* log;
@@ -54,6 +57,11 @@ private:
     QString fileName; // full path with ".txt"
     Clock clock;
     bool writeFailureShown = false;
+    // The labbooks folder went and no labbook could be made again: notes wait in `unwritten`
+    // for the next one to try again.
+    bool folderLost = false;
+    bool folderFailureShown = false;
+    QString unwritten;
 };
 
 #endif

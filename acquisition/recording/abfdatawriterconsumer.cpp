@@ -4,7 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "openfileplace.h"
 
 namespace {
 // Blocks of whole frames gathered before a write: 256 KiB, few enough system calls that the
@@ -31,7 +37,8 @@ bool AbfDataWriterConsumer::openFile() {
     auto file = std::make_unique<ABF>();
     const bool opened = openUnderFreeName([this, &file](const QString& path, bool& nameTaken) {
         // New files only: a file that appeared since the name was found is never overwritten.
-        const int answer = file->Open(path, QIODevice::WriteOnly | QIODevice::NewOnly);
+        // Readable too: a file whose folder is removed is copied back from its descriptor.
+        const int answer = file->Open(path, QIODevice::ReadWrite | QIODevice::NewOnly);
         if (answer == ABF::Done) {
             return true;
         }
@@ -57,14 +64,23 @@ bool AbfDataWriterConsumer::openFile() {
 }
 
 void AbfDataWriterConsumer::manageConsumptionEnd() {
-    const RunFailure_t failure = takeRunFailure();
-    const QString reason = writer != nullptr ? writer->failureReason() : QString();
+    RunFailure_t failure = takeRunFailure();
+    // Also a file waiting for its continuation, or removed since the run's last look.
+    if (failure == RunOk && writer != nullptr && !keepFileReachable()) {
+        failure = RunFileLost;
+    }
+    const QString reason = failure == RunFileLost ? lostReason
+                           : writer != nullptr    ? writer->failureReason()
+                                                  : QString();
     endFile(decisions.endOfConsumption(framesWritten.load() > 0, failure != RunOk), failure != RunOk);
     reportFailure(failure, reason, sectionsLeftOut);
 }
 
 void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
     sectionsLeftOut = false;
+    if (writer != nullptr) {
+        fileName = writer->path(); // where the run may have moved it
+    }
     switch (end) {
     case FileEndNothing:
     case FileEndKeepOpen:
@@ -156,9 +172,66 @@ void AbfDataWriterConsumer::consumeChunk(const QVector<double>& chunk, const Wal
     writeFrames(chunk.constData(), frames);
     if (runWriting && sinceRefresh.elapsed() >= RefreshIntervalMs) {
         sinceRefresh.restart();
-        if (writePending() && writer->refreshHeaders() != ABF::Done) {
-            runWriting = false;
-            failRun(RunWriteFailed);
+        refresh();
+    }
+}
+
+void AbfDataWriterConsumer::refresh() {
+    if (!writePending()) {
+        return;
+    }
+    if (!keepFileReachable()) {
+        runWriting = false;
+        failRun(RunFileLost);
+    } else if (writer->refreshHeaders() != ABF::Done) {
+        runWriting = false;
+        failRun(RunWriteFailed);
+    }
+}
+
+namespace {
+
+// The next counter of a recording's name: "x_007.abf" gives "x_008.abf", a name without
+// counter gets "_000".
+QString nextCounterName(const QString& path) {
+    const QFileInfo info(path);
+    static const QRegularExpression counted(QStringLiteral("^(.*)_(\\d{3,})$"));
+    const QRegularExpressionMatch m = counted.match(info.completeBaseName());
+    const QString stem = m.hasMatch() ? m.captured(1) : info.completeBaseName();
+    const qint64 next = m.hasMatch() ? m.captured(2).toLongLong() + 1 : 0;
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    return info.dir().filePath(stem + QStringLiteral("_%1").arg(next, 3, 10, QLatin1Char('0')) + suffix);
+}
+
+} // namespace
+
+bool AbfDataWriterConsumer::keepFileReachable() {
+    if (framesWritten.load() == 0) {
+        return true; // nothing in it to lose, and it goes when it ends so
+    }
+    if (OpenFilePlace::of(writer->handle(), writer->path()) != OpenFilePlace::Removed) {
+        return true; // a renamed folder took the file along
+    }
+    const QString removed = writer->path();
+    const QString folder = QFileInfo(removed).absolutePath();
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        lostReason = QStringLiteral("it could not be made again: %1")
+                         .arg(errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("unknown reason"));
+        return false;
+    }
+    // The same name when it is free; a file that took it meanwhile is never overwritten.
+    for (QString target = removed;; target = nextCounterName(target)) {
+        QString reason;
+        const int answer = writer->moveTo(target, reason);
+        if (answer == ABF::Done) {
+            emit fileRestored(removed, target);
+            return true;
+        }
+        const QFileInfo now(target);
+        if (answer != ABF::NotOpen || !(now.exists() || now.isSymLink())) {
+            lostReason = QStringLiteral("no copy could be written into it again: %1").arg(reason);
+            return false;
         }
     }
 }
@@ -226,8 +299,6 @@ void AbfDataWriterConsumer::ringOverrun() {
 
 void AbfDataWriterConsumer::endConsuming() {
     // Every protocol end leaves a file that opens as it stands.
-    if (writePending() && writer->refreshHeaders() != ABF::Done) {
-        failRun(RunWriteFailed);
-    }
+    refresh();
     runWriting = false;
 }

@@ -47,11 +47,17 @@ private:
     void writeFrames(const double* values, int frames);
     // Appends the codes gathered so far to the file; false when the run failed on it.
     bool writePending();
+    // The pending codes, then the header, in a file still at its path; the run fails otherwise.
+    void refresh();
     void storeSynchEntry(const SynchEntry_t& entry);
     // `failed`: the run failed, and says so itself.
     void endFile(RecordingFileEnd_t end, bool failed);
     // A tag or sweep the file cannot hold: said once per file.
     void reportRefusal();
+    // Run or GUI thread, whichever uses the writer. When the open file was removed with its
+    // folder, the folder is made again and the file written into it anew, the recording going
+    // on there; false when that failed (why in lostReason).
+    bool keepFileReachable();
 
     // Codes waiting for the file: written a few hundred KiB at a time, at the latest by the
     // next refresh, sweep change or run end.
@@ -71,6 +77,8 @@ private:
     bool refusalReported = false;
     // The finalised file's end lost its tags or sweeps for want of room.
     bool sectionsLeftOut = false;
+    // Set before the run fails for a file lost with its folder; read once the run is over.
+    QString lostReason;
 };
 
 #endif

@@ -26,6 +26,8 @@ DataWriterConsumer::DataWriterConsumer(DeviceDataProducer* producer, unsigned in
     protocolType = ProtocolTypeEpisodic;
     connect(this, &DeviceDataConsumer::runStarted, this, &DataWriterConsumer::onRunStarted);
     connect(this, &DeviceDataConsumer::runEnded, this, &DataWriterConsumer::onRunFinished);
+    // Queued whichever thread sends it, so the box never opens inside the caller.
+    connect(this, &DataWriterConsumer::fileRestored, this, &DataWriterConsumer::reportRestored, Qt::QueuedConnection);
 }
 
 void DataWriterConsumer::setSettingsSource(SettingsSource source) {
@@ -156,6 +158,13 @@ void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reas
     }
     recordingEnded();
     const QString file = QDir::toNativeSeparators(fileName);
+    if (failure == RunFileLost) {
+        emit recordingNote(QStringLiteral("%1 lost with its folder: %2").arg(QFileInfo(fileName).completeBaseName(), reason));
+        warn(QStringLiteral("Recording stopped: the folder of\n%1\nwas removed during the recording, and %2.\n\n"
+                            "The samples recorded so far went with the removed folder.")
+                 .arg(file, reason));
+        return;
+    }
     const QString why = failure == RunOverrun ? QStringLiteral("the recorder fell behind the device and lost samples")
                                               : reason;
     emit recordingNote(QStringLiteral("%1 cut short: %2").arg(QFileInfo(fileName).completeBaseName(), why));
@@ -168,6 +177,20 @@ void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reas
         text += QStringLiteral(" Its tags or sweeps no longer fitted on the disk and were left out.");
     }
     warn(text);
+}
+
+void DataWriterConsumer::reportRestored(const QString& removed, const QString& restored) {
+    const QFileInfo now(restored);
+    if (now.fileName() != QFileInfo(removed).fileName()) {
+        emit newRecordFile(now.completeBaseName());
+    }
+    emit recordingNote(QStringLiteral("%1 was removed with its folder; the folder was made again, and the whole "
+                                      "recording goes on in %2")
+                           .arg(QFileInfo(removed).completeBaseName(), QDir::toNativeSeparators(restored)));
+    warn(QStringLiteral("The folder of the recording file\n%1\nwas removed during the recording.\n\n"
+                        "The folder was made again, and everything recorded so far was written back into\n%2\n"
+                        "where the recording goes on.")
+             .arg(QDir::toNativeSeparators(removed), QDir::toNativeSeparators(restored)));
 }
 
 // --- file names ---

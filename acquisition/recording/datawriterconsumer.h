@@ -61,6 +61,9 @@ signals:
     void recordFileFailed();
     // A line for the labbook about the file, such as a recording cut short.
     void recordingNote(QString note);
+    // Sent by the run, received by the recorder itself on the GUI thread: the open file was
+    // removed with its folder and is now `restored` (reportRestored).
+    void fileRestored(QString removed, QString restored);
 
 protected:
     // What the file's samples are scaled and timed with, fixed when a file is created.
@@ -71,7 +74,7 @@ protected:
         bool operator==(const RecordSettings_t& other) const;
     };
     // Why a run ended before its protocol did.
-    enum RunFailure_t : int { RunOk = 0, RunWriteFailed = 1, RunOverrun = 2 };
+    enum RunFailure_t : int { RunOk = 0, RunWriteFailed = 1, RunOverrun = 2, RunFileLost = 3 };
 
     // Creates and opens a new file (GUI thread, no run going); false when it cannot, with
     // the path tried and the system's reason in openFailure.
@@ -94,8 +97,12 @@ protected:
     void failRun(RunFailure_t failure);
     RunFailure_t takeRunFailure();
     // After a failed run: the recording is no longer shown, the user is told why, and the
-    // labbook notes the file as cut short. `leftOut`: the file's end lost its tags or sweeps.
+    // labbook notes the file as cut short (or lost, with `reason` saying how). `leftOut`: the
+    // file's end lost its tags or sweeps.
     void reportFailure(RunFailure_t failure, const QString& reason, bool leftOut);
+    // GUI thread: the open file was removed with its folder, and all of it written again into
+    // `restored`, where the recording goes on. The user is told, and the labbook notes it.
+    void reportRestored(const QString& removed, const QString& restored);
     // The file was ended or deleted: no recording is shown any more.
     void recordingEnded();
     void warn(const QString& text) const;

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "labbookfixture.h"
+#include "smalldisk.h"
 
 namespace {
 
@@ -200,6 +201,57 @@ TEST_F(LabbookTest, WriteFailureIsReportedAndTheNoteKeptInTheLog) {
     labbook->onNewNote("second");
     EXPECT_EQ(answerer.boxes, QStringList{"Warning: Couldn't write to the labbook file: " + folder + Today});
     EXPECT_EQ(logOf(*labbook)->toPlainText(), "10:11:12 second\n10:11:12 first\n");
+}
+
+// The labbooks folder removed while the program runs: the next note makes it again, with a
+// labbook of the day that holds the note, and says so once.
+TEST_F(LabbookTest, RemovedFolderIsMadeAgainAtTheNextNote) {
+    auto labbook = makeLabbook();
+    labbook->onNewNote("first");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    BoxAnswerer answerer;
+    now = now.addSecs(1);
+    labbook->onNewNote("second");
+    labbook->onNewNote("third");
+    EXPECT_EQ(answerer.boxes, QStringList{"Warning: The labbooks folder " + folder + " was removed while the program "
+                                          "ran. It was made again, and the notes go on in a new labbook:\n"
+                                          + folder + Today});
+    EXPECT_EQ(labbookNames(), QStringList{Today});
+    EXPECT_EQ(contents(Today), QByteArray("10:11:13 second\n10:11:13 third\n"));
+    EXPECT_EQ(buttonOf(*labbook, false)->toolTip(), folder + Today);
+    EXPECT_EQ(logOf(*labbook)->toPlainText(), "10:11:13 third\n10:11:13 second\n10:11:12 first\n");
+}
+
+// The folder removed on a full disk: one box with the reason, no empty labbook left behind,
+// the notes kept in the log; once there is room, the next note writes them all.
+TEST_F(LabbookTest, RemovedFolderOnAFullDiskLeavesNoEmptyLabbook) {
+    const QString disk = home.filePath("Morvane");
+    smalldisk::Tmpfs mounted;
+    const QString why = mounted.mount(disk, 0, "size=64k");
+    if (!why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto labbook = makeLabbook(); // empty: closing it frees no room
+    ASSERT_NO_FATAL_FAILURE(smalldisk::fill(disk, 0));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        BoxAnswerer answerer;
+        labbook->onNewNote("second");
+        labbook->onNewNote("third");
+        EXPECT_EQ(answerer.boxes, QStringList{"Warning: The labbooks folder " + folder + " was removed while the "
+                                              "program ran, and no labbook could be made there again:\nNo space left "
+                                              "on device.\n\nThe notes stay in this dock; each new note tries again."});
+    }
+    EXPECT_TRUE(labbookNames().isEmpty()) << labbookNames().join(' ').toStdString();
+    EXPECT_EQ(logOf(*labbook)->toPlainText(), "10:11:12 third\n10:11:12 second\n");
+
+    ASSERT_TRUE(QFile::remove(disk + "/filler"));
+    BoxAnswerer answerer;
+    labbook->onNewNote("fourth");
+    EXPECT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(contents(Today), QByteArray("10:11:12 second\n10:11:12 third\n10:11:12 fourth\n"));
+    labbook.reset();
 }
 
 } // namespace

@@ -109,8 +109,14 @@ class ObservedRecorder : public AbfDataWriterConsumer {
 public:
     using AbfDataWriterConsumer::AbfDataWriterConsumer;
     std::atomic<int> sweepsEntered{0};
+    // Values of the shown chunks the run has taken.
+    std::atomic<qint64> valuesTaken{0};
 
 protected:
+    void consumeChunk(const QVector<double>& chunk, const WalkPosition& at) override {
+        AbfDataWriterConsumer::consumeChunk(chunk, at);
+        valuesTaken += chunk.size();
+    }
     void sweepChanged(int sweep) override {
         AbfDataWriterConsumer::sweepChanged(sweep);
         ++sweepsEntered;

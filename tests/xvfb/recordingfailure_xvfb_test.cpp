@@ -3,18 +3,15 @@
 // over the window, the dock and labbook name no file that is not there, and what was written
 // reads in both readers. Full and read-only disks are small tmpfs mounts, so those cases need
 // root.
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include "abftestsupport.h"
 #include "datawriterconsumer.h"
 #include "labbook.h"
+#include "smalldisk.h"
 #include "windowondisplay.h"
 
 using namespace windowdriver;
@@ -23,44 +20,8 @@ namespace {
 
 const QString RecordFile = RecordName + QStringLiteral("_000.abf");
 
-// A tmpfs over a folder of its own, gone again with this object.
-class Tmpfs {
-public:
-    // Empty when it is mounted, else why not.
-    QString mount(const QString& folder, unsigned long flags, const char* options) {
-        if (geteuid() != 0) {
-            return QStringLiteral("a small tmpfs needs root");
-        }
-        QDir().mkpath(folder);
-        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", flags, options) != 0) {
-            return QStringLiteral("mounting a tmpfs failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        }
-        path = folder;
-        return QString();
-    }
-    ~Tmpfs() {
-        if (!path.isEmpty()) {
-            EXPECT_EQ(::umount2(QFile::encodeName(path).constData(), MNT_DETACH), 0) << std::strerror(errno);
-        }
-    }
-
-private:
-    QString path;
-};
-
-// Fills the disk of `folder` until `room` bytes are left (or none).
-void fill(const QString& folder, qint64 room) {
-    struct statvfs disk {};
-    ASSERT_EQ(statvfs(QFile::encodeName(folder).constData(), &disk), 0);
-    QFile filler(folder + QStringLiteral("/filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray page(4096, 'x');
-    for (qint64 left = qint64(disk.f_bavail) * qint64(disk.f_bsize) - room; left > 0; left -= page.size()) {
-        if (filler.write(page) != page.size() || !filler.flush()) {
-            break;
-        }
-    }
-}
+using smalldisk::Tmpfs;
+using smalldisk::fill;
 
 class RecordingFailureTest : public WindowOnDisplayTest {
 protected:
@@ -194,6 +155,63 @@ TEST_F(RecordingFailureTest, DiskFillingUpEndsTheRecordingWithAReadableFile) {
     for (const char* reader : {"stfio", "neo"}) {
         SCOPED_TRACE(reader);
         EXPECT_EQ(readRecording(reader, copy).frames(), samples / 2);
+    }
+}
+
+// The recording folder removed (as rm -rf does) while "Holding" records: one box names the
+// file, the recording goes on, and afterwards one file holds the whole run, as long as the
+// run lasted in both readers; the labbook names that file once.
+TEST_F(RecordingFailureTest, RemovedFolderKeepsTheWholeRecording) {
+    const QString into = folder("removed");
+    const QString path = QDir(into).filePath(RecordFile);
+    QElapsedTimer run;
+    onBox = [this](QMessageBox* box) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+        snapshot(QStringLiteral("recording_folder_removed"), 300);
+    };
+    QSettings().setValue(QString::fromLatin1(recordsettings::PathKey), into + QStringLiteral("/"));
+    openWindow();
+    ASSERT_TRUE(processUntil([this] { return combo()->findText("Dravik Demo") >= 0; }));
+    ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
+    const double rate = MainWindowAccess{*window}.controls()->getControlsStatus()->realSamplingRate.getNoPrefixValue();
+    // The labbook continues that of earlier tests: only the lines of this run count.
+    const int earlierLines = labbookText().count(QLatin1Char('\n'));
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
+    // Some seconds of samples in the file, then the folder goes.
+    ASSERT_TRUE(processUntil([&] { return QFileInfo(path).size() > 4096 && run.elapsed() > 3000; }, 30000));
+    ASSERT_TRUE(QDir(into).removeRecursively());
+    const qint64 removedAt = run.elapsed();
+    ASSERT_TRUE(processUntil([this] { return !boxes.empty(); }, 30000)) << "no box while the protocol runs";
+    EXPECT_TRUE(recordingShown());
+    // The recording goes on into the file made again.
+    const qint64 restored = QFileInfo(path).size();
+    ASSERT_TRUE(processUntil([&] { return QFileInfo(path).size() > restored + 8192 && run.elapsed() > removedAt + 3000; },
+                             30000));
+    click(dockButton("Stop the protocol currently running"));
+    const double seconds = run.elapsed() / 1000.0;
+    const QString labbook = labbookText();
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].overWindow);
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("The folder of the recording file\n")
+                                         + QDir::toNativeSeparators(path) + QStringLiteral("\nwas removed")))
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(recordings(into), QStringList{path});
+    // Each file named once, as a line of its own.
+    const QStringList lines = labbook.split(QLatin1Char('\n')).mid(0, labbook.count(QLatin1Char('\n')) - earlierLines);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d %1$").arg(RecordName + "_000"))).size(), 1)
+        << labbook.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("was removed with its folder")).size(), 1) << labbook.toStdString();
+
+    // The demo records one current and one voltage channel.
+    const qint64 frames = abftest::FileBytes(path).section(abf::DataSection).entries / 2;
+    for (const char* reader : {"stfio", "neo"}) {
+        SCOPED_TRACE(reader);
+        const Reading r = readRecording(reader, path);
+        EXPECT_EQ(r.frames(), frames);
+        EXPECT_NEAR(double(r.frames()), seconds * rate, rate) << seconds << " s at " << rate << " Hz";
     }
 }
 
