@@ -235,15 +235,15 @@ TEST_P(ClampDeviceCallsTest, EveryRefusedSwitchCallIsShownInOneBox) {
             requestClampMode(access().controls(), to);
             recorder.refuse(std::string(), dvkCommLib::Success);
             EXPECT_EQ(access().controls()->getControlsStatus()->clampingModality, to);
-            EXPECT_EQ(boxes, QStringList{refusalText});
+            EXPECT_EQ(boxes.join("\n--\n").toStdString(), refusalText.toStdString()) << "one box";
             boxes.clear();
             // Back, answered, for the next call.
             requestClampMode(access().controls(), from);
-            EXPECT_TRUE(boxes.isEmpty());
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n--\n").toStdString();
             boxes.clear();
         }
         requestClampMode(access().controls(), to);
-        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n--\n").toStdString();
     }
 }
 
