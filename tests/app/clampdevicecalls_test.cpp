@@ -230,7 +230,7 @@ TEST_P(ClampDeviceCallsTest, EveryRefusedSwitchCallIsShownInOneBox) {
         const Calls frontEnd = frontEndOf(from, to);
         ASSERT_FALSE(frontEnd.empty());
         for (const std::string& call : frontEnd) {
-            SCOPED_TRACE(QString("%1 -> %2, %3 refused").arg(from).arg(to).arg(QString::fromStdString(call)).toStdString());
+            SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to) + ", " + call + " refused");
             recorder.refuse(call, code);
             requestClampMode(access().controls(), to);
             recorder.refuse(std::string(), dvkCommLib::Success);

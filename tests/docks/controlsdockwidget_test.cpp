@@ -297,7 +297,8 @@ TEST(ControlsPanelOnRowan, ADeviceThatStopsAnsweringGivesOneBoxOnceThePanelIsBui
         BoxLog boxes;
         bench.amp.dropAllAcks(true);
         ControlsDockWidget panel(&bench.lib);
-        EXPECT_TRUE(boxes.texts.isEmpty()) << "no box while the panel is built: " << boxes.texts.join(" | ").toStdString();
+        EXPECT_TRUE(boxes.texts.isEmpty())
+            << "no box while the panel is built: " << boxes.texts.join(" | ").toStdString();
         bench.amp.dropAllAcks(false);
 
         const QList<QPushButton*> leds = child<CollapsibleSection>(panel, "ledsSection")->findChildren<QPushButton*>();
