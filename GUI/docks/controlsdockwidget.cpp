@@ -108,7 +108,9 @@ ControlsDockWidget::ControlsDockWidget(CommLib* lib) :
 
     // Without a modality list the panel keeps the voltage-clamp look.
     setClampingVisibility(modalities.empty() ? 0 : modalities.front());
-    reportRefusalLater(lib->setConstantSwitches());
+    // A device that stops answering refuses every call of the build: one box says so.
+    building = false;
+    reportRefusalLater(dvkCommLib::firstRefusal({buildRefusal, lib->setConstantSwitches()}));
 }
 
 ControlsDockWidget::~ControlsDockWidget() {

@@ -99,7 +99,8 @@ private:
     // none while the section is still being built (null).
     bool accepted(Setter_t setter, int index, size_t count, CollapsibleSection* section, int keptIndex);
     // After a refusal, the section's button `index` shows again the state the device kept
-    // (`kept`), and the refusal is shown in a box.
+    // (`kept`), and the refusal is shown in a box; while the panel is being built, only the
+    // first refusal is kept, for one box once the panel stands.
     void showAsTheDeviceKept(CollapsibleSection* section, int index, bool kept, dvkCommLib::ErrorCodes_t code);
 
     void onClampClicked(int mode);
@@ -110,6 +111,10 @@ private:
 
     dvkCommLib::CommLib* lib;
     ControlsStatus* status;
+    // While the constructor runs: a box's own event loop would run over the half-built panel
+    // and the half-built window around it.
+    bool building = true;
+    dvkCommLib::ErrorCodes_t buildRefusal = dvkCommLib::Success;
     QScrollArea* scrollArea;
     QVBoxLayout* layout;
     ClampButton_t clampButtons[3];

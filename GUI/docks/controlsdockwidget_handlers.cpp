@@ -41,7 +41,8 @@ bool ControlsDockWidget::accepted(Setter_t setter, int index, size_t count, Coll
         return true;
     }
     // A section being built sends its first option before it is in place: a refusal then
-    // leaves the record's defaults, with no box over the half-built panel.
+    // leaves the record's defaults unseen. A model without current clamp refuses the placeholder
+    // range it lists for it, at every connection.
     if (section != nullptr) {
         showAsTheDeviceKept(section, keptIndex, true, code);
     }
@@ -162,6 +163,10 @@ void ControlsDockWidget::showAsTheDeviceKept(CollapsibleSection* section, int in
         // Put back silently: sending the kept state again could be refused in turn.
         const QSignalBlocker quiet(section);
         section->onCheckButton(index, kept);
+    }
+    if (building) {
+        buildRefusal = dvkCommLib::firstRefusal({buildRefusal, code});
+        return;
     }
     reportRefusal(code);
 }

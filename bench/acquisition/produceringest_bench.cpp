@@ -1,7 +1,8 @@
 // Producer ingest: a scripted source hands decoded blocks to the producer as fast as it
 // takes them, and a reader thread on a hook receives every value. Values per second through
 // the producer and the rings into a consumer, for full merged blocks of 4096 values and for
-// one unmerged message of the 8-channel edition (112 values).
+// one unmerged message of the 8-channel edition (112 values). Goal: at least 100 M values/s
+// in both cases, far above the fastest edition's stream, so the producer is never the limit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,7 +26,8 @@ constexpr uint64_t ValuesPerRun = 1u << 22;
 constexpr uint32_t SampleSlots = 1u << 22;
 
 // One protocol per run: its header, blocks of `blockLen` values, its end. Never more than
-// half a ring ahead of the reader, so the reader is never overrun.
+// half a ring ahead of the reader, so the reader is never overrun: ahead, it answers "no data",
+// as a device does between two messages, and the producer hands the readers what it published.
 class IngestSource : public MessageSource {
 public:
     explicit IngestSource(uint16_t blockLen) : blockLen(blockLen) {
@@ -61,8 +63,8 @@ public:
             state = Data;
             break;
         case Data:
-            while (sent - consumed.load(std::memory_order_acquire) > SampleSlots / 2) {
-                std::this_thread::yield();
+            if (sent - consumed.load(std::memory_order_acquire) > SampleSlots / 2) {
+                return dvkCommLib::WarningNoDataAvailable;
             }
             out.msgTypeId = dvkCommLib::MsgDevData;
             out.dataLen = blockLen;

@@ -195,7 +195,7 @@ TEST_F(MainWindowTest, OlderFirmwareAddsOneUpgradeEntryUntilDisconnection) {
         "The upgrade includes the following improvements:"));
     EXPECT_TRUE(labels.contains("- Implemented holding voltage tuner\n"));
 
-    // Silenced for this model: the notice no longer opens at connection, the menu entry still
+    // Silenced for this model: the notice stays closed at connection, the menu entry still
     // shows it, without the tick box.
     QSettings().setValue("Notifications/1.2.23/DravikAlder_V01", false);
     press(*window);

@@ -29,11 +29,21 @@ std::vector<std::string> DeviceCallRecorder::take() {
     return std::exchange(calls, {});
 }
 
-void DeviceCallRecorder::note(std::string call) {
+void DeviceCallRecorder::refuse(std::string call, dvkCommLib::ErrorCodes_t code) {
     std::lock_guard<std::mutex> lock(recorderMutex);
-    if (active != nullptr) {
-        active->calls.push_back(std::move(call));
+    refused = std::move(call);
+    refusal = code;
+}
+
+dvkCommLib::ErrorCodes_t DeviceCallRecorder::note(std::string call) {
+    std::lock_guard<std::mutex> lock(recorderMutex);
+    if (active == nullptr) {
+        return dvkCommLib::Success;
     }
+    const dvkCommLib::ErrorCodes_t answer =
+        !active->refused.empty() && call == active->refused ? active->refusal : dvkCommLib::Success;
+    active->calls.push_back(std::move(call));
+    return answer;
 }
 
 // Each wrapped operation: its real body under "__real_" + symbol, this stand-in under
@@ -51,8 +61,8 @@ using dvkCommLib::Measurement;
     ErrorCodes_t real_##name params asm("__real_" symbol);                                                             \
     ErrorCodes_t wrap_##name params asm("__wrap_" symbol);                                                             \
     __attribute__((aligned(16))) ErrorCodes_t wrap_##name params {                                                     \
-        DeviceCallRecorder::note(DeviceCall::text(#name, __VA_ARGS__));                                                \
-        return real_##name(library, __VA_ARGS__);                                                                      \
+        const ErrorCodes_t refusal = DeviceCallRecorder::note(DeviceCall::text(#name, __VA_ARGS__));                   \
+        return refusal != dvkCommLib::Success ? refusal : real_##name(library, __VA_ARGS__);                          \
     }
 
 RECORDED(turnVoltageStimulusOn, "_ZN10dvkCommLib7CommLib21turnVoltageStimulusOnEb", (CommLib * library, bool on), on)

@@ -4,13 +4,15 @@
 // The front-end switches and holding tuners the program asks of the device library, in call
 // order, each written as "operation(argument, ...)". The test program is linked with the
 // linker's symbol wrapping on these operations of dvkCommLib::CommLib (see CMakeLists.txt),
-// so every caller is seen and the real library, demo included, still runs underneath.
+// so every caller is seen and the real library, demo included, still runs underneath, unless
+// the test has one call refused as a device would refuse it.
 
 #include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "errorcodes.h"
 #include "measurement.h"
 
 namespace DeviceCall {
@@ -46,11 +48,17 @@ public:
     // The calls since the last take.
     std::vector<std::string> take();
 
-    // Called by the wrapped operations.
-    static void note(std::string call);
+    // From now on the call written `call` (as DeviceCall::text writes it) is refused with `code`
+    // without reaching the library, as a device that turned it down; an empty text refuses none.
+    void refuse(std::string call, dvkCommLib::ErrorCodes_t code);
+
+    // Called by the wrapped operations: Success lets the call through to the library.
+    static dvkCommLib::ErrorCodes_t note(std::string call);
 
 private:
     std::vector<std::string> calls;
+    std::string refused;
+    dvkCommLib::ErrorCodes_t refusal = dvkCommLib::Success;
 };
 
 #endif

@@ -70,7 +70,7 @@ TEST(CapabilitiesTest, ProtocolLimitsInTheRangePrefix) {
     EXPECT_EQ(i.unit, "A");
 }
 
-// An index beyond the tables used to read past them.
+// An index beyond the tables is refused before any table is read, and the answer is untouched.
 TEST(CapabilitiesTest, ProtocolRangeBeyondTheTablesIsRefused) {
     TwoChannelModel m;
     RangedMeasurement_t untouched{7.0, 8.0, 9.0, 3, "Z"};
@@ -104,8 +104,8 @@ TEST(CapabilitiesTest, ModelTablesAndRangesInForce) {
     EXPECT_EQ(control.name, "Offset");
 }
 
-// The filter's rate used to be unset until the first setSamplingRate, so every
-// cutoff was refused and a filter enabled before it misbehaved.
+// The filter works at the selected real rate from the start: before any setSamplingRate a
+// cutoff is checked against that rate, and a filter enabled then filters at it.
 TEST(CapabilitiesTest, FilterStartsAtTheSelectedRealRate) {
     TwoChannelModel m;
     EXPECT_DOUBLE_EQ(m.stored().filterRateKHz, 1.220703125);

@@ -152,8 +152,8 @@ TEST_F(CompensationsTest, QueriesOfWhatTheModelLacksLeaveTheOutputs) {
     EXPECT_EQ(control.prefix, 7);
 }
 
-// A channel beyond the count used to be stored, and every later operation then
-// indexed past the per-channel state.
+// A channel beyond the count is refused and not stored: every later operation would index
+// past the per-channel state.
 TEST_F(CompensationsTest, ChannelSelection) {
     ASSERT_EQ(m.setCompensationsChannel(1), Success);
     ASSERT_EQ(m.setPipetteCapacitance(pF(10.0)), WarningNoValueChanged);

@@ -2,10 +2,11 @@
 // the receive ring and decoded as a real device's data.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -236,20 +237,37 @@ TEST_F(FakeDravikTest, DisconnectJoinsEveryThreadAndWakesTheReader) {
 }
 
 // The generator computes blocks while other threads change what it reads; run in
-// a -DMORVANE_TSAN=ON build as well, where an unguarded parameter is a reported race.
+// a -DMORVANE_TSAN=ON build as well, where an unguarded parameter is a reported race. The
+// changes start once the stream has begun, and the stream goes on after them.
 TEST_F(FakeDravikTest, SettingsChangeWhileTheGeneratorStreams) {
     ASSERT_EQ(d.setCurrentProtocolStructure(1, 1, 1, pA(0.0)), Success);
     ASSERT_EQ(d.currSin(pA(0.0), pA(50.0), Measurement{20.0, 5, "Hz"}, 0, 0, 0, 0), Success);
-    std::atomic<bool> stop{false};
-    std::atomic<int> blocks{0};
+    std::mutex mutex;
+    std::condition_variable counted;
+    int blocks = 0;
+    bool stop = false;
     std::thread producer([&] {
         RxOutput_t out;
-        while (!stop) {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (stop) {
+                    return;
+                }
+            }
             if (d.getNextMessage(out) == Success && out.msgTypeId == MsgDevData) {
+                std::lock_guard<std::mutex> lock(mutex);
                 blocks++;
+                counted.notify_all();
             }
         }
     });
+    // The endless sine streams a block every few milliseconds; a busy machine may take longer.
+    const auto blocksReach = [&](int count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return counted.wait_for(lock, std::chrono::seconds(20), [&] { return blocks >= count; });
+    };
+    EXPECT_TRUE(blocksReach(1)) << "the stream began";
     for (int i = 0; i < 12; i++) {
         EXPECT_EQ(d.setSamplingRate(static_cast<uint16_t>(i % 4)), Success);
         EXPECT_EQ(d.setVCCurrentRange(static_cast<uint16_t>(i % 4)), Success);
@@ -258,9 +276,17 @@ TEST_F(FakeDravikTest, SettingsChangeWhileTheGeneratorStreams) {
         EXPECT_EQ(d.setVoltageHoldTuner(0, mV(i)), Success);
         EXPECT_EQ(d.setCurrentHoldTuner(0, pA(i)), Success);
     }
-    stop = true;
+    int before = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        before = blocks;
+    }
+    EXPECT_TRUE(blocksReach(before + 1)) << "the stream goes on after the changes";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+    }
     producer.join();
-    EXPECT_GT(blocks.load(), 0);
 }
 
 } // namespace

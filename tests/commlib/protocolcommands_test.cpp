@@ -237,7 +237,7 @@ TEST_F(ProtocolCommandsTest, LoopCheck) {
     EXPECT_EQ(log[3].payload[13], 2u); // ... runs on to item 2
 }
 
-// Codes beyond 32 bits used to be converted with undefined results.
+// Codes beyond 32 bits are refused: converting them to their field is undefined.
 TEST_F(ProtocolCommandsTest, CodesThatDoNotFitTheirFieldAreRefused) {
     ASSERT_EQ(m.setVoltageProtocolStructure(0, 1, 1, volts(0.0)), Success); // one sweep: steps go unchecked
     bench.amp.clearMessages();

@@ -48,7 +48,7 @@ TEST_F(RegisterCommandsTest, OffsetDeltaAtFullRangeAndBeyond) {
     ASSERT_EQ(m.setVcCurrentOffsetDelta(1, Measurement{-0.3, 2, "A"}), Success);
     EXPECT_EQ(registers(), (std::vector<Words>{{32, 0x7FFF}, {32, 0x8001}}));
 
-    // Beyond the range the code used to wrap to the opposite sign.
+    // Beyond the range a value is refused: its code would wrap to the opposite sign.
     EXPECT_EQ(m.setVcCurrentOffsetDelta(0, Measurement{300.03, Pico, "A"}), ErrorValueOutOfRange);
     EXPECT_EQ(m.setCcVoltageOffsetDelta(0, Measurement{-800.0, MilliPrefix, "V"}), ErrorValueOutOfRange);
     EXPECT_EQ(m.setVcCurrentOffsetDelta(2, Measurement{0.0, Pico, "A"}), ErrorValueOutOfRange);

@@ -179,7 +179,7 @@ TEST(RowanArithmetic, EachCodeFollowsItsGroupAndItsEnable) {
     EXPECT_NE(codes[RegCorrection], OffCode);
 }
 
-// A stored value that no longer passes the test (a leak value after a range change)
+// A stored value that fails the test after a range change (a leak value set in another range)
 // is written by an enable change without the test: its code must stay in the register.
 TEST(RowanArithmetic, CodesStayWithinTheirRegisters) {
     ChannelState_t ch = allOn(ChannelState_t());

@@ -60,7 +60,7 @@ TEST_F(SwitchImageTest, LedSwitchIsActiveLow) {
     EXPECT_EQ(images(), (std::vector<Words>{{0, 0x8000, 0, 0}, {0, 0xC000, 0, 0}, {0, 0x4000, 0, 0}}));
 }
 
-// Indexes beyond the tables used to write outside the image.
+// Indexes beyond the tables are refused: they would address switches outside the image.
 TEST_F(SwitchImageTest, IndexesBeyondTheTablesAreRefused) {
     EXPECT_EQ(m.turnLedOn(2, true), ErrorValueOutOfRange);
     EXPECT_EQ(m.singleSwitchDebug(4, 0, true), ErrorValueOutOfRange);

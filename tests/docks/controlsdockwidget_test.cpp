@@ -2,12 +2,16 @@
 // a library without a device.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,40 @@ QPushButton* recordButtonOf(QWidget& panel) {
     }
     return nullptr;
 }
+
+// The texts of the boxes answered while it lives.
+struct BoxLog {
+    QStringList texts;
+    ModalAnswerer answerer{[this](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        texts << (box != nullptr ? box->text() : dialog->windowTitle());
+    }};
+};
+
+// Runs the event loop until `done`, for at most a generous while; true if done.
+bool processUntil(const std::function<bool()>& done, int ms = 15000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The Rowan boards: the single-channel one, with one LED and no per-channel stimulus switch, and
+// the four-channel one, with two LEDs and a stimulus switch per channel.
+struct RowanBoard {
+    const char* name;
+    uint16_t versionWord;
+    uint16_t firmware;
+    int leds;
+    int stimulusChannels; // switched one by one; 0 when the board has no such switch
+};
+
+const RowanBoard RowanBoards[] = {{"single-channel", 0x0704, 129, 1, 0}, {"four-channel", 0x0A01, 135, 2, 4}};
 
 const char* const SingleOptionSections[] = {"vcVoltageRangeSection", "ccVoltageRangeSection", "filterRatioSection",
                                             "upsamplingRatioSection"};
@@ -248,6 +286,95 @@ TEST(ControlsPanelOnRowan, ALedSwitchTheDeviceRefusesIsShownAndStaysAsTheDeviceK
     EXPECT_EQ(texts.size(), 1);
 }
 
+// A device that stops answering while the panel is built: every switch of the build is refused.
+// The panel comes up whole first, showing the LEDs and stimuli as the device kept them (off),
+// and only then one box says so; a box per refusal, each with its own event loop over the
+// half-built panel and the window around it, would come first otherwise.
+TEST(ControlsPanelOnRowan, ADeviceThatStopsAnsweringGivesOneBoxOnceThePanelIsBuilt) {
+    for (const RowanBoard& board : RowanBoards) {
+        SCOPED_TRACE(board.name);
+        RowanBench bench(board.versionWord, board.firmware);
+        BoxLog boxes;
+        bench.amp.dropAllAcks(true);
+        ControlsDockWidget panel(&bench.lib);
+        EXPECT_TRUE(boxes.texts.isEmpty())
+            << "no box while the panel is built: " << boxes.texts.join(" | ").toStdString();
+        bench.amp.dropAllAcks(false);
+
+        const QList<QPushButton*> leds = child<CollapsibleSection>(panel, "ledsSection")->findChildren<QPushButton*>();
+        EXPECT_EQ(leds.size(), board.leds);
+        for (QPushButton* led : leds) {
+            EXPECT_FALSE(led->isChecked()) << "the device kept its LED off";
+        }
+        auto* stimuli = child<CollapsibleSection>(panel, "stimulusSection");
+        for (int channel = 1; channel <= board.stimulusChannels; channel++) {
+            QAbstractButton* button = buttonText(*stimuli, QString("Stimulus on channel %1").arg(channel));
+            ASSERT_NE(button, nullptr) << channel;
+            EXPECT_FALSE(button->isChecked()) << "the device kept the stimulus of channel " << channel << " off";
+        }
+
+        ASSERT_TRUE(processUntil([&boxes] { return !boxes.texts.isEmpty(); })) << "one box once the panel stands";
+        // Every box the build could have left is due at once: a few more rounds show them all.
+        for (int round = 0; round < 20; round++) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(" | ").toStdString();
+        EXPECT_TRUE(boxes.texts[0].startsWith("Failed to send")) << boxes.texts[0].toStdString();
+    }
+}
+
+// A stimulus switch the device refuses, either way: one box, and the button shows the state the
+// device kept, while the other channels' buttons stay as they were.
+TEST(ControlsPanelOnRowan, AStimulusSwitchTheDeviceRefusesIsShownAndStaysAsTheDeviceKeptIt) {
+    const RowanBoard& board = RowanBoards[1];
+    RowanBench bench(board.versionWord, board.firmware);
+    ControlsDockWidget panel(&bench.lib);
+    BoxLog boxes;
+    auto* stimuli = child<CollapsibleSection>(panel, "stimulusSection");
+    std::vector<QAbstractButton*> buttons;
+    for (int channel = 1; channel <= board.stimulusChannels; channel++) {
+        buttons.push_back(buttonText(*stimuli, QString("Stimulus on channel %1").arg(channel)));
+        ASSERT_NE(buttons.back(), nullptr) << channel;
+        ASSERT_TRUE(buttons.back()->isChecked()) << channel;
+    }
+    // Channel 2 is switched off while the device answers, so each way can be refused.
+    buttons[1]->click();
+    ASSERT_FALSE(buttons[1]->isChecked());
+    ASSERT_TRUE(boxes.texts.isEmpty());
+
+    const struct {
+        const char* what;
+        int button;
+        bool kept;
+    } cases[] = {{"switching channel 3 off", 2, true}, {"switching channel 2 on", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> expected;
+        for (QAbstractButton* button : buttons) {
+            expected.push_back(button->isChecked());
+        }
+        bench.amp.dropAllAcks(true);
+        buttons[c.button]->click();
+        bench.amp.dropAllAcks(false);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].startsWith("Failed to send")) << boxes.texts[0].toStdString();
+        boxes.texts.clear();
+        EXPECT_EQ(buttons[c.button]->isChecked(), c.kept);
+        std::vector<bool> shown;
+        for (QAbstractButton* button : buttons) {
+            shown.push_back(button->isChecked());
+        }
+        EXPECT_EQ(shown, expected) << "every button as the device kept it";
+
+        // Answering again, the device takes the next click.
+        bench.takeSent();
+        buttons[c.button]->click();
+        EXPECT_EQ(buttons[c.button]->isChecked(), !c.kept);
+        EXPECT_EQ(bench.takeSent().size(), 1u);
+        EXPECT_TRUE(boxes.texts.isEmpty());
+    }
+}
+
 // A request, and what it should do to the record's indices and the signals.
 struct RequestCase {
     const char* name;
@@ -380,6 +507,48 @@ TEST_F(ControlsPanelRequests, RefusedOptionLeavesTheRecord) {
     EXPECT_TRUE(ranges[2]->isChecked());
     EXPECT_EQ(record().vcCurrentRangeIdx, 2);
     EXPECT_EQ(texts.size(), 1);
+}
+
+// Each option section with several options: an option the device accepted first, so that the
+// option it keeps is not the first one, then another that it refuses. The section shows again the
+// option the device kept, and the record keeps it.
+TEST_F(ControlsPanelRequests, ARefusedOptionIsPutBackToTheOptionTheDeviceKept) {
+    const struct {
+        const char* section;
+        int mode;
+        int kept;
+        int refused;
+        std::function<int(const ControlsStatus&)> recorded;
+    } cases[] = {
+        {"vcCurrentRangeSection", 0, 2, 1, [](const ControlsStatus& s) { return s.vcCurrentRangeIdx; }},
+        {"ccCurrentRangeSection", 2, 1, 0, [](const ControlsStatus& s) { return s.ccCurrentRangeIdx; }},
+        {"samplingRateSection", 0, 3, 1, [](const ControlsStatus& s) { return s.samplingRateIdx; }},
+        {"vcStimulusLpfSection", 0, 1, 0, [](const ControlsStatus& s) { return s.vcStimulusLpfIdx; }},
+        {"ccStimulusLpfSection", 0, 1, 0, [](const ControlsStatus& s) { return s.ccStimulusLpfIdx; }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.section);
+        BoxLog boxes;
+        record().clampingModality = c.mode;
+        auto* section = child<CollapsibleSection>(*panel, c.section);
+        const QList<QRadioButton*> options = section->findChildren<QRadioButton*>();
+        ASSERT_GT(options.size(), std::max(c.kept, c.refused));
+        section->onClickButton(c.kept);
+        ASSERT_EQ(c.recorded(record()), c.kept);
+        log->take();
+
+        bench.amp.dropAllAcks(true);
+        section->onClickButton(c.refused);
+        bench.amp.dropAllAcks(false);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].startsWith("Failed to send")) << boxes.texts[0].toStdString();
+        EXPECT_EQ(c.recorded(record()), c.kept);
+        EXPECT_EQ(log->take(), Strings());
+        for (int i = 0; i < options.size(); i++) {
+            EXPECT_EQ(options[i]->isChecked(), i == c.kept) << "option " << i;
+        }
+    }
 }
 
 TEST_F(ControlsPanelRequests, SetAllControlsReappliesTheRecordInOrder) {

@@ -40,11 +40,13 @@ struct RowanBench {
     }
     ~RowanBench() { (void)lib.disconnect(); }
 
-    // (type, payload) of every host message but acknowledgements, since the log was last cleared.
+    // (type, payload) of every host message but acknowledgements, since the log was last cleared,
+    // with resends left out: a message whose acknowledgement came late (a busy machine) goes again
+    // with the same type and payload right after itself.
     std::vector<std::pair<uint16_t, std::vector<uint16_t>>> sent() const {
         std::vector<std::pair<uint16_t, std::vector<uint16_t>>> out;
         for (const ftdisim::HostMessage& m : amp.messages()) {
-            if (m.type != dvkCommLib::MsgAck) {
+            if (m.type != dvkCommLib::MsgAck && (out.empty() || out.back() != std::make_pair(m.type, m.payload))) {
                 out.emplace_back(m.type, m.payload);
             }
         }

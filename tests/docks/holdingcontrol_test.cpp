@@ -256,7 +256,7 @@ TEST_F(HoldingTuner, StepSettersAndClearingRanges) {
     tuner.clearRanges();
     EXPECT_EQ(readout()->text(), "OFF");
     tuner.activate(true);
-    // Nothing to select any more.
+    // Without ranges there is nothing to select.
     QSignalSpy range(&tuner, &HoldingControlWidget::requestRange);
     tuner.onRangeSelect(0);
     EXPECT_EQ(range.count(), 0);

@@ -306,7 +306,7 @@ TEST_F(DropListTest, DeleteFromAnOpenPanelReleasesTheItemAfterThePanelReturns) {
     EXPECT_EQ(lists.manager.getLinksNum(), 0);
     // The accept's updateItem, then the deletion's.
     EXPECT_EQ(stepLog.names, QStringList({"updateProtocol", "updateProtocol"}));
-    setControl(a, "A", 30.0); // no longer reaches the released item
+    setControl(a, "A", 30.0); // the released item is out of its reach
     releaseDeleted();
     EXPECT_TRUE(stepGuard.isNull());
 }

@@ -191,11 +191,12 @@ TEST_F(RecorderRuns, StartsDecideFilesAnnouncementsAndContents) {
         {"a saved run gets a file of its own, ended with it",
          {{GapFree, false, {90}, false}, {Saved, true, {90}, true}, {GapFree, false, {30}, false}},
          {{"file_000", true, {90}}}, {"file_000"}, 1, 1},
-        // Mended: samples at another rate or range than the file's are not appended to it.
+        // Samples at another rate or range than the file's start a file of their own: a file
+        // holds one rate and one range for all its samples.
         {"a continuation at another rate starts a new file",
          {{GapFree, true, {100}, true}, {GapFree, false, {50}, true, OtherRate}},
          {{"file_000", false, {100}}, {"file_001", false, {50}}}, {"file_000", "file_001"}, 2, 1},
-        // Mended: no entry repeated for a sweep that got no samples.
+        // A sweep that got no samples gets no entry: each entry is one sweep's samples.
         {"a stop in a sweep before its samples keeps one entry per sweep with samples",
          {{Episodic, true, {40}, true, StopInSecondSweep}}, {{"file_000", true, {40}}}, {"file_000"},
          EitherBothOrNeither, EitherBothOrNeither},
@@ -211,8 +212,8 @@ TEST_F(RecorderRuns, StartsDecideFilesAnnouncementsAndContents) {
     }
 }
 
-// Mended: after a write error the run stops, what was written is finalised and readable, the
-// recording is no longer shown and the user is warned. The disk "fills up" through a file-size
+// After a write error the run stops, what was written is finalised and readable, the display
+// stops showing a recording and the user is warned. The disk "fills up" through a file-size
 // limit of this process, lifted again as soon as the run has ended.
 TEST_F(RecorderRuns, WriteErrorStopsFinalisesAndWarns) {
     const QString name = file(QStringLiteral("file_000"));
@@ -254,7 +255,8 @@ TEST_F(RecorderRuns, WriteErrorStopsFinalisesAndWarns) {
     EXPECT_EQ(FileBytes(name).section(abf::DataSection).entries, samples);
 }
 
-// Mended: a recorder that fell a ring behind stops and warns instead of showing "recording".
+// A recorder that fell a ring behind stops and warns: the samples it would write next are
+// overwritten ones, and "recording" must not stay on.
 class SmallRingRecorder : public RecorderFixture {
 protected:
     SmallRingRecorder() : RecorderFixture(1, 1, 64, 1 << 12) {}
@@ -279,7 +281,8 @@ TEST_F(SmallRingRecorder, FallingARingBehindStopsAndWarns) {
     EXPECT_EQ(files(), QStringList{QStringLiteral("file_000.abf")});
 }
 
-// Mended: a name taken between the existence test and the opening is never overwritten.
+// A name taken between the existence test and the opening is skipped: the file there is not
+// the recorder's to overwrite.
 TEST_F(RecorderRuns, NameTakenMeanwhileIsSkippedNotTruncated) {
     QDir().mkpath(folder);
     const QString victim = dir.filePath(QStringLiteral("victim.abf"));
