@@ -1,5 +1,7 @@
 // The protocol lists' program files: what is read at construction, the boxes of missing
 // files, the list level of each protocol section, and what is written at exit.
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -72,6 +74,12 @@ TEST_F(ListFiles, ProtocolSectionsTable) {
          {"A", "B", "A1"},
          {1, -1, 2},
          {ProtocolTypeGapFree, ProtocolTypeEpisodic, ProtocolTypeEpisodic},
+         1},
+        {"same name thrice, beside a name the first renaming would take",
+         {{"A"}, {"A1"}, {"A"}, {"A"}},
+         {"A", "A1", "A2", "A3"},
+         {},
+         {},
          1},
         {"taken slot", {{"A", 3}, {"B", 3}, {"C", 12}}, {"A", "B", "C"}, {3, -1, -1}, {}, 0},
         {"type must be exactly Gap Free",
@@ -364,6 +372,33 @@ TEST_F(ListFiles, AFailedWriteOfLastIsACriticalLine) {
                                                         + " could not be read, nor moved aside: Morvane leaves it as "
                                                           "it is and does not write over it.")}));
     EXPECT_TRUE(QFileInfo(programfiles::path("last")).isDir());
+}
+
+TEST_F(ListFiles, AFileOfTheSameSizeAndTimeButOtherBytesIsStillAnotherFile) {
+    const QString path = programfiles::path("last");
+    write("last", protocolFileText({{"AB"}}, {}));
+    programfiles::remember(path);
+    EXPECT_FALSE(programfiles::changedSinceKnown(path));
+    const QDateTime modified = QFileInfo(path).lastModified();
+    const QByteArray original = bytesOf(path);
+    // Written in place, then given back its time.
+    auto rewrite = [&path, &modified](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        ASSERT_EQ(QFileInfo(path).lastModified(), modified);
+    };
+    QByteArray other = original;
+    other.replace("AB", "BA");
+    ASSERT_EQ(other.size(), original.size());
+    rewrite(other);
+    EXPECT_TRUE(programfiles::changedSinceKnown(path));
+    rewrite(original);
+    EXPECT_FALSE(programfiles::changedSinceKnown(path)) << "the same bytes at the same time";
 }
 
 } // namespace

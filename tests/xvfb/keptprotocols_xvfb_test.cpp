@@ -244,6 +244,11 @@ TEST_F(KeptProtocolsXvfb, AFileHoldingANameTwiceKeepsBothAndIsKeptAsItWas) {
     twice.replace("</voltageprotocols>\n", steps + "</voltageprotocols>\n");
     ASSERT_TRUE(writeProgramFile(programfiles::LastFile, twice));
     BoxLog boxes;
+    boxes.also = [](QMessageBox* box) {
+        if (box->text().contains(QStringLiteral("more than once"))) {
+            snapshot(QStringLiteral("repeated_protocol_names_box"));
+        }
+    };
     auto window = connectedByClicks();
     MainWindowAccess access{*window};
     ASSERT_NE(access.protocolDock(), nullptr);
@@ -277,6 +282,11 @@ protected:
     // `others`: the starts of boxes about other folders, which have their own.
     void cycleExpectingOneBox(const QString& reason, const QStringList& others = {}) {
         BoxLog boxes;
+        boxes.also = [](QMessageBox* box) {
+            if (box->text().startsWith(QStringLiteral("Morvane cannot use the folder"))) {
+                snapshot(QStringLiteral("unusable_protocols_folder_box"));
+            }
+        };
         auto window = connectedByClicks();
         MainWindowAccess access{*window};
         ASSERT_NE(access.protocolDock(), nullptr);
@@ -295,7 +305,7 @@ protected:
             }
         }
         ASSERT_EQ(texts.size(), 1) << boxes.texts.join("|").toStdString();
-        EXPECT_EQ(texts.first(), QStringLiteral("Morvane cannot use the folder ") + programfiles::folder()
+        EXPECT_EQ(texts.first(), QStringLiteral("Morvane cannot use the folder ") + programfiles::folder().chopped(1)
                                            + QStringLiteral(":\n") + reason
                                            + QStringLiteral(".\nThe protocols shipped with Morvane are loaded; "
                                                             "changes to them are not kept until the folder can be used."));

@@ -76,7 +76,7 @@ ProtocolDockWidget::ProtocolDockWidget(dvkCommLib::CommLib* lib, int clampingMod
     if (folderProblem.isEmpty()) {
         programfiles::installShippedFiles();
     } else {
-        ErrorManager box(QStringLiteral("Morvane cannot use the folder ") + programfiles::folder(),
+        ErrorManager box(QStringLiteral("Morvane cannot use the folder ") + programfiles::folder().chopped(1),
                          folderProblem + QStringLiteral(".\nThe protocols shipped with Morvane are loaded; changes to "
                                                         "them are not kept until the folder can be used."));
     }

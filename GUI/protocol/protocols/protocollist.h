@@ -172,6 +172,9 @@ private:
         KrylLoadFault_t fault = KrylLoadAccepted;
         // The protocols read under another name than their file's: "name", "read as" pairs.
         QStringList renamed;
+        // The last number given to each name met again: a name repeated many times is not
+        // searched from 1 each time.
+        QHash<QString, int> renameNumbers;
     };
     FileReading importProtocols(const QString& path);
     // One box for a file whose protocols were renamed; `keptAs` names its copy, if any.
@@ -246,7 +249,7 @@ private:
     bool sectionReadAsIs = false;
     int lastTimesSetAside = 0;
     // While a program file is read into the rows: a name met again is renamed, not replaced.
-    QStringList* renaming = nullptr;
+    FileReading* renaming = nullptr;
     QVector<ProtocolWidget*> protocols;
     QStringList names;
     // The first protocol of each name in `names`.

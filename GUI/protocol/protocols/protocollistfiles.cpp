@@ -46,7 +46,7 @@ ProtocolList::FileReading ProtocolList::importProtocols(const QString& path) {
     }
     reading.sectionFound = true;
     if (readingMode == ReadUser) {
-        renaming = &reading.renamed;
+        renaming = &reading;
     }
     while (kryl.getNext(ProtocolTag, 1, rootSection, status)) {
         whole = importProtocol(&kryl, status) && whole;
@@ -115,8 +115,10 @@ bool ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, Kryl
 
     // A name met again in a file being read keeps both protocols: the later one is renamed.
     const QString placed =
-        renaming == nullptr ? name
-                            : ::availableProtocolName(name, [this](const QString& taken) { return byName.contains(taken); });
+        renaming == nullptr
+            ? name
+            : ::availableProtocolName(name, [this](const QString& taken) { return byName.contains(taken); },
+                                      &renaming->renameNumbers[name]);
     // The last run is always read as episodic: its items run alike either way.
     std::unique_ptr<ProtocolWidget> protocol(
         type == QStringLiteral("Gap Free") && readingMode != ReadLastRun ? newGapfreeProtocol(placed)
@@ -146,7 +148,7 @@ bool ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, Kryl
         break;
     case ReadUser:
         if (placed != name) {
-            *renaming << name << placed;
+            renaming->renamed << name << placed;
         } else {
             // Only a protocol read whole replaces the one of its name.
             removeProtocolByName(name);

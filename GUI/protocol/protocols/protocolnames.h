@@ -11,7 +11,9 @@
 // The candidate itself when `taken` lacks it, else the candidate followed by 1, 2, ... : the
 // first one free.
 QString availableProtocolName(const QString& candidate, const QStringList& taken);
-QString availableProtocolName(const QString& candidate, const std::function<bool(const QString&)>& taken);
+// With `number`, the numbers up to *number are known to be taken; it receives the number used.
+QString availableProtocolName(const QString& candidate, const std::function<bool(const QString&)>& taken,
+                              int* number = nullptr);
 
 // Whether a name reads back unchanged from a protocol file: not empty, no line break, no
 // leading tab and not shaped like a tag. The file writer keeps any other name to one sound
