@@ -38,7 +38,7 @@ ImpExpRowsView::ImpExpRowsView(QWidget* parent) : QAbstractScrollArea(parent) {
             + spacing;
     columnMinimum[1] = sample.getErrorLbl()->sizeHint().width();
     columnMinimum[2] = sample.getCbBox()->sizeHint().width();
-    columnMinimum[3] = sample.getLnEdit()->minimumSizeHint().width();
+    columnMinimum[3] = std::max(sample.getLnEdit()->minimumWidth(), sample.getLnEdit()->minimumSizeHint().width());
     verticalScrollBar()->setSingleStep(pitch);
 }
 
