@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -98,25 +99,36 @@ void ImpExpProtocolDialog::fitRows() {
                                                  : QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
     // Grows past its first size when the rows need it, never shrinks under the user, and
-    // leaves room on its screen around its frame; the rows scroll beyond that.
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // stays with its frame within its screen's free area; the rows scroll beyond that.
+    // Before it shows, the window's frame is not known: the style's title bar and borders stand
+    // in for it, and showing fits the dialog again.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size()
+                                    : QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)
+                                                            + 2 * border);
     QSize wanted = size().expandedTo(sizeHint());
     if (area.isValid()) {
-        wanted = wanted.boundedTo(area.size() * 9 / 10 - frame);
+        wanted = wanted.boundedTo(area.size() - frame);
     }
     resize(wanted);
     if (!area.isValid() || (parentWidget() == nullptr && !isVisible())) {
         // Placed by the window system when it shows.
         return;
     }
-    // The frame's place, from the size just asked for: a shown window may resize later.
-    QRect place(frameGeometry().topLeft(), wanted + frame);
+    // The frame's place, from the size just asked for as the dialog's least size allows it: a
+    // shown window may resize later.
+    QRect place(frameGeometry().topLeft(), wanted.expandedTo(minimumSize()) + frame);
     if (parentWidget() != nullptr) {
         place.moveCenter(parentWidget()->geometry().center());
     }
     place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width() + 1)));
     place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() - place.height() + 1)));
     move(place.topLeft());
+}
+
+void ImpExpProtocolDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fitRows();
 }
 
 void ImpExpProtocolDialog::deleteRows() {

@@ -51,6 +51,7 @@ public slots:
     void onCheckSelectAllCbox();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // The file dialog in the given folder; empty when cancelled.
     virtual QString askForFile(const QString& folder) = 0;
     // Reads the chosen file's names of this modality into the rows.

@@ -19,6 +19,9 @@ const int Stretch[4] = {2, 3, 1, 3};
 constexpr int StretchSum = 9;
 // Names wider than this are cut in the width the view asks for.
 constexpr int LongNameWidth = 600;
+// What a narrow view still gives a name and a new name before it cuts the rows.
+constexpr int NarrowNameWidth = 100;
+constexpr int NarrowNewNameWidth = 100;
 
 } // namespace
 
@@ -38,7 +41,7 @@ ImpExpRowsView::ImpExpRowsView(QWidget* parent) : QAbstractScrollArea(parent) {
             + spacing;
     columnMinimum[1] = sample.getErrorLbl()->sizeHint().width();
     columnMinimum[2] = sample.getCbBox()->sizeHint().width();
-    columnMinimum[3] = sample.getLnEdit()->minimumSizeHint().width();
+    columnMinimum[3] = std::max(sample.getLnEdit()->minimumWidth(), sample.getLnEdit()->minimumSizeHint().width());
     verticalScrollBar()->setSingleStep(pitch);
 }
 
@@ -80,23 +83,31 @@ int ImpExpRowsView::placedRows() const {
     return placed.size();
 }
 
-int ImpExpRowsView::widthWithNamesUpTo(int nameWidth) const {
-    int width = std::min(columnMinimum[0], nameColumnStart + nameWidth);
-    if (anyConflict) {
-        width += columnMinimum[1] + columnMinimum[2] + columnMinimum[3] + 3 * spacing;
+std::array<int, 4> ImpExpRowsView::columnWidths(bool narrow) const {
+    std::array<int, 4> widths = columnMinimum;
+    widths[0] = std::min(widths[0], nameColumnStart + (narrow ? NarrowNameWidth : LongNameWidth));
+    if (narrow) {
+        widths[3] = std::min(widths[3], NarrowNewNameWidth);
     }
-    return width + verticalScrollBar()->sizeHint().width();
+    if (!anyConflict) {
+        widths[1] = widths[2] = widths[3] = 0;
+    }
+    return widths;
+}
+
+int ImpExpRowsView::widthOf(const std::array<int, 4>& widths) const {
+    return widths[0] + widths[1] + widths[2] + widths[3] + 3 * spacing + verticalScrollBar()->sizeHint().width();
 }
 
 QSize ImpExpRowsView::sizeHint() const {
     // Every row; the dialog bounds it by the screen.
     const qint64 height = static_cast<qint64>(rows.size()) * pitch;
-    return QSize(widthWithNamesUpTo(LongNameWidth), static_cast<int>(std::min<qint64>(height, QWIDGETSIZE_MAX / 2)));
+    return QSize(widthOf(columnWidths(false)), static_cast<int>(std::min<qint64>(height, QWIDGETSIZE_MAX / 2)));
 }
 
 QSize ImpExpRowsView::minimumSizeHint() const {
-    // A long name is cut rather than the dialog made wider than a small screen.
-    return QSize(widthWithNamesUpTo(LongNameWidth / 3), rows.isEmpty() ? 0 : pitch);
+    // Long names and new names are cut rather than the dialog made wider than a small screen.
+    return QSize(widthOf(columnWidths(true)), rows.isEmpty() ? 0 : pitch);
 }
 
 void ImpExpRowsView::updateScrollBar() {
@@ -125,23 +136,22 @@ void ImpExpRowsView::showEvent(QShowEvent* event) {
 }
 
 void ImpExpRowsView::layoutRows() {
-    // Columns: least widths first, the free width shared by the stretch factors.
-    std::array<int, 4> least = columnMinimum;
-    if (!anyConflict) {
-        least[1] = least[2] = least[3] = 0;
+    // Columns: the widths asked for, the free width shared by the stretch factors; short of
+    // room, the name and then the new name give way down to their narrow widths.
+    std::array<int, 4> widths = columnWidths(false);
+    const std::array<int, 4> narrow = columnWidths(true);
+    const int room = viewport()->width() - 3 * spacing;
+    int over = widths[0] + widths[1] + widths[2] + widths[3] - room;
+    for (int c : {0, 3}) {
+        const int give = std::clamp(over, 0, widths[c] - narrow[c]);
+        widths[c] -= give;
+        over -= give;
     }
-    // A long name gives way to the conflict columns.
-    const int others = least[1] + least[2] + least[3] + 3 * spacing;
-    least[0] = std::min(least[0], std::max(nameColumnStart + LongNameWidth / 3, viewport()->width() - others));
-    int free = viewport()->width() - 3 * spacing;
-    for (int w : least) {
-        free -= w;
-    }
-    free = std::max(free, 0);
+    const int free = std::max(-over, 0);
     int left = 0;
     for (int c = 0; c < 4; ++c) {
         columnLeft[c] = left;
-        columnWidth[c] = least[c] + free * Stretch[c] / StretchSum;
+        columnWidth[c] = widths[c] + free * Stretch[c] / StretchSum;
         left += columnWidth[c] + spacing;
     }
 

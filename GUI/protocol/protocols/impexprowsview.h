@@ -37,7 +37,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    int widthWithNamesUpTo(int nameWidth) const;
+    // The columns' widths: as asked for, or as narrow as a row can be read.
+    std::array<int, 4> columnWidths(bool narrow) const;
+    int widthOf(const std::array<int, 4>& widths) const;
     void updateScrollBar();
     void layoutRows();
     void placeRow(int index);
@@ -48,7 +50,7 @@ private:
     int spacing = 6;
     // The check box's own width before its text.
     int nameColumnStart = 0;
-    // Least width of each column: the longest name, and the widths the conflict widgets ask for.
+    // What each column asks for: the longest name, and the widths the conflict widgets ask for.
     std::array<int, 4> columnMinimum{};
     std::array<int, 4> columnLeft{};
     std::array<int, 4> columnWidth{};
