@@ -200,7 +200,7 @@ void Labbook::restartAfterRemoval(const QString& line) {
         folderLost = true;
         if (!folderFailureShown) {
             folderFailureShown = true;
-            warn("The labbooks folder " + folder + " was removed while the program ran, and no labbook could be "
+            warn("The labbooks folder\n" + folder + "\nwas removed while the program ran, and no labbook could be "
                  "made there again:\n" + reason + ".\n\nThe notes stay in this dock; each new note tries again.");
         }
         return;
@@ -215,6 +215,6 @@ void Labbook::restartAfterRemoval(const QString& line) {
     writeFailureShown = false;
     fileButton->setText(path);
     fileButton->setToolTip(path);
-    warn("The labbooks folder " + folder + " was removed while the program ran. It was made again, and the "
+    warn("The labbooks folder\n" + folder + "\nwas removed while the program ran. It was made again, and the "
          "notes go on in a new labbook:\n" + path);
 }

@@ -213,7 +213,7 @@ TEST_F(LabbookTest, RemovedFolderIsMadeAgainAtTheNextNote) {
     now = now.addSecs(1);
     labbook->onNewNote("second");
     labbook->onNewNote("third");
-    EXPECT_EQ(answerer.boxes, QStringList{"Warning: The labbooks folder " + folder + " was removed while the program "
+    EXPECT_EQ(answerer.boxes, QStringList{"Warning: The labbooks folder\n" + folder + "\nwas removed while the program "
                                           "ran. It was made again, and the notes go on in a new labbook:\n"
                                           + folder + Today});
     EXPECT_EQ(labbookNames(), QStringList{Today});
@@ -239,7 +239,7 @@ TEST_F(LabbookTest, RemovedFolderOnAFullDiskLeavesNoEmptyLabbook) {
         BoxAnswerer answerer;
         labbook->onNewNote("second");
         labbook->onNewNote("third");
-        EXPECT_EQ(answerer.boxes, QStringList{"Warning: The labbooks folder " + folder + " was removed while the "
+        EXPECT_EQ(answerer.boxes, QStringList{"Warning: The labbooks folder\n" + folder + "\nwas removed while the "
                                               "program ran, and no labbook could be made there again:\nNo space left "
                                               "on device.\n\nThe notes stay in this dock; each new note tries again."});
     }
