@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
@@ -16,6 +17,7 @@
 
 #include "elidingbutton.h"
 #include "labbookfiles.h"
+#include "labbooktail.h"
 #include "labbooktext.h"
 
 namespace {
@@ -84,12 +86,22 @@ void Labbook::loadLastLabbook() {
         openError();
         return;
     }
-    QTextStream in(&previous);
-    in.setCodec(Codec);
-    // One document built at once: inserting line by line is quadratic in the log's length.
-    log->setPlainText(LabbookText::newestFirst(in));
+    showEnd(LabbookTail::read(previous));
     previous.close();
     openForWriting(QIODevice::WriteOnly | QIODevice::Append, fileName);
+}
+
+void Labbook::showEnd(const LabbookTail::Tail& tail) {
+    // One document built at once: inserting line by line is quadratic in the log's length.
+    log->setPlainText(tail.newestFirst);
+    if (tail.olderNotShown) {
+        QTextCursor end(log->document());
+        end.movePosition(QTextCursor::End);
+        QTextCharFormat notice;
+        notice.setFontItalic(true);
+        notice.setForeground(log->palette().brush(QPalette::Disabled, QPalette::Text));
+        end.insertText(LabbookTail::olderNotShownText(), notice);
+    }
 }
 
 void Labbook::onNewFileRequest() {

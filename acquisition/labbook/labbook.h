@@ -13,6 +13,9 @@ class QFile;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
+namespace LabbookTail {
+struct Tail;
+}
 
 // Dock of time-stamped notes of the day. Each note goes to the top of the log and, flushed
 // at once, to the end of a UTF-8 labbook file; at start the labbook modified last is
@@ -38,6 +41,9 @@ public slots:
 private:
     void buildWidgets();
     void loadLastLabbook();
+    // The end of the continued labbook in the log, with a line saying so below it when older
+    // notes are left out.
+    void showEnd(const LabbookTail::Tail& tail);
     // Opens fileName for writing with a UTF-8 stream and shows `shownName` on the file
     // button; the open error when that fails.
     void openForWriting(QIODevice::OpenMode mode, const QString& shownName);
