@@ -10,6 +10,7 @@
 #include "messagehandler.h"
 #include "metatypes.h"
 #include "screenfilling.h"
+#include "settingskeeping.h"
 #include "startup.h"
 
 ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain) {
@@ -50,6 +51,7 @@ MainWindow& ProgramRun::openWindow() {
     createWorkingFolders();
     showMaximizedFillingScreen(*window);
     window->setConsole(console);
+    tellIfSettingsAreNotKept(*programSettings, *window);
     return *window;
 }
 
