@@ -99,7 +99,6 @@ void Labbook::showEnd(const LabbookTail::Tail& tail) {
         end.movePosition(QTextCursor::End);
         QTextCharFormat notice;
         notice.setFontItalic(true);
-        notice.setForeground(log->palette().brush(QPalette::Disabled, QPalette::Text));
         end.insertText(LabbookTail::olderNotShownText(), notice);
     }
 }
