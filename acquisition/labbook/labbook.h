@@ -19,7 +19,8 @@ struct Tail;
 
 // Dock of time-stamped notes of the day. Each note goes to the top of the log and, flushed
 // at once, to the end of a UTF-8 labbook file; at start the labbook modified last is
-// continued. Other parts of the program add notes through onNewNote.
+// continued, its last lines shown (LabbookTail). Other parts of the program add notes
+// through onNewNote.
 class Labbook : public QDockWidget {
     Q_OBJECT
 
