@@ -11,6 +11,7 @@
 #include "messagehandler.h"
 #include "metatypes.h"
 #include "screenfilling.h"
+#include "settingskeeping.h"
 #include "settingslock.h"
 #include "startup.h"
 
@@ -75,6 +76,7 @@ MainWindow& ProgramRun::openWindow() {
     createWorkingFolders();
     showMaximizedFillingScreen(*window);
     window->setConsole(console);
+    tellIfSettingsAreNotKept(*programSettings, *window);
     return *window;
 }
 

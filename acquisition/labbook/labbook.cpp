@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
@@ -18,6 +19,7 @@
 
 #include "elidingbutton.h"
 #include "labbookfiles.h"
+#include "labbooktail.h"
 #include "labbooktext.h"
 #include "openfileplace.h"
 
@@ -87,12 +89,21 @@ void Labbook::loadLastLabbook() {
         openError();
         return;
     }
-    QTextStream in(&previous);
-    in.setCodec(Codec);
-    // One document built at once: inserting line by line is quadratic in the log's length.
-    log->setPlainText(LabbookText::newestFirst(in));
+    showEnd(LabbookTail::read(previous));
     previous.close();
     openForWriting(QIODevice::WriteOnly | QIODevice::Append, fileName);
+}
+
+void Labbook::showEnd(const LabbookTail::Tail& tail) {
+    // One document built at once: inserting line by line is quadratic in the log's length.
+    log->setPlainText(tail.newestFirst);
+    if (tail.olderNotShown) {
+        QTextCursor end(log->document());
+        end.movePosition(QTextCursor::End);
+        QTextCharFormat notice;
+        notice.setFontItalic(true);
+        end.insertText(LabbookTail::olderNotShownText(), notice);
+    }
 }
 
 void Labbook::onNewFileRequest() {

@@ -13,10 +13,14 @@ class QFile;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
+namespace LabbookTail {
+struct Tail;
+}
 
 // Dock of time-stamped notes of the day. Each note goes to the top of the log and, flushed
 // at once, to the end of a UTF-8 labbook file; at start the labbook modified last is
-// continued. Other parts of the program add notes through onNewNote.
+// continued, its last lines shown (LabbookTail). Other parts of the program add notes
+// through onNewNote.
 class Labbook : public QDockWidget {
     Q_OBJECT
 
@@ -38,6 +42,9 @@ public slots:
 private:
     void buildWidgets();
     void loadLastLabbook();
+    // The end of the continued labbook in the log, with a line saying so below it when older
+    // notes are left out.
+    void showEnd(const LabbookTail::Tail& tail);
     // Opens fileName for writing with a UTF-8 stream and shows `shownName` on the file
     // button; the open error when that fails.
     void openForWriting(QIODevice::OpenMode mode, const QString& shownName);

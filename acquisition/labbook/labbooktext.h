@@ -4,17 +4,12 @@
 #include <QString>
 #include <QTime>
 
-class QTextStream;
-
 // The text of a labbook: one note per line, each "hh:mm:ss " + the note + a line feed.
 namespace LabbookText {
 
 // The line of a note written at `time`. Every line break of the note (LF, CRLF or CR)
 // becomes one blank, so a note always stays one line of the file.
 QString noteLine(const QTime& time, const QString& note);
-
-// The lines of `in` in reverse order, newest first, each followed by a line feed.
-QString newestFirst(QTextStream& in);
 
 } // namespace LabbookText
 

@@ -9,7 +9,6 @@ class AnalysisExportDialog;
 class CopyableTable;
 class QAction;
 class QComboBox;
-class QFile;
 class QFrame;
 class QTextStream;
 class QToolBar;
@@ -106,7 +105,8 @@ private:
     QToolButton* addToolButton(QAction*& action, const char* tooltip, const char* icon, bool checkable);
     void buildFrames();
     void onViewButtonClicked(QToolButton* button, bool checked);
-    void writeCsvFile(QFile& file);
+    // Writes `kept` and then the export as the whole new contents of `path`; a box when that fails.
+    void writeCsvFile(const QString& path, const QByteArray& kept);
 
     QLocale systemLocale;
 };
