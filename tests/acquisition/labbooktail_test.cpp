@@ -38,23 +38,21 @@ TEST_P(LabbookTailRead, LastLinesNewestFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LabbookTailRead,
-    ::testing::Values(
-        TailCase{"Empty", "", 10, 100, "", false},
-        TailCase{"OneLine", "a\n", 10, 100, "a\n", false},
-        TailCase{"OneEmptyLine", "\n", 10, 100, "\n", false},
-        TailCase{"AllInReach", "a\nbb\nccc\n", 10, 100, "ccc\nbb\na\n", false},
-        TailCase{"LastLineWithoutLineFeed", "a\nb", 10, 100, "b\na\n", false},
-        TailCase{"EmptyLinesKept", "a\n\nb\n", 10, 100, "b\n\na\n", false},
-        TailCase{"CrLfLines", "a\r\nb\r\n", 10, 100, "b\na\n", false},
-        TailCase{"ExactlyTheLineLimit", "a\nb\nc\n", 3, 100, "c\nb\na\n", false},
-        TailCase{"LineLimit", "a\nb\nc\nd\n", 2, 100, "d\nc\n", true},
-        // "line2\nline3\n" are the last 12 bytes; 13 reach into "line1", which is left out.
-        TailCase{"ByteLimitAtALineStart", "line1\nline2\nline3\n", 10, 12, "line3\nline2\n", true},
-        TailCase{"ByteLimitCutsALine", "line1\nline2\nline3\n", 10, 13, "line3\nline2\n", true},
-        TailCase{"ByteLimitInsideTheLastLine", "line1\nline2\n", 10, 3, "", true},
-        // A cut through a two-byte letter leaves out that line with its broken letter.
-        TailCase{"Utf8KeptWhole", QByteArray("\xC3\xA4\xC3\xA4\n\xCE\xA9\n"), 10, 6, QString::fromUtf8("\xCE\xA9\n"),
-                 true}),
+    ::testing::Values(TailCase{"Empty", "", 10, 100, "", false}, TailCase{"OneLine", "a\n", 10, 100, "a\n", false},
+                      TailCase{"OneEmptyLine", "\n", 10, 100, "\n", false},
+                      TailCase{"AllInReach", "a\nbb\nccc\n", 10, 100, "ccc\nbb\na\n", false},
+                      TailCase{"LastLineWithoutLineFeed", "a\nb", 10, 100, "b\na\n", false},
+                      TailCase{"EmptyLinesKept", "a\n\nb\n", 10, 100, "b\n\na\n", false},
+                      TailCase{"CrLfLines", "a\r\nb\r\n", 10, 100, "b\na\n", false},
+                      TailCase{"ExactlyTheLineLimit", "a\nb\nc\n", 3, 100, "c\nb\na\n", false},
+                      TailCase{"LineLimit", "a\nb\nc\nd\n", 2, 100, "d\nc\n", true},
+                      // "line2\nline3\n" are the last 12 bytes; 13 reach into "line1", which is left out.
+                      TailCase{"ByteLimitAtALineStart", "line1\nline2\nline3\n", 10, 12, "line3\nline2\n", true},
+                      TailCase{"ByteLimitCutsALine", "line1\nline2\nline3\n", 10, 13, "line3\nline2\n", true},
+                      TailCase{"ByteLimitInsideTheLastLine", "line1\nline2\n", 10, 3, "", true},
+                      // A cut through a two-byte letter leaves out that line with its broken letter.
+                      TailCase{"Utf8KeptWhole", QByteArray("\xC3\xA4\xC3\xA4\n\xCE\xA9\n"), 10, 6,
+                               QString::fromUtf8("\xCE\xA9\n"), true}),
     [](const ::testing::TestParamInfo<TailCase>& info) { return std::string(info.param.name); });
 
 // A labbook of many times what the dock shows, as the newest one of the folder.

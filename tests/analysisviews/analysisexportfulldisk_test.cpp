@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnalysisExportFullDisk,
                          ::testing::Values(FullDiskCase{"NewFile", {}, -1},
                                            FullDiskCase{"Overwrite", "Analysis:;Old\nx;y\n", 0},
                                            FullDiskCase{"Append", "Analysis:;Old\nx;y\n", 1}),
-                         [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FullDiskCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

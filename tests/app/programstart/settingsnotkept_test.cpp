@@ -39,9 +39,7 @@ public:
     }
     QString settingsFolder() const { return home.path() + "/.config/Quarnell S.R.L."; }
     QString settingsFile() const { return settingsFolder() + "/Morvane.conf"; }
-    QStringList files() const {
-        return QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
+    QStringList files() const { return QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     QByteArray settingsBytes() const {
         QFile file(settingsFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -111,8 +109,8 @@ TEST(ProgramStart, ReadOnlySettingsAreToldOnceOverTheWindow) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Morvane");
     EXPECT_EQ(boxes[0].text, "Settings changed during this run will not be kept.\n\nThe settings file\n" +
-                                 QDir::toNativeSeparators(folders.settingsFile()) + "\ncannot be written: " +
-                                 QString::fromLocal8Bit(std::strerror(EROFS)) + ".");
+                                 QDir::toNativeSeparators(folders.settingsFile()) +
+                                 "\ncannot be written: " + QString::fromLocal8Bit(std::strerror(EROFS)) + ".");
     EXPECT_TRUE(boxes[0].overWindow);
     EXPECT_EQ(folders.settingsBytes(), before);
     EXPECT_EQ(folders.files(), filesBefore);
