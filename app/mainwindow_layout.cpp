@@ -9,18 +9,27 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QRect>
+#include <QMenuBar>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 
 #include <memory>
 
 #include "acquisitioninfodockwidget.h"
+#include "compensationsdockwidget.h"
+#include "controlsdockwidget.h"
 #include "devicesession.h"
+#include "holdingcontroldockwidget.h"
+#include "labbook.h"
 #include "onscreenplace.h"
 #include "plottab.h"
 #include "protocoldockwidget.h"
 #include "protocollist.h"
+#include "smallscreenlayout.h"
+#include "timersdockwidget.h"
 
 namespace {
 constexpr int RestoreDelayMs = 10;
@@ -43,6 +52,10 @@ void restoreStoredGeometry(QSettings& settings, QWidget* widget) {
     if (settings.contains(key)) {
         widget->setGeometry(settings.value(key).toRect());
     }
+}
+
+QSize smallest(const QWidget* widget) {
+    return widget == nullptr ? QSize() : widget->minimumSizeHint().expandedTo(widget->minimumSize());
 }
 
 // The dock floats at its smallest size with its `corner` at the same corner of `frame`. A
@@ -186,7 +199,56 @@ void MainWindow::onDefaultView() {
         row.dock->hide();
     }
     tabifyDockedViews();
+    fitLayoutToScreen();
     cascadeFloatingViews();
+}
+
+LayoutSizes MainWindow::measureLayout() const {
+    const DeviceSession& s = *session;
+    LayoutSizes z;
+    z.connection = smallest(connectionDock);
+    z.hold = smallest(s.holdDock != nullptr && !s.holdDock->isHidden() ? s.holdDock : nullptr);
+    z.acquisitionInfo = smallest(s.acquisitionInfo);
+    z.timers = smallest(s.timers);
+    z.compensations = smallest(s.compensations);
+    z.labbook = smallest(s.labbook);
+    // The controls are meant to read without scrolling.
+    z.controls = QSize(smallest(s.controls).width(), s.controls->sizeHint().height());
+    z.protocol = smallest(s.protocolDock);
+    QTabBar tabs;
+    tabs.addTab(QStringLiteral("Labbook"));
+    z.tabBar = tabs.sizeHint().height();
+    for (const DockRow& row : s.analysisDocks) {
+        if (!row.spec.floating && row.spec.area == Qt::RightDockWidgetArea) {
+            z.dockedViews = z.dockedViews.expandedTo(smallest(row.dock));
+        }
+    }
+    z.dockedViews.rheight() += z.tabBar;
+    z.plots = smallest(s.plotWindow.get());
+    z.separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    z.menuBar = menuBar()->sizeHint().height();
+    z.frame = frameGeometry().size() - geometry().size();
+    return z;
+}
+
+void MainWindow::fitLayoutToScreen() {
+    const DeviceSession& s = *session;
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr) {
+        return;
+    }
+    const SmallScreenChoices c = chooseSmallScreenLayout(shownOn->availableGeometry().size(), measureLayout());
+    setCorner(Qt::TopRightCorner, c.topRowAcross ? Qt::TopDockWidgetArea : Qt::RightDockWidgetArea);
+    if (c.timerWithConnection) {
+        tabifyDockWidget(connectionDock, s.timers);
+        // Connected, the timer is what the bench looks at; "Disconnect" is a tab away.
+        s.timers->raise();
+    }
+    if (c.compensationsWithLabbook) {
+        tabifyDockWidget(s.compensations, s.labbook);
+        s.compensations->raise();
+    }
+    s.plotWindow->setControlBarStacked(c.stackedPlotBar);
 }
 
 void MainWindow::tabifyDockedViews() {
