@@ -226,6 +226,8 @@ private:
     void fitLayoutToScreen();
     LayoutSizes measureLayout() const;
     void layOutFullPlots();
+    // True: the plot window leaves room for the full-plots view's floating docks; false: none.
+    void keepPlotsClearOfFloatingDocks(bool clear);
     // Floating views open over the plots, each a step down and right of the one before, not
     // all on one spot.
     void cascadeFloatingViews();

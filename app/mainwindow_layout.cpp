@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "acquisitioninfodockwidget.h"
@@ -58,15 +59,17 @@ QSize smallest(const QWidget* widget) {
     return widget == nullptr ? QSize() : widget->minimumSizeHint().expandedTo(widget->minimumSize());
 }
 
-// The dock floats at its smallest size with its `corner` at the same corner of `frame`. A
-// floating dock's layout may not let it shrink to its docked size hint: the corner is placed
-// from the size it really takes, or the dock would grow past the window's edge.
-void floatAtCorner(QDockWidget* dock, const QRect& frame, Qt::Corner corner) {
+// The dock floats with its `corner` at the same corner of `frame`, at its smallest size, or
+// `height` high when that is more. A floating dock's layout may not let it shrink to its docked
+// size hint: the corner is placed from the size it really takes, or the dock would grow past
+// the window's edge.
+void floatAtCorner(QDockWidget* dock, const QRect& frame, Qt::Corner corner, int height = 0) {
     dock->show();
     const QSize hint = dock->minimumSizeHint();
     dock->setFloating(true);
-    const QSize size =
-        hint.expandedTo(dock->minimumSizeHint()).expandedTo(dock->minimumSize()).boundedTo(dock->maximumSize());
+    QSize size = hint.expandedTo(dock->minimumSizeHint()).expandedTo(dock->minimumSize());
+    size.setHeight(std::max(size.height(), height));
+    size = size.boundedTo(dock->maximumSize());
     const int left = frame.right() - size.width() + 1;
     const int top = corner == Qt::TopRightCorner ? frame.top() : frame.bottom() - size.height() + 1;
     dock->setGeometry(left, top, size.width(), size.height());
@@ -290,6 +293,7 @@ void MainWindow::onFullPlots(bool flag) {
     if (!flag) {
         fullPlotsGeometry = saveGeometry();
         fullPlotsState = saveState();
+        keepPlotsClearOfFloatingDocks(false);
         restoreGeometry(defaultGeometry);
         restoreState(defaultState);
         return;
@@ -299,6 +303,7 @@ void MainWindow::onFullPlots(bool flag) {
     if (fullPlotsLayoutMade) {
         restoreGeometry(fullPlotsGeometry);
         restoreState(fullPlotsState);
+        keepPlotsClearOfFloatingDocks(true);
         return;
     }
     fullPlotsLayoutMade = true;
@@ -316,8 +321,22 @@ void MainWindow::layOutFullPlots() {
         row.dock->setFloating(true);
     }
     const QRect frame = geometry();
-    floatAtCorner(s.protocolDock, frame, Qt::TopRightCorner);
+    // Tall enough for the protocol list, up to half the window.
+    floatAtCorner(s.protocolDock, frame, Qt::TopRightCorner,
+                  std::min(s.protocolDock->sizeHint().height(), frame.height() / 2));
     floatAtCorner(s.acquisitionInfo, frame, Qt::BottomRightCorner);
+    keepPlotsClearOfFloatingDocks(true);
+}
+
+void MainWindow::keepPlotsClearOfFloatingDocks(bool clear) {
+    const DeviceSession& s = *session;
+    // The plots leave the protocol dock's column on the right and the acquisition info's strip
+    // at the bottom, so neither covers a plot's title, zoom buttons or axes.
+    const QDockWidget* column = s.protocolDock;
+    const QDockWidget* strip = s.acquisitionInfo;
+    const bool shown = clear && column->isFloating() && strip->isFloating();
+    s.plotWindow->setContentsMargins(0, 0, shown ? column->frameGeometry().width() : 0,
+                                     shown ? strip->frameGeometry().height() : 0);
 }
 
 void MainWindow::createShortCuts() {
