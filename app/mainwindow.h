@@ -30,6 +30,7 @@ class QSettings;
 class QTimer;
 class SwitchableNotification;
 struct DeviceSession;
+struct LayoutSizes;
 struct MainWindowAccess;
 namespace ClampSwitch {
 enum Step_t : int;
@@ -223,7 +224,13 @@ private:
     // A floating dock restored outside every screen comes back onto the nearest one.
     void bringFloatingDocksOnScreen(QSettings& settings);
     void tabifyDockedViews();
+    // On a screen too small for the built arrangement, docks share places as tabs and the plot
+    // window's bar takes two rows, so the window fits the screen's free area.
+    void fitLayoutToScreen();
+    LayoutSizes measureLayout() const;
     void layOutFullPlots();
+    // True: the plot window leaves room for the full-plots view's floating docks; false: none.
+    void keepPlotsClearOfFloatingDocks(bool clear);
     // Floating views open over the plots, each a step down and right of the one before, not
     // all on one spot.
     void cascadeFloatingViews();

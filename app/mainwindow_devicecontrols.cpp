@@ -91,6 +91,7 @@ void MainWindow::createGuiControls() {
     createProtocolDock();
     addAnalysisViews();
     createPlotWindow();
+    fitLayoutToScreen();
     keepDefaultLayout();
     wireDeviceReports();
     wireProtocolStarts();

@@ -9,18 +9,28 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QRect>
+#include <QMenuBar>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "acquisitioninfodockwidget.h"
+#include "compensationsdockwidget.h"
+#include "controlsdockwidget.h"
 #include "devicesession.h"
+#include "holdingcontroldockwidget.h"
+#include "labbook.h"
 #include "onscreenplace.h"
 #include "plottab.h"
 #include "protocoldockwidget.h"
 #include "protocollist.h"
+#include "smallscreenlayout.h"
+#include "timersdockwidget.h"
 
 namespace {
 constexpr int RestoreDelayMs = 10;
@@ -45,15 +55,21 @@ void restoreStoredGeometry(QSettings& settings, QWidget* widget) {
     }
 }
 
-// The dock floats at its smallest size with its `corner` at the same corner of `frame`. A
-// floating dock's layout may not let it shrink to its docked size hint: the corner is placed
-// from the size it really takes, or the dock would grow past the window's edge.
-void floatAtCorner(QDockWidget* dock, const QRect& frame, Qt::Corner corner) {
+QSize smallest(const QWidget* widget) {
+    return widget == nullptr ? QSize() : widget->minimumSizeHint().expandedTo(widget->minimumSize());
+}
+
+// The dock floats with its `corner` at the same corner of `frame`, at its smallest size, or
+// `height` high when that is more. A floating dock's layout may not let it shrink to its docked
+// size hint: the corner is placed from the size it really takes, or the dock would grow past
+// the window's edge.
+void floatAtCorner(QDockWidget* dock, const QRect& frame, Qt::Corner corner, int height = 0) {
     dock->show();
     const QSize hint = dock->minimumSizeHint();
     dock->setFloating(true);
-    const QSize size =
-        hint.expandedTo(dock->minimumSizeHint()).expandedTo(dock->minimumSize()).boundedTo(dock->maximumSize());
+    QSize size = hint.expandedTo(dock->minimumSizeHint()).expandedTo(dock->minimumSize());
+    size.setHeight(std::max(size.height(), height));
+    size = size.boundedTo(dock->maximumSize());
     const int left = frame.right() - size.width() + 1;
     const int top = corner == Qt::TopRightCorner ? frame.top() : frame.bottom() - size.height() + 1;
     dock->setGeometry(left, top, size.width(), size.height());
@@ -186,7 +202,56 @@ void MainWindow::onDefaultView() {
         row.dock->hide();
     }
     tabifyDockedViews();
+    fitLayoutToScreen();
     cascadeFloatingViews();
+}
+
+LayoutSizes MainWindow::measureLayout() const {
+    const DeviceSession& s = *session;
+    LayoutSizes z;
+    z.connection = smallest(connectionDock);
+    z.hold = smallest(s.holdDock != nullptr && !s.holdDock->isHidden() ? s.holdDock : nullptr);
+    z.acquisitionInfo = smallest(s.acquisitionInfo);
+    z.timers = smallest(s.timers);
+    z.compensations = smallest(s.compensations);
+    z.labbook = smallest(s.labbook);
+    // The controls are meant to read without scrolling.
+    z.controls = QSize(smallest(s.controls).width(), s.controls->sizeHint().height());
+    z.protocol = smallest(s.protocolDock);
+    QTabBar tabs;
+    tabs.addTab(QStringLiteral("Labbook"));
+    z.tabBar = tabs.sizeHint().height();
+    for (const DockRow& row : s.analysisDocks) {
+        if (!row.spec.floating && row.spec.area == Qt::RightDockWidgetArea) {
+            z.dockedViews = z.dockedViews.expandedTo(smallest(row.dock));
+        }
+    }
+    z.dockedViews.rheight() += z.tabBar;
+    z.plots = smallest(s.plotWindow.get());
+    z.separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    z.menuBar = menuBar()->sizeHint().height();
+    z.frame = frameGeometry().size() - geometry().size();
+    return z;
+}
+
+void MainWindow::fitLayoutToScreen() {
+    const DeviceSession& s = *session;
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr) {
+        return;
+    }
+    const SmallScreenChoices c = chooseSmallScreenLayout(shownOn->availableGeometry().size(), measureLayout());
+    setCorner(Qt::TopRightCorner, c.topRowAcross ? Qt::TopDockWidgetArea : Qt::RightDockWidgetArea);
+    if (c.timerWithConnection) {
+        tabifyDockWidget(connectionDock, s.timers);
+        // Connected, the timer is what the bench looks at; "Disconnect" is a tab away.
+        s.timers->raise();
+    }
+    if (c.compensationsWithLabbook) {
+        tabifyDockWidget(s.compensations, s.labbook);
+        s.compensations->raise();
+    }
+    s.plotWindow->setControlBarStacked(c.stackedPlotBar);
 }
 
 void MainWindow::tabifyDockedViews() {
@@ -228,6 +293,7 @@ void MainWindow::onFullPlots(bool flag) {
     if (!flag) {
         fullPlotsGeometry = saveGeometry();
         fullPlotsState = saveState();
+        keepPlotsClearOfFloatingDocks(false);
         restoreGeometry(defaultGeometry);
         restoreState(defaultState);
         return;
@@ -237,6 +303,7 @@ void MainWindow::onFullPlots(bool flag) {
     if (fullPlotsLayoutMade) {
         restoreGeometry(fullPlotsGeometry);
         restoreState(fullPlotsState);
+        keepPlotsClearOfFloatingDocks(true);
         return;
     }
     fullPlotsLayoutMade = true;
@@ -254,8 +321,22 @@ void MainWindow::layOutFullPlots() {
         row.dock->setFloating(true);
     }
     const QRect frame = geometry();
-    floatAtCorner(s.protocolDock, frame, Qt::TopRightCorner);
+    // Tall enough for the protocol list, up to half the window.
+    floatAtCorner(s.protocolDock, frame, Qt::TopRightCorner,
+                  std::min(s.protocolDock->sizeHint().height(), frame.height() / 2));
     floatAtCorner(s.acquisitionInfo, frame, Qt::BottomRightCorner);
+    keepPlotsClearOfFloatingDocks(true);
+}
+
+void MainWindow::keepPlotsClearOfFloatingDocks(bool clear) {
+    const DeviceSession& s = *session;
+    // The plots leave the protocol dock's column on the right and the acquisition info's strip
+    // at the bottom, so neither covers a plot's title, zoom buttons or axes.
+    const QDockWidget* column = s.protocolDock;
+    const QDockWidget* strip = s.acquisitionInfo;
+    const bool shown = clear && column->isFloating() && strip->isFloating();
+    s.plotWindow->setContentsMargins(0, 0, shown ? column->frameGeometry().width() : 0,
+                                     shown ? strip->frameGeometry().height() : 0);
 }
 
 void MainWindow::createShortCuts() {

@@ -14,7 +14,9 @@
 
 #include "mainwindowaccess.h"
 #include "mainwindowfixture.h"
+#include "plottab.h"
 #include "programfiles.h"
+#include "protocolsubplot.h"
 #include "protocollist.h"
 #include "protocolwidget.h"
 #include "recordsettings.h"
@@ -257,6 +259,38 @@ TEST_F(WindowLayoutTest, FullPlotsIsLaidOutOnceAndLeavingItReturnsTheNormalView)
     EXPECT_TRUE(info->isFloating());
     EXPECT_TRUE(info->isVisible());
     EXPECT_FALSE(dock("labbook")->isVisible());
+}
+
+// In the full-plots view the two floating docks keep to the window's corners, clear of every
+// plot's frame (its title, zoom buttons and axes), and the protocol dock shows every protocol.
+TEST_F(WindowLayoutTest, FullPlotsDocksLeaveThePlotsClear) {
+    window->resize(1600, 1000);
+    connectAndSettle();
+    viewAction("Full plots")->trigger();
+    QCoreApplication::processEvents();
+    MainWindowAccess access{*window};
+    const QRect frame = window->geometry();
+    QDockWidget* protocols = dock("protocolDw");
+    QDockWidget* info = dock("acquisitionInfoDw");
+    EXPECT_EQ(protocols->geometry().topRight(), frame.topRight());
+    EXPECT_EQ(info->geometry().bottomRight(), frame.bottomRight());
+    const auto* plots = access.plotWindow();
+    int frames = 0;
+    for (bool current : {true, false}) {
+        for (const ProtocolSubPlot* subPlot : plots->getGapFreeSubPlots(current)) {
+            const QRect shown(subPlot->mapToGlobal(QPoint(0, 0)), subPlot->size());
+            for (const QDockWidget* floating : {protocols, info}) {
+                EXPECT_FALSE(floating->frameGeometry().intersects(shown))
+                    << floating->objectName().toStdString() << " over a plot at " << shown.x() << "," << shown.y();
+            }
+            frames++;
+        }
+    }
+    EXPECT_EQ(frames, 8);
+    ProtocolList* list = access.voltageList();
+    ASSERT_GT(list->count(), 2);
+    EXPECT_GE(list->viewport()->height(), list->count() * list->sizeHintForRow(0))
+        << list->viewport()->height() << " px for " << list->count() << " rows";
 }
 
 TEST_F(WindowLayoutTest, DefaultViewFromFullPlotsRebuildsTheBuiltLayoutWithViewsHidden) {

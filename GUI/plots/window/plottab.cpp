@@ -62,7 +62,7 @@ PlotTab::PlotTab(const PlotTabDevice& device, GapFreePlotConsumer* gapFreeConsum
     voltageChannels = device.voltageChannels;
     channels = currentChannels + voltageChannels;
 
-    QHBoxLayout* controlBar = createControlBar();
+    controlBar = createControlBar();
     createGapFreeLayout();
     createEpisodicLayout();
     // The plots start in the device's voltage-clamp ranges.

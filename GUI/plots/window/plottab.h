@@ -20,6 +20,7 @@ class ProtocolSubPlot;
 class QComboBox;
 class QDoubleSpinBox;
 class QGridLayout;
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -56,6 +57,8 @@ public:
     ~PlotTab() override;
 
     void setDuration(double duration);
+    // Two rows: the mode and trigger controls above the zoom buttons, for a narrow window.
+    void setControlBarStacked(bool stacked);
 
     // For the program's own checks and pictures.
     int getPlotMode() const { return plotMode; }
@@ -101,7 +104,7 @@ private:
         QGridLayout* grid = nullptr;
     };
 
-    QHBoxLayout* createControlBar();
+    QBoxLayout* createControlBar();
     void createGapFreeLayout();
     void createEpisodicLayout();
     QSplitter* createSplitter(Kind& current, Kind& voltage);
@@ -187,6 +190,7 @@ private:
     dvkCommLib::RangedMeasurement_t voltageRange;
 
     // Control bar.
+    QBoxLayout* controlBar = nullptr;
     QComboBox* modeCombo = nullptr;
     QPushButton* triggerButton = nullptr;
     QPushButton* removeTriggerButton = nullptr;

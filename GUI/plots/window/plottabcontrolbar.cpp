@@ -71,8 +71,8 @@ WindowZooms::Span xSpan(const ProtocolDataPlot* plot) {
 
 } // namespace
 
-QHBoxLayout* PlotTab::createControlBar() {
-    auto* bar = new QHBoxLayout();
+QBoxLayout* PlotTab::createControlBar() {
+    auto* bar = new QBoxLayout(QBoxLayout::LeftToRight);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
 
@@ -158,9 +158,17 @@ QHBoxLayout* PlotTab::createControlBar() {
     auto* right = new QWidget(this);
     barRow(right)->addWidget(filler(right));
 
+    // The zoom groups stay side by side when the bar is stacked.
+    auto* zooms = new QWidget(this);
+    auto* zoomsRow = new QHBoxLayout(zooms);
+    zoomsRow->setContentsMargins(0, 0, 0, 0);
+    zoomsRow->setSpacing(0);
+    zoomsRow->addWidget(horizontal);
+    zoomsRow->addWidget(vertical);
+    zoomsRow->addStretch(1);
+
     bar->addWidget(left, 1);
-    bar->addWidget(horizontal);
-    bar->addWidget(vertical);
+    bar->addWidget(zooms);
     bar->addWidget(right, 1);
 
     // The items are in, so connecting now runs no mode switch.
@@ -176,6 +184,14 @@ QHBoxLayout* PlotTab::createControlBar() {
     connect(fullTraceButton, &QPushButton::clicked, this, &PlotTab::onVertZoomAuto);
     connectTrigger();
     return bar;
+}
+
+void PlotTab::setControlBarStacked(bool stacked) {
+    controlBar->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Stacked, the fillers would only take height from the plots.
+    for (int i = 0; i < controlBar->count(); i++) {
+        controlBar->setStretch(i, stacked || i == 1 ? 0 : 1);
+    }
 }
 
 void PlotTab::connectTrigger() {

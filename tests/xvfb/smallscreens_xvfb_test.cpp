@@ -1,0 +1,208 @@
+// The window on the screens found at rigs and on lab laptops. The virtual server of this test
+// program has one X screen per size; a child run of the program per screen connects each demo,
+// runs "Seal test", switches to current clamp and back and asks for the default view, and after
+// each step finds the window inside the screen, the protocol dock's start, record and stop
+// buttons and "Set file properties" on it, and every dock title uncovered.
+#include <QDockWidget>
+#include <QProcess>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include "childrun.h"
+#include "clampbuttons.h"
+#include "membranetestconsumer.h"
+#include "windowondisplay.h"
+
+using namespace windowdriver;
+
+namespace {
+
+// Set in a child run: the screen it checks is its display's default one.
+constexpr char ScreenChildVariable[] = "MORVANE_SCREEN_CHILD";
+
+const QSize ScreenSizes[] = {{1024, 768}, {1280, 800}, {1366, 768}, {1280, 1024}, {1600, 1000}};
+
+const char* const NamedButtons[] = {"Start the selected protocol", "Start and record the selected protocol",
+                                    "Stop the protocol currently running", "Set file properties"};
+
+QString describe(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QRect globalRect(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// What is wrong with the title of a shown dock: its text, from the left edge to its title
+// buttons, must be its own, with no button and nothing else of the window over it.
+QStringList titleProblems(QDockWidget* dock) {
+    QStringList problems;
+    const QString title = dock->windowTitle();
+    const int margin = dock->style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
+    const int frame = dock->isFloating() ? dock->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock)
+                                         : 0;
+    const int textWidth = dock->fontMetrics().horizontalAdvance(title);
+    for (const char* name : {"qt_dockwidget_floatbutton", "qt_dockwidget_closebutton"}) {
+        auto* button = dock->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        if (button != nullptr && button->isVisible() && frame + margin + textWidth >= button->x()) {
+            problems << QStringLiteral("the title \"%1\" runs under %2 in a dock %3 px wide")
+                            .arg(title, QLatin1String(name))
+                            .arg(dock->width());
+        }
+    }
+    const QPoint middle(frame + margin + textWidth / 2, frame + dock->fontMetrics().height() / 2 + 1);
+    QWidget* top = dock->window();
+    QWidget* hit = top->childAt(dock->mapTo(top, middle));
+    if (hit == nullptr ? top != dock : (hit != dock && !dock->isAncestorOf(hit))) {
+        problems << QStringLiteral("the title \"%1\" is covered by %2")
+                        .arg(title, QLatin1String(hit ? hit->metaObject()->className() : "nothing"));
+    }
+    return problems;
+}
+
+class SmallScreenTest : public WindowOnDisplayTest {
+protected:
+    // Everything that is not as a person at this screen needs it.
+    QStringList problems() {
+        QStringList found;
+        const QRect screen = window->screen()->availableGeometry();
+        if (!screen.contains(window->frameGeometry())) {
+            found << QStringLiteral("the window %1 is not inside the screen's %2")
+                         .arg(describe(window->frameGeometry()), describe(screen));
+        }
+        for (const char* tooltip : NamedButtons) {
+            QPushButton* button = dockButton(tooltip);
+            const QString name = QString::fromLatin1(tooltip);
+            if (button == nullptr || !reachable(button)) {
+                found << name + QStringLiteral(": not shown or covered");
+            } else if (button->visibleRegion().boundingRect() != button->rect()) {
+                found << name + QStringLiteral(": cut by its dock");
+            } else if (!screen.contains(globalRect(button))) {
+                found << name + QStringLiteral(": at %1, off the screen").arg(describe(globalRect(button)));
+            }
+        }
+        for (QDockWidget* dock : window->findChildren<QDockWidget*>()) {
+            // A tab behind another of its group is put outside the window.
+            if (!dock->isVisible() || (!dock->isFloating() && !window->rect().intersects(dock->geometry()))) {
+                continue;
+            }
+            found << titleProblems(dock);
+            if (dock->isFloating() && !screen.contains(dock->frameGeometry())) {
+                found << dock->windowTitle() + QStringLiteral(" floats off the screen");
+            }
+        }
+        return found;
+    }
+
+    // A step may lay the docks out again in several turns of the event loop: what counts is
+    // where they come to rest.
+    void expectFits(const char* step) {
+        processUntil([this] { return problems().isEmpty(); }, 5000);
+        const QStringList found = problems();
+        EXPECT_TRUE(found.isEmpty()) << step << ": " << found.join(QStringLiteral("; ")).toStdString();
+    }
+
+    // On the smallest screens the Connection dock shares its place with the timer, a tab away.
+    void showConnectionDock() {
+        if (reachable(button())) {
+            return;
+        }
+        for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+            for (int i = 0; i < bar->count(); i++) {
+                if (bar->isVisible() && bar->tabText(i) == QLatin1String("Connection")) {
+                    click(bar, bar->tabRect(i).center());
+                }
+            }
+        }
+        EXPECT_TRUE(reachable(button())) << "no tab shows the Connection dock";
+    }
+};
+
+TEST_F(SmallScreenTest, TheWindowAndItsProtocolButtonsStayOnTheScreen) {
+    if (!qEnvironmentVariableIsSet(ScreenChildVariable)) {
+        GTEST_SKIP() << "a child run of SmallScreens.EachScreenSizeInAChildRun";
+    }
+    openWindow();
+    ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }));
+    const QSize size = window->screen()->size();
+    const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    for (const char* demo : {"Dravik Demo", "Dravik4 Demo"}) {
+        SCOPED_TRACE(demo);
+        ASSERT_NO_FATAL_FAILURE(connectTo(demo));
+        MainWindowAccess access{*window};
+        ASSERT_TRUE(processUntil([&] { return !access.layoutRestorePending(); }));
+        expectFits("connected");
+
+        std::atomic<int> results{0};
+        QObject::connect(access.membraneTestConsumer(), &MembraneTestConsumer::result, window.get(),
+                         [&](MembraneTestConsumer::Result_t) { results++; });
+        ASSERT_NO_FATAL_FAILURE(start("Seal test"));
+        EXPECT_TRUE(processUntil([&] { return results >= 1; }));
+        expectFits("Seal test running");
+        if (QLatin1String(demo) == QLatin1String("Dravik Demo")) {
+            snapshot(QStringLiteral("screen_%1_seal_test").arg(tag), 500);
+        }
+
+        requestClampMode(access.controls(), 2);
+        ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.currentList(); }));
+        expectFits("current clamp");
+        requestClampMode(access.controls(), 0);
+        ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.voltageList(); }));
+        expectFits("voltage clamp again");
+
+        actionNamed(menuNamed(*window, "View"), "Default view")->trigger();
+        expectFits("default view");
+        showConnectionDock();
+        ASSERT_NO_FATAL_FAILURE(disconnect());
+    }
+}
+
+// Runs the test above once per X screen of this display, each in a program of its own whose
+// default screen it is; all at once, as they share nothing.
+TEST(SmallScreens, EachScreenSizeInAChildRun) {
+    if (qEnvironmentVariableIsSet(ScreenChildVariable)) {
+        GTEST_SKIP() << "in a child run";
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QSize& size : ScreenSizes) {
+        bool found = false;
+        for (const QScreen* screen : screens) {
+            found = found || screen->size() == size;
+        }
+        if (!found) {
+            GTEST_SKIP() << "no " << size.width() << "x" << size.height()
+                         << " screen on this display: run it under the server of the ctest command";
+        }
+    }
+    QString display = qEnvironmentVariable("DISPLAY");
+    display = display.left(display.lastIndexOf(QLatin1Char('.')) > display.lastIndexOf(QLatin1Char(':'))
+                               ? display.lastIndexOf(QLatin1Char('.'))
+                               : display.size());
+    std::vector<std::unique_ptr<QProcess>> children;
+    std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    for (int number = 0; number < screens.size(); number++) {
+        homes.push_back(std::make_unique<QTemporaryDir>());
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(ScreenChildVariable), QStringLiteral("1"));
+        env.insert(QString::fromLatin1(ChildHomeVariable), homes.back()->path());
+        env.insert(QStringLiteral("DISPLAY"), display + QStringLiteral(".%1").arg(number));
+        child->setProcessEnvironment(env);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=SmallScreenTest.*")});
+        children.push_back(std::move(child));
+    }
+    for (int number = 0; number < int(children.size()); number++) {
+        QProcess& child = *children[number];
+        SCOPED_TRACE(testing::Message() << "screen " << number << " " << screens.size());
+        ASSERT_TRUE(child.waitForFinished(300000));
+        const QByteArray output = child.readAll();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    }
+}
+
+} // namespace
