@@ -19,6 +19,7 @@
 #include "mainwindowaccess.h"
 #include "mainwindowfixture.h"
 #include "programfiles.h"
+#include "protocoleditor.h"
 #include "protocoldockwidget.h"
 #include "protocollist.h"
 #include "windowdriver.h"
@@ -263,6 +264,38 @@ TEST_F(KeptProtocolsXvfb, AFileHoldingANameTwiceKeepsBothAndIsKeptAsItWas) {
     EXPECT_TRUE(keptWhole(programfiles::LastFile, twice));
     EXPECT_EQ(namesIn(lastFile(), Voltage), expected);
     EXPECT_EQ(bodyOf(lastFile(), Voltage, QStringLiteral("Steps1")), bodyOf(twice, Voltage, QStringLiteral("Steps")));
+}
+
+TEST_F(KeptProtocolsXvfb, AnEditAcceptedInTheEditorReplacesATextTheEditorCouldNotRead) {
+    // A protocol whose frame is whole but whose item holds a word where a number goes.
+    const QByteArray bad = "\t<protocol>\n\t\t<name>\n\t\t\tBad\n\t\t</name>\n"
+                           "\t\t<type>\n\t\t\tEpisodic\n\t\t</type>\n"
+                           "\t\t<controls>\n\t\t</controls>\n\t\t<phases>\n"
+                           "\t\t\t<vhold>\n\t\t\t\t<t0>\n\t\t\t\t\tlong\n\t\t\t\t</t0>\n\t\t\t</vhold>\n"
+                           "\t\t</phases>\n\t\t<cursors>\n\t\t</cursors>\n\t\t<analysis>\n\t\t</analysis>\n"
+                           "\t</protocol>\n";
+    QByteArray file = shippedDefaults();
+    file.replace("</voltageprotocols>\n", bad + "</voltageprotocols>\n");
+    ASSERT_TRUE(writeProgramFile(programfiles::LastFile, file));
+    bool accepted = false;
+    ModalAnswerer answerer([&accepted](QDialog* dialog) {
+        if (auto* editor = qobject_cast<ProtocolEditor*>(dialog)) {
+            click(buttonWithText(editor, QStringLiteral("Ok")));
+            accepted = true;
+        } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            click(box->buttons().value(0));
+        }
+    });
+    auto window = connectedByClicks();
+    MainWindowAccess access{*window};
+    ASSERT_NE(access.protocolDock(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(selectProtocol(access.voltageList(), QStringLiteral("Bad")));
+    click(buttonWithTooltip(access.protocolDock(), QStringLiteral("Edit the selected protocol")));
+    EXPECT_TRUE(accepted);
+    click(connectButton(*window));
+    window.reset();
+    EXPECT_TRUE(namesIn(lastFile(), Voltage).contains(QStringLiteral("Bad")));
+    EXPECT_FALSE(lastFile().contains("\t\t\t\t\tlong\n")) << "the accepted editor's protocol replaces the kept text";
 }
 
 // A protocols folder that cannot be used: one box naming it and the system's reason, and the
