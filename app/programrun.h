@@ -11,9 +11,9 @@ class QSettings;
 class SettingsLock;
 
 // The program's start and end around its one window: value types, names, log handler,
-// settings, application, font and style on construction; the window, the log's GUI thread,
-// the application and the settings released in that order on destruction, so no thread logs
-// into a deleted window.
+// settings with their lock, application, font and style on construction; the window, the
+// log's GUI thread, the application, the settings and the lock released in that order on
+// destruction, so no thread logs into a deleted window.
 class ProgramRun {
 public:
     ProgramRun(int& argc, char** argv, const QString& organizationDomain);

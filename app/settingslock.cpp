@@ -20,7 +20,8 @@ QString settingsLockPath(const QString& settingsFile) {
     return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".lock");
 }
 
-SettingsLock::SettingsLock(const QString& settingsFile) : lock(settingsLockPath(settingsFile)), path(settingsLockPath(settingsFile)) {
+SettingsLock::SettingsLock(const QString& settingsFile)
+    : lock(settingsLockPath(settingsFile)), path(settingsLockPath(settingsFile)) {
     // Only a dead holder makes a lock stale, never its age: a program may run for weeks.
     lock.setStaleLockTime(0);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -76,6 +77,6 @@ QString SettingsLock::refusalError() const {
 
 QString SettingsLock::refusalAdvice() const {
     return QStringLiteral("Only one Morvane at a time can use your settings and protocols. Use the window that is "
-                          "open, or close it and start Morvane again.\nIf no Morvane runs, remove the file ")
-           + QDir::toNativeSeparators(path) + QLatin1Char('.');
+                          "open, or close it and start Morvane again.\nIf no Morvane runs, remove the file ") +
+           QDir::toNativeSeparators(path) + QLatin1Char('.');
 }

@@ -1,6 +1,7 @@
 // Two programs on one home folder: the second says that the first runs and ends, leaving every
 // file and folder of the home as the first keeps it; a program killed leaves a lock that the
 // next start takes over.
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -156,6 +157,22 @@ TEST_F(SecondProgram, TakesOverTheLockOfAKilledProgram) {
     EXPECT_TRUE(said.contains("Main window shown")) << said.toStdString();
     EXPECT_FALSE(said.contains("already running")) << said.toStdString();
     EXPECT_FALSE(QFile::exists(lock)) << "released when the program ended";
+}
+
+// A lock file cut short (a power loss right after a start made it) names no program: once it
+// is older than a start takes to write one, it is taken over too.
+TEST_F(SecondProgram, TakesOverAnOldLockFileThatNamesNoProgram) {
+    const QString lock = home.filePath(".config/Quarnell S.R.L./Morvane.lock");
+    QFile empty(lock);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(empty.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    empty.close();
+
+    ASSERT_NO_FATAL_FAILURE(start(second, true));
+    const QString said = runToEnd(second);
+    EXPECT_EQ(second.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("Main window shown")) << said.toStdString();
+    EXPECT_FALSE(QFile::exists(lock));
 }
 
 } // namespace

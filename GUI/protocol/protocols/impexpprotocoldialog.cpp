@@ -5,14 +5,14 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -95,17 +95,17 @@ void ImpExpProtocolDialog::fitRows() {
     rowsView->updateColumns();
     layout()->activate();
     QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen()
-                      : isVisible()              ? this->screen()
-                                                 : QGuiApplication::primaryScreen();
+                      : isVisible()             ? this->screen()
+                                                : QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
     // Grows past its first size when the rows need it, never shrinks under the user, and
     // stays with its frame within its screen's free area; the rows scroll beyond that.
     // Before it shows, the window's frame is not known: the style's title bar and borders stand
     // in for it, and showing fits the dialog again.
     const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size()
-                                    : QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)
-                                                            + 2 * border);
+    const QSize frame =
+        isVisible() ? frameGeometry().size() - geometry().size()
+                    : QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2 * border);
     QSize wanted = size().expandedTo(sizeHint());
     if (area.isValid()) {
         wanted = wanted.boundedTo(area.size() - frame);

@@ -25,8 +25,8 @@ void ImpExpProtocolsActionSelector::makeWidgets() {
     checkBox = new QCheckBox(name, widgetParent);
     conflictLabel = new QLabel(conflictText, widgetParent);
     actionBox = new QComboBox(widgetParent);
-    actionBox->addItems({QStringLiteral("<Select action>"), dontSaveText, QStringLiteral("Overwrite"),
-                         QStringLiteral("Rename to")});
+    actionBox->addItems(
+        {QStringLiteral("<Select action>"), dontSaveText, QStringLiteral("Overwrite"), QStringLiteral("Rename to")});
     newNameEdit = new QLineEdit(widgetParent);
     newNameEdit->setPlaceholderText(QStringLiteral("type new protocol name"));
     // Wide enough for the hint and a name of that length.
@@ -40,7 +40,8 @@ void ImpExpProtocolsActionSelector::makeWidgets() {
     connect(checkBox, &QCheckBox::toggled, this, [this](bool on) { checked = on; });
     connect(checkBox, &QCheckBox::clicked, this, &ImpExpProtocolsActionSelector::checkAcceptability);
     connect(checkBox, &QCheckBox::clicked, this, &ImpExpProtocolsActionSelector::checkSelectAllCbox);
-    connect(actionBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) { action = index; });
+    connect(actionBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { action = index; });
     connect(actionBox, QOverload<int>::of(&QComboBox::activated), this,
             &ImpExpProtocolsActionSelector::onComboBoxChanged);
     connect(actionBox, QOverload<int>::of(&QComboBox::activated), this,
@@ -64,8 +65,8 @@ void ImpExpProtocolsActionSelector::showChoice() {
         return;
     }
     checkBox->setVisible(checkBox->parentWidget() != nullptr);
-    for (QWidget* w : {static_cast<QWidget*>(conflictLabel), static_cast<QWidget*>(actionBox),
-                       static_cast<QWidget*>(newNameEdit)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(conflictLabel), static_cast<QWidget*>(actionBox), static_cast<QWidget*>(newNameEdit)}) {
         w->setVisible(conflict && w->parentWidget() != nullptr);
     }
     newNameEdit->setEnabled(newNameEnabled);

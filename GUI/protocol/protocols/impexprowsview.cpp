@@ -37,8 +37,8 @@ ImpExpRowsView::ImpExpRowsView(QWidget* parent) : QAbstractScrollArea(parent) {
     sample.setWidgetParent(this);
     sample.setNameConflict(true);
     pitch = std::max({sample.getChBox()->sizeHint().height(), sample.getErrorLbl()->sizeHint().height(),
-                      sample.getCbBox()->sizeHint().height(), sample.getLnEdit()->sizeHint().height()})
-            + spacing;
+                      sample.getCbBox()->sizeHint().height(), sample.getLnEdit()->sizeHint().height()}) +
+            spacing;
     columnMinimum[1] = sample.getErrorLbl()->sizeHint().width();
     columnMinimum[2] = sample.getCbBox()->sizeHint().width();
     columnMinimum[3] = std::max(sample.getLnEdit()->minimumWidth(), sample.getLnEdit()->minimumSizeHint().width());
@@ -51,8 +51,8 @@ void ImpExpRowsView::setRows(const QVector<ImpExpProtocolsActionSelector*>& show
     // The box and the gap before its text, then the longest name.
     QStyleOptionButton option;
     option.initFrom(this);
-    nameColumnStart = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this)
-                      + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this) + 4;
+    nameColumnStart = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this) +
+                      style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this) + 4;
     int widest = 0;
     for (int i = 0; i < rows.size(); ++i) {
         ImpExpProtocolsActionSelector* row = rows.at(i);
