@@ -176,8 +176,11 @@ TEST_F(RecordingFailureTest, RemovedFolderKeepsTheWholeRecording) {
     const double rate = MainWindowAccess{*window}.controls()->getControlsStatus()->realSamplingRate.getNoPrefixValue();
     // The labbook continues that of earlier tests: only the lines of this run count.
     const int earlierLines = labbookText().count(QLatin1Char('\n'));
-    run.start();
     ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
+    // The run's time counts from the recording shown: the protocol was sent to the device
+    // before the recorder started, however long a slow build takes for that.
+    ASSERT_TRUE(processUntil([this] { return recordingShown(); })) << "no recording started";
+    run.start();
     // Some seconds of samples in the file, then the folder goes.
     ASSERT_TRUE(processUntil([&] { return QFileInfo(path).size() > 4096 && run.elapsed() > 3000; }, 30000));
     ASSERT_TRUE(QDir(into).removeRecursively());
