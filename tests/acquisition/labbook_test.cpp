@@ -4,7 +4,7 @@
 #include <QMainWindow>
 
 #include "labbookfixture.h"
-#include "smalldisk.h"
+#include "tmpfsmount.h"
 
 namespace {
 
@@ -226,14 +226,14 @@ TEST_F(LabbookTest, RemovedFolderIsMadeAgainAtTheNextNote) {
 // the notes kept in the log; once there is room, the next note writes them all.
 TEST_F(LabbookTest, RemovedFolderOnAFullDiskLeavesNoEmptyLabbook) {
     const QString disk = home.filePath("Morvane");
-    smalldisk::Tmpfs mounted;
-    const QString why = mounted.mount(disk, 0, "size=64k");
+    TmpfsMount mounted;
+    const QString why = mounted.mount(disk, "size=64k");
     if (!why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
     ASSERT_TRUE(QDir().mkpath(folder));
     auto labbook = makeLabbook(); // empty: closing it frees no room
-    ASSERT_NO_FATAL_FAILURE(smalldisk::fill(disk, 0));
+    ASSERT_NO_FATAL_FAILURE(mounted.fill(0));
     ASSERT_TRUE(QDir(folder).removeRecursively());
     {
         BoxAnswerer answerer;

@@ -11,7 +11,7 @@
 #include "abftestsupport.h"
 #include "datawriterconsumer.h"
 #include "labbook.h"
-#include "smalldisk.h"
+#include "tmpfsmount.h"
 #include "windowondisplay.h"
 
 using namespace windowdriver;
@@ -20,8 +20,6 @@ namespace {
 
 const QString RecordFile = RecordName + QStringLiteral("_000.abf");
 
-using smalldisk::Tmpfs;
-using smalldisk::fill;
 
 class RecordingFailureTest : public WindowOnDisplayTest {
 protected:
@@ -86,12 +84,12 @@ protected:
     }
 
     QTemporaryDir scratch;
-    std::unique_ptr<Tmpfs> mounted = std::make_unique<Tmpfs>();
+    std::unique_ptr<TmpfsMount> mounted = std::make_unique<TmpfsMount>();
 };
 
 TEST_F(RecordingFailureTest, ReadOnlyFolderIsShown) {
     const QString into = folder("readonly");
-    const QString why = mounted->mount(into, MS_RDONLY, "size=1m");
+    const QString why = mounted->mount(into, "size=1m", MS_RDONLY);
     if (!why.isEmpty()) {
         // Root writes into any folder whatever its mode: only a read-only disk refuses it.
         ASSERT_NE(geteuid(), 0u) << why.toStdString();
@@ -110,11 +108,11 @@ TEST_F(RecordingFailureTest, FolderThatCannotBeMadeIsShown) {
 
 TEST_F(RecordingFailureTest, FullDiskIsShown) {
     const QString into = folder("full");
-    const QString why = mounted->mount(into, 0, "size=64k");
+    const QString why = mounted->mount(into, "size=64k");
     if (!why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
-    ASSERT_NO_FATAL_FAILURE(fill(into, 0));
+    ASSERT_NO_FATAL_FAILURE(mounted->fill(0));
     expectOpenFailureShown(into, QStringLiteral("No space left on device"), QStringLiteral("recording_full_disk"));
 }
 
@@ -123,11 +121,11 @@ TEST_F(RecordingFailureTest, FullDiskIsShown) {
 // points nowhere past its end.
 TEST_F(RecordingFailureTest, DiskFillingUpEndsTheRecordingWithAReadableFile) {
     const QString into = folder("filling");
-    const QString why = mounted->mount(into, 0, "size=2m");
+    const QString why = mounted->mount(into, "size=2m");
     if (!why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
-    ASSERT_NO_FATAL_FAILURE(fill(into, 64 * 1024));
+    ASSERT_NO_FATAL_FAILURE(mounted->fill(64 * 1024));
     ASSERT_NO_FATAL_FAILURE(startRecordingInto(into, QStringLiteral("recording_disk_filled_up")));
     ASSERT_TRUE(processUntil([this] { return !boxes.empty(); }, 60000)) << "no box";
     ASSERT_TRUE(processUntil([this] { return !recordingShown(); })) << "the recording is still shown";
