@@ -4,6 +4,7 @@
 // A main window whose detector never reports, so each test hands it the lists itself, and
 // a snapshot of everything the connection flow may change.
 
+#include "processuntil.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -128,19 +129,6 @@ inline WindowState stateOf(MainWindow& window) {
     s.analysisEntries = entries(menuNamed(window, "Analysis"));
     s.helpEntries = entries(menuNamed(window, "?"));
     return s;
-}
-
-// Runs the event loop until `done` or the time is up; true if done.
-inline bool processUntil(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 // A clean settings store with the release notes silenced, and the working folders.

@@ -1,5 +1,6 @@
 // The controls panel on the demo devices, on the Rowan board behind a simulated bridge, and on
 // a library without a device.
+#include "processuntil.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -102,19 +103,6 @@ struct BoxLog {
         texts << (box != nullptr ? box->text() : dialog->windowTitle());
     }};
 };
-
-// Runs the event loop until `done`, for at most a generous while; true if done.
-bool processUntil(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // The Rowan boards: the single-channel one, with one LED and no per-channel stimulus switch, and
 // the four-channel one, with two LEDs and a stimulus switch per channel.

@@ -120,14 +120,18 @@ TEST_F(KeptBodies, ABodyWithoutItsSectionsIsRefusedAtLoading) {
     EXPECT_EQ(boxes.seen.first(), QStringLiteral("Failed to load protocol NoPhases:\nProtocol format corrupted"));
 }
 
+// A whole file whose one protocol, "Bad", holds a time the editor cannot read.
+const QString BadTimeFile =
+    QStringLiteral("<?kryl version=\"1.1\" encoding=\"UTF-8\"?>\n<voltageprotocols>\n"
+                   "\t<protocol>\n\t\t<name>\n\t\t\tBad\n\t\t</name>\n"
+                   "\t\t<type>\n\t\t\tEpisodic\n\t\t</type>\n"
+                   "\t\t<controls>\n\t\t</controls>\n\t\t<phases>\n"
+                   "\t\t\t<vhold>\n\t\t\t\t<t0>\n\t\t\t\t\tlong\n\t\t\t\t</t0>\n\t\t\t</vhold>\n"
+                   "\t\t</phases>\n\t\t<cursors>\n\t\t</cursors>\n\t\t<analysis>\n\t\t</analysis>\n"
+                   "\t</protocol>\n</voltageprotocols>\n");
+
 TEST_F(KeptBodies, AFaultInsideASectionIsShownWhenTheEditorFirstReadsTheBody) {
-    write("last", QStringLiteral("<?kryl version=\"1.1\" encoding=\"UTF-8\"?>\n<voltageprotocols>\n"
-                                 "\t<protocol>\n\t\t<name>\n\t\t\tBad\n\t\t</name>\n"
-                                 "\t\t<type>\n\t\t\tEpisodic\n\t\t</type>\n"
-                                 "\t\t<controls>\n\t\t</controls>\n\t\t<phases>\n"
-                                 "\t\t\t<vhold>\n\t\t\t\t<t0>\n\t\t\t\t\tlong\n\t\t\t\t</t0>\n\t\t\t</vhold>\n"
-                                 "\t\t</phases>\n\t\t<cursors>\n\t\t</cursors>\n\t\t<analysis>\n\t\t</analysis>\n"
-                                 "\t</protocol>\n</voltageprotocols>\n"));
+    write("last", BadTimeFile);
     auto list = load();
     ProtocolWidget* bad = list->findProtocolByName(QStringLiteral("Bad"));
     ASSERT_NE(bad, nullptr) << "the frame is whole";
@@ -140,13 +144,7 @@ TEST_F(KeptBodies, AFaultInsideASectionIsShownWhenTheEditorFirstReadsTheBody) {
 }
 
 TEST_F(KeptBodies, AnAcceptedEditReplacesTheTextTheEditorCouldNotRead) {
-    write("last", QStringLiteral("<?kryl version=\"1.1\" encoding=\"UTF-8\"?>\n<voltageprotocols>\n"
-                                 "\t<protocol>\n\t\t<name>\n\t\t\tBad\n\t\t</name>\n"
-                                 "\t\t<type>\n\t\t\tEpisodic\n\t\t</type>\n"
-                                 "\t\t<controls>\n\t\t</controls>\n\t\t<phases>\n"
-                                 "\t\t\t<vhold>\n\t\t\t\t<t0>\n\t\t\t\t\tlong\n\t\t\t\t</t0>\n\t\t\t</vhold>\n"
-                                 "\t\t</phases>\n\t\t<cursors>\n\t\t</cursors>\n\t\t<analysis>\n\t\t</analysis>\n"
-                                 "\t</protocol>\n</voltageprotocols>\n"));
+    write("last", BadTimeFile);
     auto list = load();
     ProtocolWidget* bad = list->findProtocolByName(QStringLiteral("Bad"));
     ASSERT_NE(bad, nullptr);

@@ -105,10 +105,7 @@ protected:
     // Shows the window and connects the demo with its own controls.
     static std::unique_ptr<MainWindow> connectedByClicks() {
         auto window = makeWindow();
-        window->show();
-        list(*window, {"Dravik Demo", "Dravik4 Demo"});
-        choose(deviceCombo(*window), QStringLiteral("Dravik Demo"));
-        click(connectButton(*window));
+        showAndConnectByClicks(*window);
         return window;
     }
 };

@@ -136,6 +136,14 @@ inline void snapshot(const QString& name, int settleMs = 0) {
     EXPECT_TRUE(screen->grabWindow(0).save(folder + QStringLiteral("/") + name + QStringLiteral(".png")));
 }
 
+// Shows the window and connects "Dravik Demo" with the window's own controls.
+inline void showAndConnectByClicks(MainWindow& window) {
+    window.show();
+    window.onDevicesListChanged({"Dravik Demo", "Dravik4 Demo"});
+    choose(deviceCombo(window), QStringLiteral("Dravik Demo"));
+    click(connectButton(window));
+}
+
 } // namespace windowdriver
 
 #endif
