@@ -13,7 +13,6 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStyle>
-#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -218,9 +217,8 @@ LayoutSizes MainWindow::measureLayout() const {
     // The controls are meant to read without scrolling.
     z.controls = QSize(smallest(s.controls).width(), s.controls->sizeHint().height());
     z.protocol = smallest(s.protocolDock);
-    QTabBar tabs;
-    tabs.addTab(QStringLiteral("Labbook"));
-    z.tabBar = tabs.sizeHint().height();
+    // A tab's text with the style's room around it.
+    z.tabBar = fontMetrics().height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, nullptr, this);
     for (const DockRow& row : s.analysisDocks) {
         if (!row.spec.floating && row.spec.area == Qt::RightDockWidgetArea) {
             z.dockedViews = z.dockedViews.expandedTo(smallest(row.dock));

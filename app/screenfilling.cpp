@@ -11,8 +11,8 @@ namespace {
 
 const char KeeperName[] = "screenKeeper";
 
-// Watches the window's size and place; a change that leaves it past its screen's free area is
-// undone once the event loop has finished the layout that caused it.
+// Watches the window's size, place and layout; a change that leaves it past its screen's free
+// area is undone once the event loop has finished the layout that caused it.
 class ScreenKeeper : public QObject {
 public:
     explicit ScreenKeeper(QWidget& window) : QObject(&window), window(window) {
@@ -21,7 +21,10 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && !pending) {
+        // A new layout may also let a window that could not shrink enough before come inside.
+        const QEvent::Type type = event->type();
+        if (watched == &window && !pending &&
+            (type == QEvent::Resize || type == QEvent::Move || type == QEvent::LayoutRequest)) {
             pending = true;
             QTimer::singleShot(0, this, [this] {
                 pending = false;

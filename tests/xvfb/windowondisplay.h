@@ -67,6 +67,9 @@ protected:
         ASSERT_EQ(button()->text(), "Disconnect");
         ASSERT_NE(plots(), nullptr);
         ASSERT_NE(protocolDock(), nullptr);
+        // What a person clicks next is where the restored arrangement puts it.
+        MainWindowAccess access{*window};
+        ASSERT_TRUE(processUntil([&access] { return !access.layoutRestorePending(); }));
     }
 
     void disconnect() {
