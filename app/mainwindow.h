@@ -155,6 +155,9 @@ private:
     void wireRecorder();
     void wireAnalysisViews();
 
+    // Closing the window ends the program: the arrangement is kept before anything hides.
+    void closeEvent(QCloseEvent* event) override;
+
     // Teardown: what the window does around dropping the session, which is the rest of it.
     void destroyGuiControls();
     void disableDeviceActions();
@@ -199,6 +202,9 @@ private:
     // From the start of a disconnection to its end: boxes shown meanwhile run their own event
     // loop, and what they deliver must not start another.
     bool disconnecting = false;
+    // Set when the window was closed while connected: the arrangement was kept then, and the
+    // teardown that follows must not overwrite it with docks the window manager has hidden.
+    bool arrangementKeptAtClose = false;
     DebugConsole* console = nullptr;
 
     // Everything that exists only while a device is connected; none otherwise. Declared after

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMetaMethod>
 
@@ -14,7 +15,10 @@ void MainWindow::destroyGuiControls() {
     if (session == nullptr) {
         return;
     }
-    saveUISettings();
+    if (!arrangementKeptAtClose) {
+        saveUISettings();
+    }
+    arrangementKeptAtClose = false;
     disableDeviceActions();
     removeViewActions();
     pendingCurrentApplication = false;
@@ -22,6 +26,16 @@ void MainWindow::destroyGuiControls() {
     session.reset();
     renewOwnConnections();
     showLogo();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // A window manager hides the floating docks with the window it closes, before the
+    // teardown runs: what the person left is what is shown now.
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted() && session != nullptr && !disconnecting) {
+        saveUISettings();
+        arrangementKeptAtClose = true;
+    }
 }
 
 void MainWindow::disableDeviceActions() {

@@ -30,8 +30,12 @@ TEST_F(WindowOnDisplayTest, FloatingDocksComeBackShownAfterARestart) {
         for (const char* name : floated) {
             places[name] = window->findChild<QDockWidget*>(name)->geometry();
         }
-        // Quitting: the window is closed while connected, and the program ends.
+        // Quitting: the window is closed while connected, and the program ends. A window
+        // manager hides the floating docks with the window it closes, before the teardown.
         window->close();
+        for (const char* name : floated) {
+            window->findChild<QDockWidget*>(name)->hide();
+        }
         window.reset();
     }
 
