@@ -1,6 +1,7 @@
 // Analysis runs on their own threads over a scripted producer: the walk, the ends of a run,
 // the stop handshake, live changes, protocols that do not ask for the analysis, private
 // cursor copies and a thousand restarts.
+#include "processuntil.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -49,19 +50,6 @@ private:
     QVector<int> mapping;
     bool asks;
 };
-
-// Delivers queued signals until `done` holds.
-bool processUntil(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // A data message of frames [from, to) of two channels, numbered as the pass fixtures.
 ScriptMessage frames(long from, long to) {

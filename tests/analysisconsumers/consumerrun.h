@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../acquisition/fakeprotocol.h"
+#include "processuntil.h"
 #include "../acquisition/scriptedsource.h"
 #include "drivenanalysis.h"
 #include "passfeeder.h"
@@ -42,15 +43,7 @@ private:
 
 // Delivers queued signals until `done` holds.
 inline bool deliverUntil(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return processUntil(done, ms);
 }
 
 // A data message of frames [from, to) of `channels` values, numbered as the pass fixtures.
