@@ -18,6 +18,7 @@
 
 #include "abfdatawriterconsumer.h"
 #include "fakeprotocol.h"
+#include "processuntil.h"
 #include "recordsettings.h"
 #include "scriptedsource.h"
 
@@ -124,15 +125,7 @@ protected:
 };
 
 inline bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return processUntil(done, ms);
 }
 
 class RecorderFixture : public ::testing::Test {
