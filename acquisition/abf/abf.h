@@ -65,6 +65,9 @@ public:
     bool addTag(qint64 time, const QString& comment);
     // Rewrites blocks 0 and 1 with the data count so far and pushes everything to the disk.
     int refreshHeaders();
+    // Keeps the first `entries` data values only, before finalize(): the file ends where they
+    // end. For a sweep cut short, which a file of sweeps of one length cannot describe.
+    void cutData(qint64 entries);
     // Synch array (episodic files, `sweeps` entries), tags, blocks 0 and 1; then closes. A
     // synch array or tag list the disk no longer takes is left out of the header.
     int finalize(int sweeps);

@@ -111,6 +111,19 @@ bool ABF::placeSection(abf::Section_t section, uint32_t block, uint32_t bytes, i
     return false;
 }
 
+void ABF::cutData(qint64 entries) {
+    Section_t& data = sections_[abf::DataSection];
+    if (!isOpen() || entries < 0 || entries >= data.entries) {
+        return;
+    }
+    data.entries = entries;
+    // Left over only where the system refuses: such bytes follow every section, unread.
+    if (!resize(sectionStart(abf::DataSection) + qint64(data.bytes) * entries)) {
+        qWarning("ABF file %s: the cut data stay behind its end: %s", qPrintable(fileName_), qPrintable(errorString()));
+        unsetError(); // not a failure of the recording
+    }
+}
+
 int ABF::finalize(int sweeps) {
     if (!isOpen()) {
         return NotOpen;

@@ -90,9 +90,8 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
         break;
     case FileEndFinalise: {
         closePendingTag();
-        SynchEntry_t last;
-        if (fileEpisodic && sweeps.closeSweep(last)) {
-            storeSynchEntry(last);
+        if (fileEpisodic) {
+            endSweeps();
         }
         if (synchRefused.load()) {
             reportRefusal();
@@ -110,6 +109,22 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
     framesTaken.store(0);
     writer.reset();
     recordingEnded();
+}
+
+void AbfDataWriterConsumer::endSweeps() {
+    SynchEntry_t last;
+    qint64 whole = 0;
+    // Readers take every sweep as long as the longest: a sweep cut short would read past
+    // its samples. It is left out, and the file ends with the whole sweeps.
+    if (sweepsOfOneLength && sweeps.cutSweep(last, whole)) {
+        writer->cutData(last.start * channelsNum);
+        emit recordingNote(QStringLiteral("%1: the last sweep was cut at %2 of %3 samples and is left out")
+                               .arg(QFileInfo(fileName).completeBaseName())
+                               .arg(last.length / channelsNum)
+                               .arg(whole / channelsNum));
+    } else if (sweeps.closeSweep(last)) {
+        storeSynchEntry(last);
+    }
 }
 
 void AbfDataWriterConsumer::reportRefusal() {
@@ -140,12 +155,28 @@ void AbfDataWriterConsumer::writeTag(const RecordingTag_t& tag) {
 
 // --- the run ---
 
+namespace {
+
+// Whether every sweep shows as long as the first: no shown item's duration steps from sweep
+// to sweep.
+bool shownLengthKept(const ProtocolItems& items, int sweepsNum) {
+    return std::all_of(items.begin(), items.end(), [sweepsNum](const std::shared_ptr<ProtocolItem>& item) {
+        return item->duration(sweepsNum, false) == item->duration(1, false);
+    });
+}
+
+} // namespace
+
 void AbfDataWriterConsumer::startConsuming() {
     runWriting = true;
     pendingSamples = 0;
     sinceRefresh.start();
     if (!runStartsFile) {
         return; // a continued gap-free file keeps its ranges and interval
+    }
+    {
+        std::lock_guard<std::mutex> lock(protocolInfoMutex);
+        sweepsOfOneLength = shownLengthKept(protocolItems, sweepsNum);
     }
     AbfSetup setup;
     setup.episodic = fileEpisodic;

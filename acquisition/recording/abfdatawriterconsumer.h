@@ -50,6 +50,8 @@ private:
     // The pending codes, then the header, in a file still at its path; the run fails otherwise.
     void refresh();
     void storeSynchEntry(const SynchEntry_t& entry);
+    // The last sweep's entry, or, for a sweep cut short, its samples dropped and a note.
+    void endSweeps();
     // `failed`: the run failed, and says so itself.
     void endFile(RecordingFileEnd_t end, bool failed);
     // A tag or sweep the file cannot hold: said once per file.
@@ -69,6 +71,8 @@ private:
     std::atomic<qint64> framesWritten{0};
     std::atomic<qint64> framesTaken{0};
     SweepBook sweeps;
+    // The open file's protocol shows each sweep as long as the first.
+    bool sweepsOfOneLength = true;
     RecordedChannels layout;
     int blockCapacity = 0;
     QElapsedTimer sinceRefresh;

@@ -5,6 +5,8 @@ void SweepBook::startFile() {
     sweepStart = 0;
     samplesInSweep = 0;
     entriesNum = 0;
+    firstLength = 0;
+    equalLengths = true;
 }
 
 void SweepBook::samplesArrive(qint64 framesWritten) {
@@ -19,7 +21,18 @@ bool SweepBook::closeSweep(SynchEntry_t& entry) {
     const bool got = sweepOpen && samplesInSweep > 0;
     sweepOpen = false;
     if (got) {
+        firstLength = entriesNum == 0 ? samplesInSweep : firstLength;
+        equalLengths = equalLengths && samplesInSweep == firstLength;
         entry = SynchEntry_t{entriesNum++, sweepStart, samplesInSweep};
     }
     return got;
+}
+
+bool SweepBook::cutSweep(SynchEntry_t& entry, qint64& whole) const {
+    if (!sweepOpen || samplesInSweep == 0 || entriesNum == 0 || !equalLengths || samplesInSweep >= firstLength) {
+        return false;
+    }
+    entry = SynchEntry_t{entriesNum, sweepStart, samplesInSweep};
+    whole = firstLength;
+    return true;
 }

@@ -21,6 +21,9 @@ public:
     void written(qint64 samples) { samplesInSweep += samples; }
     // The walk leaves the present sweep (or the file ends): its entry, when it got samples.
     bool closeSweep(SynchEntry_t& entry);
+    // At the file's end: the present sweep, when it got samples but fewer than the sweeps
+    // before it, which are all of one length (`whole` samples). Nothing is closed.
+    bool cutSweep(SynchEntry_t& entry, qint64& whole) const;
 
     int entries() const { return entriesNum; }
 
@@ -29,6 +32,9 @@ private:
     qint64 sweepStart = 0;
     qint64 samplesInSweep = 0;
     int entriesNum = 0;
+    // Length of the first closed sweep, and whether every closed sweep has it.
+    qint64 firstLength = 0;
+    bool equalLengths = true;
 };
 
 #endif

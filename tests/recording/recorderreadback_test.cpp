@@ -147,4 +147,56 @@ TEST_F(RecorderReadBack, EpisodicFileOfThreeSweepsWithATag) {
     expectBothReadBack(file(QStringLiteral("file_000")), {true, {4000, 4000, 4000}, {{5000, QStringLiteral("second sweep")}}});
 }
 
+// A sweep cut short, by a stop or by the device's end, cannot be one of a file's sweeps of one
+// length: the whole sweeps before it are the file, which ends with them, and the labbook says
+// where the sweep was cut. A first sweep cut short is the file's only sweep.
+TEST_F(RecorderReadBack, SweepCutShortIsLeftOutOfTheFile) {
+    struct Case {
+        const char* cut;
+        int wholeSweeps;
+        bool deviceEnds;
+        std::vector<qint64> kept;
+        QString note;
+    };
+    const QString note = QStringLiteral("file_000: the last sweep was cut at 1500 of 4000 samples and is left out");
+    const Case cases[] = {{"stopped in the third sweep", 2, false, {4000, 4000}, note},
+                          {"device ends in the third sweep", 2, true, {4000, 4000}, note},
+                          {"stopped in the first sweep", 0, false, {1500}, QString()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cut);
+        end();
+        begin(QString::fromLatin1(c.cut).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QSignalSpy notes(recorder.get(), &DataWriterConsumer::recordingNote);
+        std::vector<ScriptMessage> s;
+        for (uint16_t sweep = 0; sweep <= c.wholeSweeps; ++sweep) {
+            s.push_back(header(1, 0, 0, sweep));
+            append(s, dataMessages(sweep * 4000, sweep < c.wholeSweeps ? 4000 : 1500));
+        }
+        if (c.deviceEnds) {
+            s.push_back(tail(1));
+        }
+        protocols.push_back(std::make_unique<StartedTestProtocol>(episodic(true, 5)));
+        recorder->onProtocolStarted(1, protocols.back().get());
+        producer().source.push(s);
+        const qint64 values = (c.wholeSweeps * 4000 + 1500) * 2;
+        ASSERT_TRUE(waitUntil([&] { return recorder->valuesTaken == values; }));
+        if (!c.deviceEnds) {
+            recorder->onStopConsuming();
+        }
+        ASSERT_TRUE(waitUntil([&] { return endsSeen() == 1; }));
+        EXPECT_TRUE(warnings.empty());
+        const QString path = file(QStringLiteral("file_000"));
+        expectBothReadBack(path, {true, c.kept, {}});
+        // The synch array follows the kept data, and the file ends with it.
+        const FileBytes bytes(path);
+        const auto synch = bytes.section(abf::SynchArraySection);
+        EXPECT_EQ(synch.entries, qint64(c.kept.size()));
+        EXPECT_EQ(bytes.d.size(), (bytes.start(abf::SynchArraySection) + 8 * synch.entries + 511) / 512 * 512);
+        EXPECT_EQ(notes.size(), c.note.isEmpty() ? 0 : 1);
+        if (!notes.isEmpty()) {
+            EXPECT_EQ(notes.at(0).at(0).toString(), c.note);
+        }
+    }
+}
+
 } // namespace
