@@ -66,6 +66,8 @@ protected:
 
     // Records "Current steps" in current clamp on the demo and cuts it about half a second in.
     void recordAndCut(Cut cut) {
+        // A name of its own: the labbook lines stay for later tests, which look for theirs.
+        QSettings().setValue(QString::fromLatin1(recordsettings::NameKey), QStringLiteral("cutsweep"));
         openWindow();
         ASSERT_TRUE(processUntil([this] { return combo()->findText("Dravik Demo") >= 0; }));
         ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
