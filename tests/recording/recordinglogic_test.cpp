@@ -141,6 +141,43 @@ TEST(SweepBook, OneEntryPerSweepThatGotSamples) {
     EXPECT_EQ(book.entries(), 2);
 }
 
+// The last sweep counts as cut short when it is shorter than the sweeps before it, all of one
+// length; with sweeps of several lengths, or none before it, it is whole as it stands.
+TEST(SweepBook, ShortLastSweepAfterEqualOnesIsCut) {
+    struct Case {
+        std::vector<qint64> before;
+        qint64 last;
+        bool cut;
+    };
+    const Case cases[] = {{{400, 400}, 300, true},
+                          {{400, 400}, 400, false},
+                          {{}, 300, false},
+                          {{400, 500}, 300, false},
+                          {{400}, 0, false}};
+    for (const Case& c : cases) {
+        SweepBook book;
+        book.startFile();
+        SynchEntry_t e;
+        qint64 frames = 0;
+        for (qint64 length : c.before) {
+            book.samplesArrive(frames);
+            book.written(length);
+            frames += length / 2;
+            ASSERT_TRUE(book.closeSweep(e));
+        }
+        book.samplesArrive(frames);
+        book.written(c.last);
+        qint64 whole = 0;
+        ASSERT_EQ(book.cutSweep(e, whole), c.cut) << c.before.size() << " sweeps before one of " << c.last;
+        if (c.cut) {
+            EXPECT_EQ(e.index, int(c.before.size()));
+            EXPECT_EQ(e.start, frames);
+            EXPECT_EQ(e.length, c.last);
+            EXPECT_EQ(whole, c.before.front());
+        }
+    }
+}
+
 // --- names, on a recorder without a producer ---
 
 class RecordNames : public ::testing::Test {
