@@ -139,7 +139,7 @@ TEST_F(RecorderFolder, RenamedFolderKeepsTheRecordingAndTheLabbookNamesItsPath) 
     const QString now = QDir(renamed).filePath(QStringLiteral("file_000.abf"));
     EXPECT_TRUE(warnings.empty()) << warnings.front().toStdString();
     EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("file_000 was moved during the recording; it is now %1")
-                                           .arg(QDir::toNativeSeparators(now))});
+                                           .arg(QDir::toNativeSeparators(QFileInfo(now).canonicalFilePath()))});
     EXPECT_FALSE(QFileInfo::exists(folder));
     expectWholeRecording(now);
 }
@@ -285,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecorderFolderOnSmallDisk,
                                                           "No space left on device"}),
                          [](const ::testing::TestParamInfo<LostFolderCase>& info) { return info.param.name; });
 
-// The check itself, on a file of its own: at its path, renamed, linked elsewhere, removed.
+// The check itself, on a file of its own: at its path, renamed (and where to), linked elsewhere,
+// removed.
 TEST(OpenFilePlace, TellsWhereAnOpenFileIs) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("open.bin"));
@@ -296,12 +297,14 @@ TEST(OpenFilePlace, TellsWhereAnOpenFileIs) {
     ASSERT_TRUE(QFile::rename(path, moved));
     EXPECT_EQ(OpenFilePlace::of(file.handle(), path), OpenFilePlace::Elsewhere);
     EXPECT_EQ(OpenFilePlace::of(file.handle(), moved), OpenFilePlace::AtPath);
+    EXPECT_EQ(OpenFilePlace::currentPath(file.handle()), QFileInfo(moved).canonicalFilePath());
     // Another file under the old name is not the open one.
     QFile other(path);
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     EXPECT_EQ(OpenFilePlace::of(file.handle(), path), OpenFilePlace::Elsewhere);
     ASSERT_TRUE(QFile::remove(moved));
     EXPECT_EQ(OpenFilePlace::of(file.handle(), moved), OpenFilePlace::Removed);
+    EXPECT_EQ(OpenFilePlace::currentPath(file.handle()), QString());
     EXPECT_EQ(OpenFilePlace::of(-1, moved), OpenFilePlace::Unknown);
 }
 
