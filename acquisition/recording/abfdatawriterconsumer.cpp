@@ -6,8 +6,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "openfileplace.h"
 #include "recoveryplaces.h"
