@@ -228,8 +228,9 @@ TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
         QFile blocker(folder);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     } else {
-        // Room for the samples still waiting to be written, not for a copy of the file.
-        ASSERT_NO_FATAL_FAILURE(disk.fill(768 * 1024));
+        // Full, the next samples' write fails; with the home folder on it, there is room for the
+        // samples still waiting at the protocol's end, and for part of a copy.
+        ASSERT_NO_FATAL_FAILURE(disk.fill(c.homeOnDisk ? 768 * 1024 : 0));
     }
     const QString refusal = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), QLatin1String(c.reason));
 
