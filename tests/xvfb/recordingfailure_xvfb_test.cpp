@@ -207,7 +207,8 @@ TEST_P(RemovedRecordingFolderTest, KeepsTheWholeRecording) {
         QFile blocker(into);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     } else if (elsewhere) {
-        ASSERT_NO_FATAL_FAILURE(mounted->fill(64 * 1024));
+        // No room for the next samples, nor for a copy.
+        ASSERT_NO_FATAL_FAILURE(mounted->fill(0));
     }
     const qint64 removedAt = run.elapsed();
     ASSERT_TRUE(processUntil([this] { return !boxes.empty(); }, 30000)) << "no box while the protocol runs";
@@ -215,7 +216,8 @@ TEST_P(RemovedRecordingFolderTest, KeepsTheWholeRecording) {
     // The recording goes on into the file written again.
     const qint64 restored = QFileInfo(restoredPath).size();
     ASSERT_TRUE(processUntil(
-        [&] { return QFileInfo(restoredPath).size() > restored + 8192 && run.elapsed() > removedAt + 3000; }, 30000));
+        [&] { return QFileInfo(restoredPath).size() > restored + 8192 && run.elapsed() > removedAt + 3000; }, 30000))
+        << boxes[0].text.toStdString();
     click(dockButton("Stop the protocol currently running"));
     const double seconds = run.elapsed() / 1000.0;
     const QString labbook = labbookText();
