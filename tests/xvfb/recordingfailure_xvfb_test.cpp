@@ -181,6 +181,14 @@ TEST_P(RemovedRecordingFolderTest, KeepsTheWholeRecording) {
         }
         into = folder("disk") + QStringLiteral("/rec");
     }
+    const bool diskFull = QByteArray(c.takenBy) == "disk";
+    // Full disk: the room left takes the recording's first 24 KiB, and then not their copy,
+    // whenever the recorder notices the removal.
+    const qint64 removedAtSize = diskFull ? 24 * 1024 : 4096;
+    if (diskFull) {
+        QDir().mkpath(into);
+        ASSERT_NO_FATAL_FAILURE(mounted->fill(40 * 1024));
+    }
     const QString path = QDir(into).filePath(RecordFile);
     const QString restoredPath = elsewhere ? QDir(recordsettings::defaultRecordPath()).filePath(RecordFile) : path;
     QElapsedTimer run;
@@ -201,14 +209,11 @@ TEST_P(RemovedRecordingFolderTest, KeepsTheWholeRecording) {
     ASSERT_TRUE(processUntil([this] { return recordingShown(); })) << "no recording started";
     run.start();
     // Some seconds of samples in the file, then the folder goes.
-    ASSERT_TRUE(processUntil([&] { return QFileInfo(path).size() > 4096 && run.elapsed() > 3000; }, 30000));
+    ASSERT_TRUE(processUntil([&] { return QFileInfo(path).size() > removedAtSize && run.elapsed() > 3000; }, 30000));
     ASSERT_TRUE(QDir(into).removeRecursively());
     if (QByteArray(c.takenBy) == "file") {
         QFile blocker(into);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    } else if (elsewhere) {
-        // No room for the next samples, nor for a copy.
-        ASSERT_NO_FATAL_FAILURE(mounted->fill(0));
     }
     const qint64 removedAt = run.elapsed();
     ASSERT_TRUE(processUntil([this] { return !boxes.empty(); }, 30000)) << "no box while the protocol runs";
