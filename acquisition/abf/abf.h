@@ -80,9 +80,12 @@ public:
     QString path() const;
     // Copies the whole file so far into a new file at `path` (never over an existing one) and
     // goes on in that one. The file must be open for reading too. NotOpen when the new file
-    // cannot be created, WriteFailed when the copy failed (the new file is removed again);
-    // either way this file stays as it was, and `reason` says why.
+    // cannot be created, WriteFailed when the copy failed (what was copied stays at `path`,
+    // for the caller to keep or remove); either way this file stays as it was, and `reason`
+    // gives the system's reason.
     int moveTo(const QString& path, QString& reason);
+    // The open file was moved, or its folder renamed, to `path`.
+    void movedTo(const QString& path);
 
     bool hasWriteError() const { return writeError_.load(std::memory_order_relaxed); }
     bool isEpisodic() const { return episodic_; }
@@ -115,7 +118,7 @@ private:
     static void describeAsGapFree(uint8_t* protocol);
     bool placeSection(abf::Section_t section, uint32_t block, uint32_t bytes, int64_t entries, const uint8_t* contents);
 
-    // Written by moveTo under the tag lock, which the tag warnings of another thread hold.
+    // Written by moveTo and movedTo under the tag lock, which the tag warnings of another thread hold.
     QString fileName_;
     AbfStrings strings_;
     std::array<uint8_t, abf::FileInfoSize> fileInfo_;

@@ -30,6 +30,20 @@ int wholeCharacters(const QByteArray& utf8, int room) {
     return cut;
 }
 
+// Writes all `length` bytes; a full disk first takes part of them and then says why not.
+bool writeWhole(QFile& file, const char* bytes, qint64 length, QString& reason) {
+    while (length > 0) {
+        const qint64 written = file.write(bytes, length);
+        if (written <= 0) {
+            reason = file.errorString();
+            return false;
+        }
+        bytes += written;
+        length -= written;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ABF::setSynchEntry(int sweep, qint64 start, qint64 length) {
@@ -194,9 +208,11 @@ int ABF::moveTo(const QString& path, QString& reason) {
     for (qint64 at = 0; at < end && copied;) {
         const qint64 want = qMin<qint64>(end - at, buffer.size());
         const qint64 got = seek(at) ? read(buffer.data(), want) : -1;
-        copied = got > 0 && copy.write(buffer.constData(), got) == got;
-        if (!copied) {
-            reason = got > 0 ? copy.errorString() : errorString();
+        if (got <= 0) {
+            reason = errorString();
+            copied = false;
+        } else {
+            copied = writeWhole(copy, buffer.constData(), got, reason);
         }
         at += qMax<qint64>(got, 0);
     }
@@ -209,18 +225,23 @@ int ABF::moveTo(const QString& path, QString& reason) {
     const int handle = -1;
     reason = QStringLiteral("not supported on this system");
 #endif
+    copy.close();
     if (handle < 0) {
-        copy.remove();
         return WriteFailed;
     }
-    copy.close();
     close();
     // The copy's own descriptor: no other file can take its place between closing and opening.
     if (!open(handle, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         reason = errorString();
         return WriteFailed;
     }
+    movedTo(path);
+    // A new file: a write that failed in the old one says nothing of it.
+    writeError_.store(false);
+    return Done;
+}
+
+void ABF::movedTo(const QString& path) {
     QMutexLocker lock(&tagMutex_);
     fileName_ = path;
-    return Done;
 }

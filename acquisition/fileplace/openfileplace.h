@@ -17,6 +17,9 @@ enum Place_t {
 
 // `handle`: the open file's descriptor; `path`: where it was opened. Two system calls.
 Place_t of(int handle, const QString& path);
+// The path that now leads to the open file `handle`; empty when it has none or the system
+// cannot tell.
+QString currentPath(int handle);
 
 } // namespace OpenFilePlace
 

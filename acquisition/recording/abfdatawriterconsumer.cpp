@@ -6,10 +6,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "openfileplace.h"
+#include "recoveryplaces.h"
 
 namespace {
 // Blocks of whole frames gathered before a write: 256 KiB, few enough system calls that the
@@ -72,7 +71,7 @@ void AbfDataWriterConsumer::manageConsumptionEnd() {
                            : writer != nullptr    ? writer->failureReason()
                                                   : QString();
     endFile(decisions.endOfConsumption(framesWritten.load() > 0, failure != RunOk), failure != RunOk);
-    reportFailure(failure, reason, sectionsLeftOut);
+    reportFailure(failure, reason, sectionsLeftOut, failure == RunFileLost ? partCopy : QString());
 }
 
 void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
@@ -239,29 +238,67 @@ bool AbfDataWriterConsumer::keepFileReachable() {
     if (framesWritten.load() == 0) {
         return true; // nothing in it to lose, and it goes when it ends so
     }
-    if (OpenFilePlace::of(writer->handle(), writer->path()) != OpenFilePlace::Removed) {
-        return true; // a renamed folder took the file along
+    const QString before = writer->path();
+    const OpenFilePlace::Place_t place = OpenFilePlace::of(writer->handle(), before);
+    if (place == OpenFilePlace::Elsewhere) {
+        // A renamed folder took the file along; the labbook must not go on naming the old path.
+        const QString now = OpenFilePlace::currentPath(writer->handle());
+        if (!now.isEmpty()) {
+            writer->movedTo(now);
+            emit fileMoved(before, now);
+        }
+        return true;
     }
-    const QString removed = writer->path();
-    const QString folder = QFileInfo(removed).absolutePath();
-    errno = 0;
-    if (!QDir().mkpath(folder)) {
-        lostReason = QStringLiteral("it could not be made again: %1")
-                         .arg(errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("unknown reason"));
-        return false;
+    if (place != OpenFilePlace::Removed) {
+        return true;
     }
-    // The same name when it is free; a file that took it meanwhile is never overwritten.
-    for (QString target = removed;; target = nextCounterName(target)) {
-        QString reason;
-        const int answer = writer->moveTo(target, reason);
-        if (answer == ABF::Done) {
-            emit fileRestored(removed, target);
+    QStringList refusals;
+    partCopy.clear();
+    for (const QString& folder : RecoveryPlaces::folders(QFileInfo(before).absolutePath())) {
+        bool made = false;
+        QString reason = RecoveryPlaces::make(folder, made);
+        const QString restored = reason.isEmpty() ? copyInto(folder, reason) : QString();
+        if (!restored.isEmpty()) {
+            if (!partCopy.isEmpty()) {
+                QFile::remove(partCopy);
+                partCopy.clear();
+            }
+            emit fileRestored(before, restored, refusals.join(QLatin1Char('\n')));
             return true;
         }
+        if (made) {
+            QDir().rmdir(folder); // only when nothing stayed in it
+        }
+        refusals << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), reason);
+    }
+    lostReason = refusals.join(QLatin1Char('\n'));
+    return false;
+}
+
+QString AbfDataWriterConsumer::copyInto(const QString& folder, QString& reason) {
+    // The same name when it is free; a file that took it meanwhile is never overwritten.
+    for (QString target = QDir(folder).filePath(QFileInfo(writer->path()).fileName());;
+         target = nextCounterName(target)) {
+        const int answer = writer->moveTo(target, reason);
+        if (answer == ABF::Done) {
+            return target;
+        }
         const QFileInfo now(target);
-        if (answer != ABF::NotOpen || !(now.exists() || now.isSymLink())) {
-            lostReason = QStringLiteral("no copy could be written into it again: %1").arg(reason);
-            return false;
+        if (answer == ABF::WriteFailed) {
+            // Until a whole copy is made, the largest part is kept: the open file goes when
+            // it is closed.
+            if (now.size() > 0 && (partCopy.isEmpty() || now.size() > QFileInfo(partCopy).size())) {
+                if (!partCopy.isEmpty()) {
+                    QFile::remove(partCopy);
+                }
+                partCopy = target;
+            } else if (target != partCopy) {
+                QFile::remove(target);
+            }
+            return QString();
+        }
+        if (!(now.exists() || now.isSymLink())) {
+            return QString();
         }
     }
 }
@@ -287,25 +324,39 @@ bool AbfDataWriterConsumer::writePending() {
     }
     const int samples = pendingSamples;
     pendingSamples = 0;
-    int done = 0;
-    if (samples > 0 && writer->WriteRawData(sampleBuffer.data(), 2, samples) == ABF::Done) {
-        done = samples;
-    } else {
-        // A disk that fills up takes part of a batch: the whole blocks that still fit are kept.
-        for (int n = std::min(blockCapacity, samples);
-             n > 0 && writer->WriteRawData(sampleBuffer.data() + done, 2, n) == ABF::Done;
-             n = std::min(blockCapacity, samples - done)) {
-            done += n;
+    int done = writeCodes(sampleBuffer.data(), samples);
+    if (done < samples) {
+        // The disk may be full of a file removed with its folder: written again elsewhere,
+        // the recording goes on there.
+        if (!keepFileReachable()) {
+            runWriting = false;
+            failRun(RunFileLost);
+            return false;
         }
+        done += writeCodes(sampleBuffer.data() + done, samples - done);
     }
-    framesWritten.fetch_add(done / channelsNum, std::memory_order_relaxed);
-    sweeps.written(done);
     if (done < samples) {
         runWriting = false;
         failRun(RunWriteFailed);
         return false;
     }
     return true;
+}
+
+int AbfDataWriterConsumer::writeCodes(const int16_t* codes, int samples) {
+    int done = 0;
+    if (samples > 0 && writer->WriteRawData(codes, 2, samples) == ABF::Done) {
+        done = samples;
+    } else {
+        // A disk that fills up takes part of a batch: the whole blocks that still fit are kept.
+        for (int n = std::min(blockCapacity, samples); n > 0 && writer->WriteRawData(codes + done, 2, n) == ABF::Done;
+             n = std::min(blockCapacity, samples - done)) {
+            done += n;
+        }
+    }
+    framesWritten.fetch_add(done / channelsNum, std::memory_order_relaxed);
+    sweeps.written(done);
+    return done;
 }
 
 void AbfDataWriterConsumer::sweepChanged(int /*sweep*/) {

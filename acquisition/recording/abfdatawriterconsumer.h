@@ -47,6 +47,8 @@ private:
     void writeFrames(const double* values, int frames);
     // Appends the codes gathered so far to the file; false when the run failed on it.
     bool writePending();
+    // Appends `samples` codes, as many whole blocks of them as the disk takes; how many.
+    int writeCodes(const int16_t* codes, int samples);
     // The pending codes, then the header, in a file still at its path; the run fails otherwise.
     void refresh();
     void storeSynchEntry(const SynchEntry_t& entry);
@@ -57,9 +59,13 @@ private:
     // A tag or sweep the file cannot hold: said once per file.
     void reportRefusal();
     // Run or GUI thread, whichever uses the writer. When the open file was removed with its
-    // folder, the folder is made again and the file written into it anew, the recording going
-    // on there; false when that failed (why in lostReason).
+    // folder, the whole file is written anew into the first of the recovery places that holds
+    // it, the recording going on there; false when none did (why in lostReason). A file moved
+    // elsewhere is followed.
     bool keepFileReachable();
+    // Writes the file into `folder`, under its name or the next free one. The path written,
+    // or empty with `reason`; the largest part copied so far is kept as `partCopy`.
+    QString copyInto(const QString& folder, QString& reason);
 
     // Codes waiting for the file: written a few hundred KiB at a time, at the latest by the
     // next refresh, sweep change or run end.
@@ -83,6 +89,8 @@ private:
     bool sectionsLeftOut = false;
     // Set before the run fails for a file lost with its folder; read once the run is over.
     QString lostReason;
+    // While no place holds the whole of a lost file, the largest part of it copied somewhere.
+    QString partCopy;
 };
 
 #endif

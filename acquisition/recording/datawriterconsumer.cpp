@@ -28,6 +28,7 @@ DataWriterConsumer::DataWriterConsumer(DeviceDataProducer* producer, unsigned in
     connect(this, &DeviceDataConsumer::runEnded, this, &DataWriterConsumer::onRunFinished);
     // Queued whichever thread sends it, so the box never opens inside the caller.
     connect(this, &DataWriterConsumer::fileRestored, this, &DataWriterConsumer::reportRestored, Qt::QueuedConnection);
+    connect(this, &DataWriterConsumer::fileMoved, this, &DataWriterConsumer::reportMoved, Qt::QueuedConnection);
 }
 
 void DataWriterConsumer::setSettingsSource(SettingsSource source) {
@@ -152,17 +153,25 @@ DataWriterConsumer::RunFailure_t DataWriterConsumer::takeRunFailure() {
     return RunFailure_t(runFailure.exchange(RunOk));
 }
 
-void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, bool leftOut) {
+void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, bool leftOut, const QString& kept) {
     if (failure == RunOk) {
         return;
     }
     recordingEnded();
     const QString file = QDir::toNativeSeparators(fileName);
     if (failure == RunFileLost) {
-        emit recordingNote(QStringLiteral("%1 lost with its folder: %2").arg(QFileInfo(fileName).completeBaseName(), reason));
-        warn(QStringLiteral("Recording stopped: the folder of\n%1\nwas removed during the recording, and %2.\n\n"
-                            "The samples recorded so far went with the removed folder.")
-                 .arg(file, reason));
+        const QString part = QDir::toNativeSeparators(kept);
+        emit recordingNote(
+            QStringLiteral("%1 lost with its folder, no folder could hold it: %2%3")
+                .arg(QFileInfo(fileName).completeBaseName(), QString(reason).replace('\n', QStringLiteral("; ")),
+                     kept.isEmpty() ? QString() : QStringLiteral("; its first part is in %1").arg(part)));
+        warn(QStringLiteral("Recording stopped: the folder of\n%1\nwas removed during the recording.\n\n"
+                            "No folder could hold the recording:\n%2\n\n%3")
+                 .arg(file, reason,
+                      kept.isEmpty() ? QStringLiteral("The samples recorded so far are lost.")
+                                     : QStringLiteral("The samples recorded so far are lost, but for those copied "
+                                                      "into\n%1")
+                                           .arg(part)));
         return;
     }
     const QString why = failure == RunOverrun ? QStringLiteral("the recorder fell behind the device and lost samples")
@@ -179,18 +188,35 @@ void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reas
     warn(text);
 }
 
-void DataWriterConsumer::reportRestored(const QString& removed, const QString& restored) {
+void DataWriterConsumer::reportRestored(const QString& removed, const QString& restored, const QString& refusals) {
     const QFileInfo now(restored);
     if (now.fileName() != QFileInfo(removed).fileName()) {
         emit newRecordFile(now.completeBaseName());
     }
-    emit recordingNote(QStringLiteral("%1 was removed with its folder; the folder was made again, and the whole "
-                                      "recording goes on in %2")
-                           .arg(QFileInfo(removed).completeBaseName(), QDir::toNativeSeparators(restored)));
+    const QString stem = QFileInfo(removed).completeBaseName();
+    const QString there = QDir::toNativeSeparators(restored);
+    if (refusals.isEmpty()) {
+        emit recordingNote(QStringLiteral("%1 was removed with its folder; the folder was made again, and the whole "
+                                          "recording goes on in %2")
+                               .arg(stem, there));
+        warn(QStringLiteral("The folder of the recording file\n%1\nwas removed during the recording.\n\n"
+                            "The folder was made again, and everything recorded so far was written back into\n%2\n"
+                            "where the recording goes on.")
+                 .arg(QDir::toNativeSeparators(removed), there));
+        return;
+    }
+    emit recordingNote(QStringLiteral("%1 was removed with its folder and could not be written into %2; the whole "
+                                      "recording goes on in %3")
+                           .arg(stem, QString(refusals).replace('\n', QStringLiteral("; ")), there));
     warn(QStringLiteral("The folder of the recording file\n%1\nwas removed during the recording.\n\n"
-                        "The folder was made again, and everything recorded so far was written back into\n%2\n"
-                        "where the recording goes on.")
-             .arg(QDir::toNativeSeparators(removed), QDir::toNativeSeparators(restored)));
+                        "These folders could not hold the recording:\n%2\n\n"
+                        "Everything recorded so far was written into\n%3\nwhere the recording goes on.")
+             .arg(QDir::toNativeSeparators(removed), refusals, there));
+}
+
+void DataWriterConsumer::reportMoved(const QString& before, const QString& now) {
+    emit recordingNote(QStringLiteral("%1 was moved during the recording; it is now %2")
+                           .arg(QFileInfo(before).completeBaseName(), QDir::toNativeSeparators(now)));
 }
 
 // --- file names ---

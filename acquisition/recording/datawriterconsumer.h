@@ -62,8 +62,11 @@ signals:
     // A line for the labbook about the file, such as a recording cut short.
     void recordingNote(QString note);
     // Sent by the run, received by the recorder itself on the GUI thread: the open file was
-    // removed with its folder and is now `restored` (reportRestored).
-    void fileRestored(QString removed, QString restored);
+    // removed with its folder and is now `restored`; `refusals` are the folders that could not
+    // hold it, one "folder: reason" a line (reportRestored).
+    void fileRestored(QString removed, QString restored, QString refusals);
+    // Likewise: the open file was found at `now`, moved or its folder renamed (reportMoved).
+    void fileMoved(QString before, QString now);
 
 protected:
     // What the file's samples are scaled and timed with, fixed when a file is created.
@@ -97,12 +100,15 @@ protected:
     void failRun(RunFailure_t failure);
     RunFailure_t takeRunFailure();
     // After a failed run: the recording is no longer shown, the user is told why, and the
-    // labbook notes the file as cut short (or lost, with `reason` saying how). `leftOut`: the
-    // file's end lost its tags or sweeps.
-    void reportFailure(RunFailure_t failure, const QString& reason, bool leftOut);
+    // labbook notes the file as cut short (or lost, `reason` listing the folders that could
+    // not hold it, and `kept` naming the part copied, if any). `leftOut`: the file's end lost
+    // its tags or sweeps.
+    void reportFailure(RunFailure_t failure, const QString& reason, bool leftOut, const QString& kept = QString());
     // GUI thread: the open file was removed with its folder, and all of it written again into
     // `restored`, where the recording goes on. The user is told, and the labbook notes it.
-    void reportRestored(const QString& removed, const QString& restored);
+    void reportRestored(const QString& removed, const QString& restored, const QString& refusals);
+    // GUI thread: the labbook notes where the open file is now.
+    void reportMoved(const QString& before, const QString& now);
     // The file was ended or deleted: no recording is shown any more.
     void recordingEnded();
     void warn(const QString& text) const;

@@ -1,11 +1,12 @@
 // The recording folder removed, or renamed, while a recording goes on: a removed folder is
-// made again and holds the whole recording, a renamed one keeps it, and a folder that cannot
-// be made again stops the recording with a warning.
+// made again and holds the whole recording, or else another folder does; a renamed one keeps
+// it, and the labbook hears where it went.
 #include <gtest/gtest.h>
 
 #include "abftestsupport.h"
 #include "openfileplace.h"
 #include "recordertestsupport.h"
+#include "tmpfsmount.h"
 
 using abftest::FileBytes;
 using namespace rectest;
@@ -14,12 +15,12 @@ namespace {
 
 class RecorderFolder : public RecorderFixture {
 protected:
-    // Starts recording a gap-free protocol and feeds it until samples are in its file.
-    void startRecording() {
+    // Starts recording a gap-free protocol and feeds it until its file holds more than `bytes`.
+    void startRecording(qint64 bytes = 4096) {
         notes = std::make_unique<QSignalSpy>(recorder.get(), &DataWriterConsumer::recordingNote);
         startOnly(1, gapFree(true));
         producer().source.push({header(1)});
-        ASSERT_TRUE(feedUntil([this] { return QFileInfo(file(QStringLiteral("file_000"))).size() > 4096; }))
+        ASSERT_TRUE(feedUntil([&] { return QFileInfo(file(QStringLiteral("file_000"))).size() > bytes; }))
             << "no samples reached the file";
     }
     // Feeds data, a message at a time once the run has taken the last (the rings never
@@ -30,8 +31,8 @@ protected:
                 return true;
             }
             if (recorder->valuesTaken.load() == fed * 2) {
-                producer().source.push(dataMessages(fed, 500));
-                fed += 500;
+                producer().source.push(dataMessages(fed, batch));
+                fed += batch;
             }
             return false;
         }, 30000);
@@ -60,17 +61,30 @@ protected:
     }
     QString native(const QString& stem) const { return QDir::toNativeSeparators(file(stem)); }
 
+    QStringList noteTexts() const {
+        QStringList texts;
+        for (const QList<QVariant>& args : *notes) {
+            texts << args.at(0).toString();
+        }
+        return texts;
+    }
+
     qint64 fed = 0;
+    // Frames fed at a time.
+    qint64 batch = 500;
     std::unique_ptr<QSignalSpy> notes;
 };
 
 // Noticed while the protocol runs: one warning naming the file, the labbook told, and the
-// recording goes on into the same name, which ends up holding all of it.
+// recording goes on into the same name, which ends up holding all of it. The file is several
+// MiB when its folder goes, more than one read of the copy takes.
 TEST_F(RecorderFolder, RemovedFolderIsMadeAgainAndHoldsTheWholeRecording) {
-    ASSERT_NO_FATAL_FAILURE(startRecording());
+    batch = 20000;
+    ASSERT_NO_FATAL_FAILURE(startRecording(4 << 20));
     ASSERT_TRUE(QDir(folder).removeRecursively());
     ASSERT_TRUE(feedUntil([this] { return !warnings.empty(); })) << "the removal went unnoticed";
-    ASSERT_TRUE(feedUntil([this] { return fed > 40000; }));
+    const qint64 noticedAt = fed;
+    ASSERT_TRUE(feedUntil([&] { return fed > noticedAt + 40000; }));
     EXPECT_TRUE(recorder->isConsuming());
     ASSERT_NO_FATAL_FAILURE(finish());
 
@@ -111,52 +125,169 @@ TEST_F(RecorderFolder, NameTakenInTheRemadeFolderIsKept) {
     expectWholeRecording(file(QStringLiteral("file_001")));
 }
 
-// A folder that cannot be made again (a file took its name): the recording stops, and the
-// user and the labbook hear where its samples went.
-TEST_F(RecorderFolder, FolderThatCannotBeMadeAgainStopsTheRecording) {
-    ASSERT_NO_FATAL_FAILURE(startRecording());
-    ASSERT_NO_FATAL_FAILURE(awaitTaken());
-    ASSERT_TRUE(QDir(folder).removeRecursively());
-    QFile blocker(folder);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    ASSERT_TRUE(feedUntil([this] { return !warnings.empty() && !recorder->isConsuming(); }))
-        << "the removal went unnoticed";
-    QCoreApplication::processEvents();
-
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Recording stopped: the folder of\n%1\nwas removed during the "
-                                                      "recording, and it could not be made again: ")
-                                           .arg(native(QStringLiteral("file_000")))))
-        << warnings[0].toStdString();
-    EXPECT_TRUE(warnings[0].endsWith(QStringLiteral("The samples recorded so far went with the removed folder.")))
-        << warnings[0].toStdString();
-    ASSERT_EQ(notes->size(), 1);
-    EXPECT_TRUE(notes->at(0).at(0).toString().startsWith(
-        QStringLiteral("file_000 lost with its folder: it could not be made again: ")))
-        << notes->at(0).at(0).toString().toStdString();
-    EXPECT_EQ(recordingCount(true), 1);
-    EXPECT_EQ(recordingCount(false), 1);
-    EXPECT_TRUE(QFileInfo(folder).isFile());
-}
-
-// A renamed folder takes the open file along: no warning, nothing made again, and the file in
-// the renamed folder holds the whole recording.
-TEST_F(RecorderFolder, RenamedFolderKeepsTheRecording) {
+// A renamed folder takes the open file along: no warning, nothing made again, the labbook
+// names the file's new path once, and the file there holds the whole recording.
+TEST_F(RecorderFolder, RenamedFolderKeepsTheRecordingAndTheLabbookNamesItsPath) {
     ASSERT_NO_FATAL_FAILURE(startRecording());
     ASSERT_NO_FATAL_FAILURE(awaitTaken());
     const QString renamed = folder + QStringLiteral("_renamed");
     ASSERT_TRUE(QDir().rename(folder, renamed));
     ASSERT_TRUE(feedUntil([this] { return fed > 40000; }));
     ASSERT_NO_FATAL_FAILURE(finish());
+    QCoreApplication::processEvents();
 
+    const QString now = QDir(renamed).filePath(QStringLiteral("file_000.abf"));
     EXPECT_TRUE(warnings.empty()) << warnings.front().toStdString();
-    EXPECT_EQ(notes->size(), 0);
+    EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("file_000 was moved during the recording; it is now %1")
+                                           .arg(QDir::toNativeSeparators(QFileInfo(now).canonicalFilePath()))});
     EXPECT_FALSE(QFileInfo::exists(folder));
-    expectWholeRecording(QDir(renamed).filePath(QStringLiteral("file_000.abf")));
+    expectWholeRecording(now);
 }
 
-// The check itself, on a file of its own: at its path, renamed, linked elsewhere, removed.
+// A gap-free file kept open between two runs, whose folder is removed meanwhile, is made
+// again and told at the next start, before any sample of it: whether that start continues
+// the file or ends it.
+TEST_F(RecorderFolder, KeptFileWhoseFolderIsRemovedBetweenRunsIsMadeAgain) {
+    for (const bool continued : {true, false}) {
+        SCOPED_TRACE(continued ? "continued" : "ended");
+        end();
+        begin(continued ? QStringLiteral("continued") : QStringLiteral("ended"));
+        fed = 0;
+        ASSERT_NO_FATAL_FAILURE(startRecording());
+        producer().source.push({tail(1)});
+        ASSERT_TRUE(waitUntil([this] { return endsSeen() >= 1; })) << "the first run never ended";
+        ASSERT_EQ(files(), QStringList{QStringLiteral("file_000.abf")});
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+
+        startOnly(2, continued ? gapFree(false) : episodic(false, 1));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(warnings.size(), 1u) << "the removal went unnoticed";
+        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("The folder of the recording file\n%1\nwas removed")
+                                               .arg(native(QStringLiteral("file_000")))))
+            << warnings[0].toStdString();
+        EXPECT_EQ(noteTexts().filter(QStringLiteral("was removed with its folder")).size(), 1);
+        if (continued) {
+            producer().source.push({header(2)});
+            const qint64 first = fed;
+            ASSERT_TRUE(feedUntil([&] { return fed > first + 2000; }));
+            ASSERT_NO_FATAL_FAILURE(awaitTaken());
+            producer().source.push({tail(2)});
+            ASSERT_TRUE(waitUntil([this] { return endsSeen() >= 2; })) << "the second run never ended";
+        }
+        end();
+        EXPECT_EQ(warnings.size(), 1u);
+        expectWholeRecording(file(QStringLiteral("file_000")));
+    }
+}
+
+// The folder cannot hold the recording again: a file took its name, or the disk is too full
+// for the copy. Then the default recordings folder of the home folder holds the whole
+// recording, which goes on there; the box and the labbook name it and give the system's
+// reason. With the home folder on that full disk too, no folder holds it: the recording
+// stops, the box says the samples are lost and why, and the part copied is kept.
+struct LostFolderCase {
+    const char* name;
+    bool fileTakesName;
+    bool homeOnDisk;
+    const char* reason;
+};
+
+class RecorderFolderOnSmallDisk : public RecorderFolder, public ::testing::WithParamInterface<LostFolderCase> {
+protected:
+    void SetUp() override {
+        RecorderFolder::SetUp();
+        oldHome = qgetenv("HOME");
+    }
+    void TearDown() override {
+        RecorderFolder::TearDown();
+        qputenv("HOME", oldHome);
+    }
+    QByteArray oldHome;
+    TmpfsMount disk;
+};
+
+TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
+    const LostFolderCase c = GetParam();
+    const QString mountPoint = dir.filePath(QStringLiteral("disk"));
+    const QString why = disk.mount(mountPoint, "size=8m");
+    if (!why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    folder = mountPoint + QStringLiteral("/rec");
+    const QString home = c.homeOnDisk ? mountPoint + QStringLiteral("/home") : dir.filePath(QStringLiteral("home"));
+    qputenv("HOME", QFile::encodeName(home));
+    const QString homeFolder = home + QStringLiteral("/Morvane/Recordings");
+
+    batch = 20000;
+    // More than the room left on the disk below, and than a read of the copy takes.
+    ASSERT_NO_FATAL_FAILURE(startRecording(2 << 20));
+    ASSERT_NO_FATAL_FAILURE(awaitTaken());
+    const QString removed = native(QStringLiteral("file_000"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    if (c.fileTakesName) {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    } else {
+        // Full, the next samples' write fails; with the home folder on it, there is room for the
+        // samples still waiting at the protocol's end, and for part of a copy.
+        ASSERT_NO_FATAL_FAILURE(disk.fill(c.homeOnDisk ? 768 * 1024 : 0));
+    }
+    const QString refusal = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), QLatin1String(c.reason));
+
+    if (c.homeOnDisk) {
+        // Noticed at the protocol's end, when the samples still waiting leave room for part of
+        // a copy.
+        ASSERT_NO_FATAL_FAILURE(finish());
+        const QString kept = QDir(folder).filePath(QStringLiteral("file_000.abf"));
+        const QString refusals =
+            QStringList{
+                refusal, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(homeFolder), QLatin1String(c.reason)),
+                QStringLiteral("%1_recovered: %2").arg(QDir::toNativeSeparators(folder), QLatin1String(c.reason))}
+                .join(QLatin1Char('\n'));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], QStringLiteral("Recording stopped: the folder of\n%1\nwas removed during the "
+                                              "recording.\n\nNo folder could hold the recording:\n%2\n\nThe samples "
+                                              "recorded so far are lost, but for those copied into\n%3")
+                                   .arg(removed, refusals, QDir::toNativeSeparators(kept)));
+        EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("file_000 lost with its folder, no folder could hold it: "
+                                                          "%1; its first part is in %2")
+                                               .arg(QString(refusals).replace(QLatin1Char('\n'), QStringLiteral("; ")),
+                                                    QDir::toNativeSeparators(kept))});
+        // The part kept begins as the recording did.
+        const abftest::FileBytes part(kept);
+        EXPECT_EQ(part.text(0).left(4), QByteArray("ABF2"));
+        EXPECT_GT(part.d.size(), 4096);
+        EXPECT_EQ(recordingCount(true), recordingCount(false));
+        return;
+    }
+
+    ASSERT_TRUE(feedUntil([this] { return !warnings.empty(); })) << "the removal went unnoticed";
+    const QString restored = QDir(homeFolder).filePath(QStringLiteral("file_000.abf"));
+    const qint64 noticedAt = fed;
+    ASSERT_TRUE(feedUntil([&] { return fed > noticedAt + 40000; }));
+    EXPECT_TRUE(recorder->isConsuming());
+    ASSERT_NO_FATAL_FAILURE(finish());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], QStringLiteral("The folder of the recording file\n%1\nwas removed during the recording."
+                                          "\n\nThese folders could not hold the recording:\n%2\n\nEverything "
+                                          "recorded so far was written into\n%3\nwhere the recording goes on.")
+                               .arg(removed, refusal, QDir::toNativeSeparators(restored)));
+    EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("file_000 was removed with its folder and could not be written "
+                                                      "into %1; the whole recording goes on in %2")
+                                           .arg(refusal, QDir::toNativeSeparators(restored))});
+    expectWholeRecording(restored);
+    EXPECT_EQ(QFileInfo(folder).isFile(), c.fileTakesName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecorderFolderOnSmallDisk,
+                         ::testing::Values(LostFolderCase{"FileTakesTheFolderName", true, false, "File exists"},
+                                           LostFolderCase{"FullDisk", false, false, "No space left on device"},
+                                           LostFolderCase{"FullDiskWithTheHomeFolder", false, true,
+                                                          "No space left on device"}),
+                         [](const ::testing::TestParamInfo<LostFolderCase>& info) { return info.param.name; });
+
+// The check itself, on a file of its own: at its path, renamed (and where to), linked elsewhere,
+// removed.
 TEST(OpenFilePlace, TellsWhereAnOpenFileIs) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("open.bin"));
@@ -167,12 +298,14 @@ TEST(OpenFilePlace, TellsWhereAnOpenFileIs) {
     ASSERT_TRUE(QFile::rename(path, moved));
     EXPECT_EQ(OpenFilePlace::of(file.handle(), path), OpenFilePlace::Elsewhere);
     EXPECT_EQ(OpenFilePlace::of(file.handle(), moved), OpenFilePlace::AtPath);
+    EXPECT_EQ(OpenFilePlace::currentPath(file.handle()), QFileInfo(moved).canonicalFilePath());
     // Another file under the old name is not the open one.
     QFile other(path);
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     EXPECT_EQ(OpenFilePlace::of(file.handle(), path), OpenFilePlace::Elsewhere);
     ASSERT_TRUE(QFile::remove(moved));
     EXPECT_EQ(OpenFilePlace::of(file.handle(), moved), OpenFilePlace::Removed);
+    EXPECT_EQ(OpenFilePlace::currentPath(file.handle()), QString());
     EXPECT_EQ(OpenFilePlace::of(-1, moved), OpenFilePlace::Unknown);
 }
 

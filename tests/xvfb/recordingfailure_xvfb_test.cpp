@@ -1,8 +1,8 @@
-// Recordings that fail, seen in the window: a folder that is read-only, one that does not exist
-// and a disk that is full before or fills up during a recording. Each failure opens one box
-// over the window, the dock and labbook name no file that is not there, and what was written
-// reads in both readers. Full and read-only disks are small tmpfs mounts, so those cases need
-// root.
+// Recordings that fail, seen in the window: a folder that is read-only, one that does not exist,
+// a disk that is full before or fills up during a recording, and a folder removed during one.
+// Each failure opens one box over the window, the dock and labbook name no file that is not
+// there, and what was written reads in both readers. Full and read-only disks are small tmpfs
+// mounts, so those cases need root.
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -158,14 +158,43 @@ TEST_F(RecordingFailureTest, DiskFillingUpEndsTheRecordingWithAReadableFile) {
 
 // The recording folder removed (as rm -rf does) while "Holding" records: one box names the
 // file, the recording goes on, and afterwards one file holds the whole run, as long as the
-// run lasted in both readers; the labbook names that file once.
-TEST_F(RecordingFailureTest, RemovedFolderKeepsTheWholeRecording) {
-    const QString into = folder("removed");
+// run lasted in both readers; the labbook names that file once. When the folder cannot hold
+// it again, for a file took its name or the disk is too full for a copy, the recording goes
+// on in the default recordings folder, which the box and the labbook name with the reason.
+struct RemovalCase {
+    const char* name;
+    // Empty: a folder of the usual disk that can be made again.
+    const char* takenBy;
+    const char* reason;
+};
+
+class RemovedRecordingFolderTest : public RecordingFailureTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(RemovedRecordingFolderTest, KeepsTheWholeRecording) {
+    const RemovalCase c = GetParam();
+    const bool elsewhere = QByteArray(c.takenBy) != "";
+    QString into = folder("removed");
+    if (elsewhere) {
+        const QString why = mounted->mount(folder("disk"), "size=8m");
+        if (!why.isEmpty()) {
+            GTEST_SKIP() << why.toStdString();
+        }
+        into = folder("disk") + QStringLiteral("/rec");
+    }
+    const bool diskFull = QByteArray(c.takenBy) == "disk";
+    // Full disk: the room left takes the recording's first 24 KiB, and then not their copy,
+    // whenever the recorder notices the removal.
+    const qint64 removedAtSize = diskFull ? 24 * 1024 : 4096;
+    if (diskFull) {
+        QDir().mkpath(into);
+        ASSERT_NO_FATAL_FAILURE(mounted->fill(40 * 1024));
+    }
     const QString path = QDir(into).filePath(RecordFile);
+    const QString restoredPath = elsewhere ? QDir(recordsettings::defaultRecordPath()).filePath(RecordFile) : path;
     QElapsedTimer run;
-    onBox = [this](QMessageBox* box) {
+    onBox = [c, this](QMessageBox* box) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
-        snapshot(QStringLiteral("recording_folder_removed"), 300);
+        snapshot(QStringLiteral("recording_folder_removed_%1").arg(QString::fromLatin1(c.name)), 300);
     };
     QSettings().setValue(QString::fromLatin1(recordsettings::PathKey), into + QStringLiteral("/"));
     openWindow();
@@ -180,15 +209,20 @@ TEST_F(RecordingFailureTest, RemovedFolderKeepsTheWholeRecording) {
     ASSERT_TRUE(processUntil([this] { return recordingShown(); })) << "no recording started";
     run.start();
     // Some seconds of samples in the file, then the folder goes.
-    ASSERT_TRUE(processUntil([&] { return QFileInfo(path).size() > 4096 && run.elapsed() > 3000; }, 30000));
+    ASSERT_TRUE(processUntil([&] { return QFileInfo(path).size() > removedAtSize && run.elapsed() > 3000; }, 30000));
     ASSERT_TRUE(QDir(into).removeRecursively());
+    if (QByteArray(c.takenBy) == "file") {
+        QFile blocker(into);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
     const qint64 removedAt = run.elapsed();
     ASSERT_TRUE(processUntil([this] { return !boxes.empty(); }, 30000)) << "no box while the protocol runs";
     EXPECT_TRUE(recordingShown());
-    // The recording goes on into the file made again.
-    const qint64 restored = QFileInfo(path).size();
-    ASSERT_TRUE(processUntil([&] { return QFileInfo(path).size() > restored + 8192 && run.elapsed() > removedAt + 3000; },
-                             30000));
+    // The recording goes on into the file written again.
+    const qint64 restored = QFileInfo(restoredPath).size();
+    ASSERT_TRUE(processUntil(
+        [&] { return QFileInfo(restoredPath).size() > restored + 8192 && run.elapsed() > removedAt + 3000; }, 30000))
+        << boxes[0].text.toStdString();
     click(dockButton("Stop the protocol currently running"));
     const double seconds = run.elapsed() / 1000.0;
     const QString labbook = labbookText();
@@ -199,21 +233,38 @@ TEST_F(RecordingFailureTest, RemovedFolderKeepsTheWholeRecording) {
     EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("The folder of the recording file\n")
                                          + QDir::toNativeSeparators(path) + QStringLiteral("\nwas removed")))
         << boxes[0].text.toStdString();
-    EXPECT_EQ(recordings(into), QStringList{path});
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("\n") + QDir::toNativeSeparators(restoredPath) +
+                                       QStringLiteral("\nwhere the recording goes on.")))
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(recordings(QFileInfo(restoredPath).absolutePath()), QStringList{restoredPath});
     // Each file named once, as a line of its own.
     const QStringList lines = labbook.split(QLatin1Char('\n')).mid(0, labbook.count(QLatin1Char('\n')) - earlierLines);
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d %1$").arg(RecordName + "_000"))).size(), 1)
         << labbook.toStdString();
-    EXPECT_EQ(lines.filter(QStringLiteral("was removed with its folder")).size(), 1) << labbook.toStdString();
+    const QStringList removal = lines.filter(QStringLiteral("was removed with its folder"));
+    ASSERT_EQ(removal.size(), 1) << labbook.toStdString();
+    EXPECT_TRUE(removal[0].endsWith(QStringLiteral("goes on in ") + QDir::toNativeSeparators(restoredPath)))
+        << removal[0].toStdString();
+    if (elsewhere) {
+        const QString refusal = QDir::toNativeSeparators(into) + QStringLiteral(": ") + QLatin1String(c.reason);
+        EXPECT_TRUE(boxes[0].text.contains(refusal)) << boxes[0].text.toStdString();
+        EXPECT_TRUE(removal[0].contains(refusal)) << removal[0].toStdString();
+    }
 
     // The demo records one current and one voltage channel.
-    const qint64 frames = abftest::FileBytes(path).section(abf::DataSection).entries / 2;
+    const qint64 frames = abftest::FileBytes(restoredPath).section(abf::DataSection).entries / 2;
     for (const char* reader : {"stfio", "neo"}) {
         SCOPED_TRACE(reader);
-        const Reading r = readRecording(reader, path);
+        const Reading r = readRecording(reader, restoredPath);
         EXPECT_EQ(r.frames(), frames);
         EXPECT_NEAR(double(r.frames()), seconds * rate, rate) << seconds << " s at " << rate << " Hz";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemovedRecordingFolderTest,
+                         ::testing::Values(RemovalCase{"MadeAgain", "", ""},
+                                           RemovalCase{"FileTakesTheName", "file", "File exists"},
+                                           RemovalCase{"DiskTooFullForACopy", "disk", "No space left on device"}),
+                         [](const ::testing::TestParamInfo<RemovalCase>& info) { return info.param.name; });
 
 } // namespace
