@@ -112,10 +112,6 @@ QString folderReason() {
     return {};
 }
 
-} // namespace
-
-namespace {
-
 // A removal met by a write and not yet made good by a file written there, and whether a box
 // said it could not be.
 int removals = 0;
