@@ -307,6 +307,12 @@ TEST_P(RemovedFolderXvfb, IsMadeAgainAtTheNextWriteAndLosesNoChange) {
     const QString folder = programfiles::folder().chopped(1);
     MessageCatcher<QtCriticalMsg> critical;
     BoxLog boxes;
+    boxes.also = [blocked](QMessageBox* box) {
+        if (box->text().startsWith(QStringLiteral("The protocols folder"))) {
+            snapshot(QStringLiteral("removed_protocols_folder_box_") + QString::number(blocked) + QLatin1Char('_') +
+                     QString::number(box->text().contains(QStringLiteral("could not"))));
+        }
+    };
     auto window = connectedByClicks();
     MainWindowAccess access{*window};
     ASSERT_NE(access.protocolDock(), nullptr);
