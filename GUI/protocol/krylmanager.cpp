@@ -117,13 +117,15 @@ void KrylManager::insertText(const QByteArray& text) {
     splitLines(text, [this](const QString& line, int depth) { insertLine(cursor++, line, depth); });
 }
 
-// One pass over the whole document: every closing tag closes the innermost open section,
-// nothing stays open, the nesting stays sane, and a protocol list stands at the top.
+// One pass over the whole document: every section lies deeper than the one holding it, every
+// closing tag closes the innermost open section, nothing stays open, the nesting stays sane,
+// and a protocol list stands at the top.
 KrylLoadFault_t KrylManager::checkStructure() {
     const QString protocolTag = QStringLiteral("protocol");
     QVector<QStringRef> openNames;
     QVector<int> openDepths;
     bool listFound = false;
+    bool shallow = false;
     for (int i = 0; i < lineCount; ++i) {
         KrylTypeLine_t kind;
         const QStringRef name = lineTag(lines.at(i), kind);
@@ -135,6 +137,10 @@ KrylLoadFault_t KrylManager::checkStructure() {
             if (openNames.size() >= kryl::maxNesting) {
                 return KrylLoadTooDeep;
             }
+            // The walks tell a section's end by its depth: one that is no deeper than the
+            // section holding it would be taken for that section's end, and an edit would cut
+            // the file there.
+            shallow = shallow || (!openDepths.isEmpty() && depth <= openDepths.last());
             if (openNames.isEmpty()) {
                 listFound = listFound || (depth == 0 && kryl::isRootList(name.toString()));
             } else if (openNames.size() == 1 && depth == 1 && openDepths.first() == 0 && name == protocolTag
@@ -151,7 +157,7 @@ KrylLoadFault_t KrylManager::checkStructure() {
             openDepths.removeLast();
         }
     }
-    if (!openNames.isEmpty()) {
+    if (!openNames.isEmpty() || shallow) {
         return KrylLoadBrokenNesting;
     }
     return listFound ? KrylLoadAccepted : KrylLoadNoProtocolList;

@@ -40,7 +40,8 @@ enum KrylLoadFault_t : int {
     KrylLoadUnreadable = 1,     // the file could not be opened
     KrylLoadTooLarge = 2,       // larger than any protocol file; not read
     KrylLoadNotText = 3,        // not UTF-8 text: NUL or other control bytes, invalid sequences
-    KrylLoadBrokenNesting = 4,  // a closing tag that closes nothing open, or a section never closed
+    KrylLoadBrokenNesting = 4,  // a closing tag that closes nothing open, a section never closed, or a
+                                // section no deeper than the one holding it
     KrylLoadTooDeep = 5,        // sections nested far deeper than protocols are
     KrylLoadNoProtocolList = 6  // neither protocol list at the top level (an empty file included)
 };

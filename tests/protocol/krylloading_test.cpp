@@ -141,6 +141,29 @@ QByteArray nested(int levels, bool insideList) {
     return insideList ? text + "</voltageprotocols>\n" : text;
 }
 
+// The same inside a voltage list, each section one tab deeper than the one holding it.
+QByteArray indentedInList(int levels) {
+    QByteArray opening = "<voltageprotocols>\n";
+    QByteArray closing = "</voltageprotocols>\n";
+    for (int level = 1; level <= levels; ++level) {
+        opening += QByteArray(level, '\t') + "<a>\n";
+        closing.prepend(QByteArray(level, '\t') + "</a>\n");
+    }
+    return opening + closing;
+}
+
+// A hand-made list whose protocol holds a "<protocol>" at its own depth, left unclosed where
+// the depth says it ends (tabs as in the shipped files).
+const char unclosedInnerProtocol[] = "<voltageprotocols>\n"
+                                     "\t<protocol>\n"
+                                     "\t\t<name>\n"
+                                     "\t\t\t\n"
+                                     "\t\t</name>\n"
+                                     "\t<protocol>\n"
+                                     "\t</protocol>\n"
+                                     "\t</protocol>\n"
+                                     "</voltageprotocols>\n";
+
 struct Verdict {
     const char* what;
     QByteArray bytes;
@@ -197,9 +220,14 @@ INSTANTIATE_TEST_SUITE_P(
                 KrylLoadBrokenNesting, true},
         Verdict{"a section never closed", QByteArray(oneProtocolLf).replace("</currentprotocols>\n", ""),
                 KrylLoadBrokenNesting, true},
+        Verdict{"a protocol inside a protocol at its depth", unclosedInnerProtocol, KrylLoadBrokenNesting, true},
+        Verdict{"a key at its protocol's depth",
+                QByteArray(oneProtocolLf).replace("\t\t<name>", "\t<name>").replace("\t\t</name>", "\t</name>"),
+                KrylLoadBrokenNesting, true},
         Verdict{"50,000 levels in a list", nested(50000, true), KrylLoadTooDeep, false},
         Verdict{"200,000 levels", nested(200000, false), KrylLoadTooDeep, false},
-        Verdict{"64 levels", nested(63, true), KrylLoadAccepted, false}),
+        Verdict{"64 levels", indentedInList(63), KrylLoadAccepted, false},
+        Verdict{"64 levels at one depth", nested(63, true), KrylLoadBrokenNesting, false}),
     [](const ::testing::TestParamInfo<Verdict>& info) {
         std::string name;
         for (const char* c = info.param.what; *c != '\0'; ++c) {

@@ -153,13 +153,13 @@ TEST_F(ListEditing, AddCopyEditRemoveTable) {
          {"A (0)", "B (1)", "C", "Copy of A", "Copy of A1"},
          {},
          0},
-        {"cancelling the editor of row 0 restores it as the last row with its digit",
+        {"cancelling the editor of row 0 restores it in its row with its digit",
          {},
          [](ListEditing& t) {
              t.select("A");
              t.voltage->onEditProtocol();
          },
-         {"B (1)", "C", "A (0)"},
+         {"A (0)", "B (1)", "C"},
          {editorA},
          0},
         {"an accepted editor keeps the row",
@@ -526,7 +526,7 @@ TEST_F(ListEditing, DockButtonsEditTheShownList) {
     list->setCurrentRow(0);
     button("Delete the selected protocol")->click();
     EXPECT_EQ(script.seen, QStringList({"New Protocol", "A editor", "Import voltage protocols", "Export voltage protocols"}));
-    EXPECT_EQ(rows(*list), QStringList({"C", "Copy of A", "A (0)"})) << "A came back last, then the first row went";
+    EXPECT_EQ(rows(*list), QStringList({"B (1)", "C", "Copy of A"})) << "A came back in its row, then the first row went";
 }
 
 // Pictures for a person to look at when MORVANE_SNAPSHOT_DIR names a folder.

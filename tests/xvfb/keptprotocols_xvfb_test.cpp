@@ -18,6 +18,7 @@
 #include "keptprotocolfiles.h"
 #include "mainwindowaccess.h"
 #include "mainwindowfixture.h"
+#include "messagecatcher.h"
 #include "programfiles.h"
 #include "protocoleditor.h"
 #include "protocoldockwidget.h"
@@ -294,6 +295,76 @@ TEST_F(KeptProtocolsXvfb, AnEditAcceptedInTheEditorReplacesATextTheEditorCouldNo
     EXPECT_TRUE(namesIn(lastFile(), Voltage).contains(QStringLiteral("Bad")));
     EXPECT_FALSE(lastFile().contains("\t\t\t\t\tlong\n")) << "the accepted editor's protocol replaces the kept text";
 }
+
+// The protocols folder removed while connected. `blocked`: a plain file then stands in its
+// place until the list was changed twice, so that it cannot be made at first; otherwise the
+// folder above it goes too, and the whole path is made again. A critical message would be a
+// "Please report" box.
+class RemovedFolderXvfb : public KeptProtocolsXvfb, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RemovedFolderXvfb, IsMadeAgainAtTheNextWriteAndLosesNoChange) {
+    const bool blocked = GetParam();
+    const QString folder = programfiles::folder().chopped(1);
+    MessageCatcher<QtCriticalMsg> critical;
+    BoxLog boxes;
+    boxes.also = [blocked](QMessageBox* box) {
+        if (box->text().startsWith(QStringLiteral("The protocols folder"))) {
+            snapshot(QStringLiteral("removed_protocols_folder_box_") + QString::number(blocked) + QLatin1Char('_') +
+                     QString::number(box->text().contains(QStringLiteral("could not"))));
+        }
+    };
+    auto window = connectedByClicks();
+    MainWindowAccess access{*window};
+    ASSERT_NE(access.protocolDock(), nullptr);
+    QFile plain(folder);
+    if (blocked) {
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.close();
+    } else {
+        ASSERT_TRUE(QDir(QDir::homePath() + QStringLiteral("/Morvane")).removeRecursively());
+    }
+    for (const QString& name : {QStringLiteral("Holding"), QStringLiteral("Steps")}) {
+        ASSERT_NO_FATAL_FAILURE(selectProtocol(access.voltageList(), name));
+        click(buttonWithTooltip(access.protocolDock(), QStringLiteral("Make a copy of the selected protocol")));
+    }
+    const QStringList copies{QStringLiteral("Copy of Holding"), QStringLiteral("Copy of Steps")};
+    const QString lost = QStringLiteral("The protocols folder ") + folder +
+                         QStringLiteral(" was removed while Morvane ran, and it could not be made again:\nNot a "
+                                        "directory.\nMorvane keeps the protocols and writes them there at the next "
+                                        "change, start or disconnection.");
+    const QString remade = QStringLiteral("The protocols folder ") + folder +
+                           QStringLiteral(" was removed while Morvane ran:\nIt was made again, and the protocols "
+                                          "were written into it again.");
+    if (blocked) {
+        EXPECT_EQ(boxes.texts, QStringList{lost});
+        ASSERT_TRUE(plain.remove());
+    } else {
+        EXPECT_EQ(boxes.texts, QStringList{remade});
+        EXPECT_EQ(namesIn(lastFile(), Voltage), namesIn(shippedDefaults(), Voltage) + copies);
+        EXPECT_EQ(namesIn(lastFile(), Current), namesIn(shippedDefaults(), Current));
+    }
+    click(connectButton(*window));
+    ASSERT_EQ(access.protocolDock(), nullptr);
+    EXPECT_EQ(boxes.texts, blocked ? QStringList({lost, remade}) : QStringList{remade});
+    EXPECT_TRUE(critical.take().empty());
+
+    boxes.texts.clear();
+    // The labbook's folder went too: not the lists' to make.
+    createWorkingFolders();
+    click(connectButton(*window));
+    ASSERT_NE(access.protocolDock(), nullptr);
+    EXPECT_EQ(access.voltageList()->getProtocolNames(), namesIn(shippedDefaults(), Voltage) + copies);
+    EXPECT_EQ(access.currentList()->getProtocolNames(), namesIn(shippedDefaults(), Current));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    click(connectButton(*window));
+    window.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folder, RemovedFolderXvfb, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ThatCannotBeMadeAtFirst" : "ThatCanBeMade";
+                         });
 
 // A protocols folder that cannot be used: one box naming it and the system's reason, and the
 // shipped protocols in both lists.

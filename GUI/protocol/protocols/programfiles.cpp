@@ -112,9 +112,52 @@ QString folderReason() {
     return {};
 }
 
+// A removal met by a write and not yet made good by a file written there, and whether a box
+// said it could not be.
+int removals = 0;
+bool removalOpen = false;
+bool removalSaid = false;
+
 } // namespace
 
+bool remakeRemovedFolder(QString& reason) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder()).constData(), &info) == 0) {
+        return false;
+    }
+    if (!removalOpen) {
+        removalOpen = true;
+        removalSaid = false;
+        ++removals;
+    }
+    reason = folderReason();
+    if (!reason.isEmpty()) {
+        qWarning("The protocols folder %s was removed and cannot be made again: %s", qPrintable(folder()),
+                 qPrintable(reason));
+    }
+    return true;
+}
+
+int timesFolderRemoved() {
+    return removals;
+}
+
+bool removalToSay() {
+    const bool say = removalOpen && !removalSaid;
+    removalSaid = removalSaid || removalOpen;
+    return say;
+}
+
+bool returnToSay() {
+    const bool say = removalOpen;
+    removalOpen = false;
+    removalSaid = false;
+    return say;
+}
+
 QString prepareFolder() {
+    // A new start: a removal met before is not the lists' to tell.
+    removalOpen = false;
     const QString reason = folderReason();
     usable = reason.isEmpty();
     if (!usable) {

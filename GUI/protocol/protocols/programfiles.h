@@ -33,6 +33,18 @@ QStringList installShippedFiles();
 // makes the lists read the shipped files from the program itself and write nothing.
 QString prepareFolder();
 bool folderUsable();
+
+// The folder removed while the program runs. Before a file is written there: false when the
+// folder is there; otherwise true, the folder is made again with the folders above it, and
+// `reason` holds the system's reason when it could not be (empty when it was made).
+bool remakeRemovedFolder(QString& reason);
+// How many times in this run the folder was found removed: once for each removal, however
+// many writes met it before a file was written there again.
+int timesFolderRemoved();
+// True once for each removal that could not be made good: the first write that met it says so.
+bool removalToSay();
+// After a file was written into the folder: true once for each removal, which is then over.
+bool returnToSay();
 // Where a list reads a file of a base name: its path, or the program's own copy of a shipped
 // file while the folder cannot be used.
 QString readingPath(const QString& baseName);

@@ -36,16 +36,20 @@ ProtocolList::ProtocolList(dvkCommLib::CommLib* lib, ProtocolPropertyDialog* pan
 
     connect(model(), &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int start, int, const QModelIndex&, int row) { onRowsMoved(start, row); });
+    writtenAfterRemovals = programfiles::timesFolderRemoved();
+    livingLists().append(this);
 }
 
 ProtocolList::~ProtocolList() {
     // The consumers may already be stopped for good: the last stop reaches the device without
     // announcing a run that would restart them.
     blockSignals(true);
+    livingLists().removeOne(this);
     onStopProtocol();
     // A list never shown leaves its section as read, unless the file no longer holds it so; a
     // list that loaded nothing writes nothing that a later start would take for an empty list.
-    if (shown || (!protocols.isEmpty() && sectionDiffersFromRead())) {
+    if (shown || writtenAfterRemovals != programfiles::timesFolderRemoved() ||
+        (!protocols.isEmpty() && sectionDiffersFromRead())) {
         exportLastProtocols();
     }
     for (ProtocolWidget* protocol : protocols) {

@@ -181,8 +181,9 @@ private:
     void reportRenamed(const QString& path, const QStringList& renamed, const QString& keptAs);
     // False when the section was reported and skipped.
     bool importProtocol(KrylManager* kryl, KrylStatus_t& status);
-    bool importProtocolAs(KrylManager* kryl, const QString& name, KrylStatus_t& status);
-    void placeProtocol(ProtocolWidget* protocol, int shortcut);
+    // A protocol read with no mode goes to `row`, or last when it is -1.
+    bool importProtocolAs(KrylManager* kryl, const QString& name, KrylStatus_t& status, int row = -1);
+    void placeProtocol(ProtocolWidget* protocol, int shortcut, int row = -1);
     // A file only read, the one of `status`.
     void importSpecialProtocol(ReadingMode mode, const QString& baseName, ProtocolListStatus_t status);
     void importLastProtocols();
@@ -199,6 +200,14 @@ private:
     // be read is moved aside first (with its box) and a fresh document takes its place. False
     // when the file must be left alone.
     bool openForRewrite(KrylManager& kryl, const char* baseName, const QString& error);
+    // Before a program file is written: a folder removed while the program ran is made again.
+    // False when it cannot be, said in one box for the lists together; they write at their next
+    // chance.
+    bool folderAtHand();
+    // After a program file was written: when the folder had been made again, every list's
+    // section is written whole and one box says so.
+    void sayFolderMadeAgain();
+    static QVector<ProtocolList*>& livingLists();
     // A document's section of this list emptied for writing, added when the file lacks it.
     bool emptyListSection(KrylManager& kryl);
     // The document's section of this list, added at the end when the file lacks it.
@@ -209,9 +218,9 @@ private:
 
     // The protocol as it stands, kept in memory for an edit to restore or for a copy.
     void copyTempProtocol(ProtocolWidget* protocol, QString name, int shortcut);
-    // Reads the copy back as the last row; it replaces the list's protocol of its name only
-    // once read whole.
-    void pasteTempProtocol();
+    // Reads the copy back into `row`, or as the last row when it is -1; it replaces the list's
+    // protocol of its name only once read whole.
+    void pasteTempProtocol(int row = -1);
     void deleteTempProtocol();
 
     // Editing.
@@ -248,6 +257,9 @@ private:
     // and how many times the file had been moved aside by then.
     bool sectionReadAsIs = false;
     int lastTimesSetAside = 0;
+    // The folder's removals counted when this list's section was last read or written whole:
+    // a removal since took the section along.
+    int writtenAfterRemovals = 0;
     // While a program file is read into the rows: a name met again is renamed, not replaced.
     FileReading* renaming = nullptr;
     QVector<ProtocolWidget*> protocols;

@@ -136,13 +136,15 @@ void ProtocolList::onEditProtocol() {
         return;
     }
     const QString name = protocol->getName();
+    const int row = protocols.indexOf(protocol);
     copyTempProtocol(protocol, name, protocol->getShortCutIdx());
     if (protocol->openProtocolEditor() != 0) {
         deleteTempProtocol();
     } else {
-        // The protocol as it was comes back as the last row; the edited one goes only once
-        // that copy is read whole.
-        pasteTempProtocol();
+        // The protocol as it was comes back in its own row, still selected, so that Return
+        // starts it and no other; the edited one goes only once that copy is read whole.
+        pasteTempProtocol(row);
+        setCurrentItem(findProtocolByName(name));
     }
     exportLastProtocols();
 }

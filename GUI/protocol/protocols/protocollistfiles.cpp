@@ -94,7 +94,7 @@ bool ProtocolList::importProtocol(KrylManager* kryl, KrylStatus_t& status) {
     return importProtocolAs(kryl, name, status);
 }
 
-bool ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, KrylStatus_t& status) {
+bool ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, KrylStatus_t& status, int row) {
     // "shortcutindex" comes before "type"; a protocol without one has no shortcut.
     int shortcut = -1;
     QString key;
@@ -153,16 +153,19 @@ bool ProtocolList::importProtocolAs(KrylManager* kryl, const QString& name, Kryl
             // Only a protocol read whole replaces the one of its name.
             removeProtocolByName(name);
         }
-        placeProtocol(protocol.release(), shortcut);
+        placeProtocol(protocol.release(), shortcut, row);
         break;
     }
     return true;
 }
 
-void ProtocolList::placeProtocol(ProtocolWidget* protocol, int shortcut) {
-    addItem(protocol);
-    protocols.append(protocol);
-    names.append(protocol->getName());
+void ProtocolList::placeProtocol(ProtocolWidget* protocol, int shortcut, int row) {
+    if (row < 0 || row > protocols.size()) {
+        row = protocols.size();
+    }
+    insertItem(row, protocol);
+    protocols.insert(row, protocol);
+    names.insert(row, protocol->getName());
     indexName(protocol->getName(), protocol);
     if (shortcut >= 0 && shortcut < ShortcutSlots && shortcuts[shortcut] == nullptr) {
         shortcuts[shortcut] = protocol;
@@ -253,6 +256,9 @@ bool ProtocolList::openForRewrite(KrylManager& kryl, const char* baseName, const
         qWarning("Protocol file %s not written: its folder cannot be used", qPrintable(programfiles::path(baseName)));
         return false;
     }
+    if (!folderAtHand()) {
+        return false;
+    }
     if (keptFiles.contains(QString::fromLatin1(baseName))) {
         qCritical("Protocol file %s could not be read: it was not written", qPrintable(programfiles::path(baseName)));
         return false;
@@ -276,6 +282,40 @@ bool ProtocolList::openForRewrite(KrylManager& kryl, const char* baseName, const
     }
     kryl.clear();
     return emptyListSection(kryl);
+}
+
+QVector<ProtocolList*>& ProtocolList::livingLists() {
+    static QVector<ProtocolList*> lists;
+    return lists;
+}
+
+bool ProtocolList::folderAtHand() {
+    QString reason;
+    if (!programfiles::remakeRemovedFolder(reason) || reason.isEmpty()) {
+        return true;
+    }
+    if (programfiles::removalToSay()) {
+        ErrorManager box(QStringLiteral("The protocols folder ") + programfiles::folder().chopped(1) +
+                             QStringLiteral(" was removed while Morvane ran, and it could not be made again"),
+                         reason + QStringLiteral(".\nMorvane keeps the protocols and writes them there at the next "
+                                                 "change, start or disconnection."));
+    }
+    return false;
+}
+
+void ProtocolList::sayFolderMadeAgain() {
+    if (!programfiles::returnToSay()) {
+        return;
+    }
+    // Every list's section went with the folder: each is written whole again.
+    for (ProtocolList* list : livingLists()) {
+        if (list->writtenAfterRemovals != programfiles::timesFolderRemoved()) {
+            list->exportLastProtocols();
+        }
+    }
+    ErrorManager box(QStringLiteral("The protocols folder ") + programfiles::folder().chopped(1) +
+                         QStringLiteral(" was removed while Morvane ran"),
+                     QStringLiteral("It was made again, and the protocols were written into it again."));
 }
 
 bool ProtocolList::ensureListSection(KrylManager& kryl) {
@@ -339,7 +379,10 @@ void ProtocolList::exportLastProtocols() {
             return;
         }
     }
-    writeProgramFile(kryl, path);
+    if (writeProgramFile(kryl, path)) {
+        writtenAfterRemovals = programfiles::timesFolderRemoved();
+        sayFolderMadeAgain();
+    }
 }
 
 void ProtocolList::exportLastRunProtocol(ProtocolWidget* protocol) {
@@ -360,7 +403,9 @@ void ProtocolList::exportLastRunProtocol(ProtocolWidget* protocol) {
         qCritical("The last run could not be written: protocol file %s was not written", qPrintable(path));
         return;
     }
-    writeProgramFile(kryl, path);
+    if (writeProgramFile(kryl, path)) {
+        sayFolderMadeAgain();
+    }
 }
 
 void ProtocolList::copyTempProtocol(ProtocolWidget* protocol, QString name, int shortcut) {
@@ -373,7 +418,7 @@ void ProtocolList::copyTempProtocol(ProtocolWidget* protocol, QString name, int 
     }
 }
 
-void ProtocolList::pasteTempProtocol() {
+void ProtocolList::pasteTempProtocol(int row) {
     if (tempCopy == nullptr) {
         return;
     }
@@ -384,7 +429,7 @@ void ProtocolList::pasteTempProtocol() {
     if (tempCopy->getNext(rootSection, 0, QString(), status) && tempCopy->getNext(ProtocolTag, 1, rootSection, status)
         && tempCopy->getNext(NameTag, 2, ProtocolTag, status)) {
         tempCopy->getString(NameTag, 2, status);
-        importProtocolAs(tempCopy, tempName, status);
+        importProtocolAs(tempCopy, tempName, status, row);
     }
     deleteTempProtocol();
 }
