@@ -10,9 +10,16 @@ SettingsApart::SettingsApart(const QString& settingsFile) {
     const QFileInfo file(settingsFile);
     const QDir organisation = file.absoluteDir();
     userRoot = QFileInfo(organisation.absolutePath()).absolutePath();
-    const QString copiedFolder = copy.filePath(organisation.dirName());
-    QDir().mkpath(copiedFolder);
-    const QString copied = copiedFolder + QLatin1Char('/') + file.fileName();
+    if (!copy.isValid()) {
+        // Pointed where nothing can be made: the run starts from the defaults, and still writes
+        // nothing of the user's.
+        qWarning("No temporary folder for the settings (%s): this run starts from the defaults",
+                 qPrintable(copy.errorString()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+        return;
+    }
+    const QString copied = copy.filePath(organisation.dirName() + QLatin1Char('/') + file.fileName());
+    QDir().mkpath(QFileInfo(copied).absolutePath());
     if (file.exists() && !QFile::copy(settingsFile, copied)) {
         qWarning("The settings %s could not be read: this run starts from the defaults", qPrintable(settingsFile));
     }
