@@ -95,17 +95,19 @@ SettingsLock::SettingsLock(const QString& settingsFile)
     takeOverOrGiveUp();
 }
 
-void SettingsLock::takeOverOrGiveUp() {
+bool SettingsLock::readHolder() {
+    pid = 0;
+    host.clear();
     QString application;
     const bool named = lock.getLockInfo(&pid, &host, &application);
-    if (!named) {
-        pid = 0;
-        host.clear();
-    }
     if (host == QSysInfo::machineHostName()) {
         host.clear();
     }
-    if (heldByARunningProgram(named)) {
+    return named;
+}
+
+void SettingsLock::takeOverOrGiveUp() {
+    if (heldByARunningProgram(readHolder())) {
         elsewhere = true;
         return;
     }
@@ -119,12 +121,7 @@ void SettingsLock::takeOverOrGiveUp() {
             return;
         }
         // Another start made it in between: that one runs.
-        pid = 0;
-        host.clear();
-        lock.getLockInfo(&pid, &host, &application);
-        if (host == QSysInfo::machineHostName()) {
-            host.clear();
-        }
+        readHolder();
         elsewhere = true;
         return;
     case Removal::Held:

@@ -34,6 +34,8 @@ public:
     QString notRemovedReason() const;
 
 private:
+    // The holder the lock file names, if it names one.
+    bool readHolder();
     // Whether the lock file, which this program could not make, is a running program's.
     bool heldByARunningProgram(bool named) const;
     void takeOverOrGiveUp();
