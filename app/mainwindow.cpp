@@ -176,6 +176,10 @@ void MainWindow::setConsole(DebugConsole* debugConsole) {
     console = debugConsole;
 }
 
+void MainWindow::setSettingsLossNotice(SettingsLossNotice* notice) {
+    settingsLoss = notice;
+}
+
 void MainWindow::setDeviceInfoInErrorLog() {
     std::string id;
     std::string name;

@@ -28,6 +28,7 @@ class QMenu;
 class QPushButton;
 class QSettings;
 class QTimer;
+class SettingsLossNotice;
 class SwitchableNotification;
 struct DeviceSession;
 struct LayoutSizes;
@@ -54,6 +55,8 @@ public:
 
     // Takes the debug console over; it is deleted with the window.
     void setConsole(DebugConsole* console);
+    // Told at each disconnection whether the settings were kept; it outlives the window.
+    void setSettingsLossNotice(SettingsLossNotice* notice);
     // Reads the connected device's identity; nothing is kept.
     void setDeviceInfoInErrorLog();
     void unsetDeviceInfoInErrorLog();
@@ -206,6 +209,7 @@ private:
     // teardown that follows must not overwrite it with docks the window manager has hidden.
     bool arrangementKeptAtClose = false;
     DebugConsole* console = nullptr;
+    SettingsLossNotice* settingsLoss = nullptr;
 
     // Everything that exists only while a device is connected; none otherwise. Declared after
     // the library, so even a window destroyed connected drops it first.

@@ -7,11 +7,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QStringList>
 
 #include "devicelistdecision.h"
 #include "errormanager.h"
+#include "settingskeeping.h"
 #include "switchablenotification.h"
 #include "windowtexts.h"
 
@@ -104,6 +106,10 @@ void MainWindow::onConnect(bool flag) {
     connected = false;
     releaseDeviceLibrary();
     removeUpgrade();
+    if (settingsLoss != nullptr) {
+        QSettings settings;
+        settingsLoss->check(settings, this);
+    }
 }
 
 bool MainWindow::connectDevice(const QString& name) {

@@ -1,6 +1,7 @@
 #include "programrun.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 
@@ -11,7 +12,7 @@
 #include "messagehandler.h"
 #include "metatypes.h"
 #include "screenfilling.h"
-#include "settingskeeping.h"
+#include "settingsapart.h"
 #include "settingslock.h"
 #include "startup.h"
 
@@ -23,8 +24,15 @@ ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain
     qInstallMessageHandler(messageHandler);
 
     programSettings = std::make_unique<QSettings>();
+    settingsFile = programSettings->fileName();
     // Before anything is written: a second program must leave every file as the first keeps it.
-    settingsLock = std::make_unique<SettingsLock>(programSettings->fileName());
+    settingsLock = std::make_unique<SettingsLock>(settingsFile);
+    if (!settingsLock->notRemovedReason().isEmpty()) {
+        // Nothing stops a second program: this run writes none of the user's settings.
+        programSettings.reset();
+        settingsApart = std::make_unique<SettingsApart>(settingsFile);
+        programSettings = std::make_unique<QSettings>();
+    }
     // Everything is painted by the raster engine: without this the X11 platform loads the GL
     // driver at start (tens of MB, all unused). Whoever sets the variable keeps their choice.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
@@ -38,6 +46,27 @@ ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain
         programSettings->setValue(QStringLiteral("Info/version"), AppVersion::versionText());
     }
 }
+
+namespace {
+
+// For ProgramRun::QuitWhenShownVariable: the box shown closes, its text logged.
+void closeShownBox() {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        const auto* message = qobject_cast<QMessageBox*>(box);
+        qInfo("Box shown%s%s; closing it because %s is set", message ? ": " : "",
+              message ? qPrintable(message->text()) : "", ProgramRun::QuitWhenShownVariable);
+        box->close();
+    }
+}
+
+// The box about to show closes as soon as it does.
+void closeBoxWhenShown() {
+    if (qEnvironmentVariableIsSet(ProgramRun::QuitWhenShownVariable)) {
+        QTimer::singleShot(0, closeShownBox);
+    }
+}
+
+} // namespace
 
 ProgramRun::~ProgramRun() {
     window.reset();
@@ -57,14 +86,7 @@ bool ProgramRun::settingsHeldElsewhere() const {
 
 int ProgramRun::refuseSecondStart() {
     qWarning("%s: %s", qPrintable(settingsLock->refusalError()), qPrintable(settingsLock->refusalAdvice()));
-    if (qEnvironmentVariableIsSet(QuitWhenShownVariable)) {
-        QTimer::singleShot(0, [] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                qInfo("Box shown; closing it because %s is set", QuitWhenShownVariable);
-                box->close();
-            }
-        });
-    }
+    closeBoxWhenShown();
     ErrorManager box(settingsLock->refusalError(), settingsLock->refusalAdvice());
     return 1;
 }
@@ -76,7 +98,9 @@ MainWindow& ProgramRun::openWindow() {
     createWorkingFolders();
     showMaximizedFillingScreen(*window);
     window->setConsole(console);
-    tellIfSettingsAreNotKept(*programSettings, *window);
+    window->setSettingsLossNotice(&settingsLoss);
+    const QString reason = settingsApart ? settingsLock->notRemovedReason() : whySettingsAreNotKept(*programSettings);
+    settingsLoss.tellWhenShown(settingsFile, reason, *window);
     return *window;
 }
 
@@ -84,9 +108,16 @@ int ProgramRun::exec() {
     // For tests of an installed program, which cannot reach the window to close it.
     if (window && qEnvironmentVariableIsSet(QuitWhenShownVariable)) {
         QTimer::singleShot(0, window.get(), [this] {
+            // The box of settings not kept, when it shows, is over the window.
+            closeShownBox();
             qInfo("Main window shown; closing it because %s is set", QuitWhenShownVariable);
             window->close();
         });
     }
-    return app->exec();
+    const int code = app->exec();
+    // What the window saves as it goes counts as this run's settings too.
+    window.reset();
+    closeBoxWhenShown();
+    settingsLoss.check(*programSettings, nullptr);
+    return code;
 }

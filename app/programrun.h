@@ -5,9 +5,12 @@
 
 #include <memory>
 
+#include "settingskeeping.h"
+
 class MainWindow;
 class QApplication;
 class QSettings;
+class SettingsApart;
 class SettingsLock;
 
 // The program's start and end around its one window: value types, names, log handler,
@@ -36,11 +39,17 @@ public:
     // Creates the main window with its debug console and the working folders, and shows it
     // maximised.
     MainWindow& openWindow();
+    // Runs the event loop; when it ends, the window goes, and the user hears if the settings
+    // of the run were not kept.
     int exec();
 
 private:
     // Released last: everything that writes the settings or the working folders is gone first.
     std::unique_ptr<SettingsLock> settingsLock;
+    // Only when the lock could not be taken: the copy this run writes instead of the settings.
+    std::unique_ptr<SettingsApart> settingsApart;
+    QString settingsFile;
+    SettingsLossNotice settingsLoss;
     std::unique_ptr<QSettings> programSettings;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<MainWindow> window;

@@ -51,12 +51,24 @@ QString settingsNotKeptText(const QString& fileName, const QString& reason) {
         .arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-void tellIfSettingsAreNotKept(QSettings& settings, QWidget& window) {
+void SettingsLossNotice::tellWhenShown(const QString& fileName, const QString& reason, QWidget& window) {
+    if (reason.isEmpty() || told) {
+        return;
+    }
+    told = true;
+    const QString text = settingsNotKeptText(fileName, reason);
+    QWidget* over = &window;
+    QTimer::singleShot(0, over, [over, text] { QMessageBox::warning(over, QStringLiteral("Morvane"), text); });
+}
+
+void SettingsLossNotice::check(QSettings& settings, QWidget* over) {
+    if (told) {
+        return;
+    }
     const QString reason = whySettingsAreNotKept(settings);
     if (reason.isEmpty()) {
         return;
     }
-    const QString text = settingsNotKeptText(settings.fileName(), reason);
-    QWidget* over = &window;
-    QTimer::singleShot(0, over, [over, text] { QMessageBox::warning(over, QStringLiteral("Morvane"), text); });
+    told = true;
+    QMessageBox::warning(over, QStringLiteral("Morvane"), settingsNotKeptText(settings.fileName(), reason));
 }

@@ -6,8 +6,9 @@
 
 // One running program per user's settings: a lock file beside the settings file, held for the
 // whole run. Two programs on one settings store would each write their own protocol lists and
-// settings over the other's. A lock left by a program that no longer runs (a crash, a kill) is
-// taken over.
+// settings over the other's. Only a running program refuses a start: a lock that no program
+// holds (a crash, a kill) is taken over, and where it cannot be removed the run goes on without
+// writing the settings.
 class SettingsLock {
 public:
     // Takes the lock beside `settingsFile`, making its folder when missing.
@@ -27,12 +28,24 @@ public:
     QString refusalError() const;
     QString refusalAdvice() const;
 
+    // Why a lock that no running program holds could not be removed, in the words of the box
+    // that says the settings will not be kept; empty otherwise. This run must not write the
+    // settings: no lock stops a second program.
+    QString notRemovedReason() const;
+
 private:
+    // The holder the lock file names, if it names one.
+    bool readHolder();
+    // Whether the lock file, which this program could not make, is a running program's.
+    bool heldByARunningProgram(bool named) const;
+    void takeOverOrGiveUp();
+
     QLockFile lock;
     QString path;
     bool elsewhere = false;
     qint64 pid = 0;
     QString host;
+    QString notRemoved;
 };
 
 // The lock file of a settings file: its name with ".lock" in place of the extension. Not the

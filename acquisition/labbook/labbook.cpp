@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -191,6 +192,12 @@ void Labbook::restartAfterRemoval(const QString& line) {
     closeFile();
     unwritten += line;
     const QString folder = LabbookFiles::folder();
+    if (!folderLost) {
+        onlyFileLost = QFileInfo(folder).isDir();
+    }
+    // What went, as the user reads it: the file alone, or its folder with it.
+    const QString lost = (onlyFileLost ? "The labbook file\n" + fileName : "The labbooks folder\n" + folder) +
+                         "\nwas removed while the program ran";
     QDir().mkpath(folder);
     const QString path = LabbookFiles::firstFree(folder, clock().date()) + ".txt";
     auto file = std::make_unique<QFile>(path);
@@ -211,8 +218,8 @@ void Labbook::restartAfterRemoval(const QString& line) {
         folderLost = true;
         if (!folderFailureShown) {
             folderFailureShown = true;
-            warn("The labbooks folder\n" + folder + "\nwas removed while the program ran, and no labbook could be "
-                 "made there again:\n" + reason + ".\n\nThe notes stay in this dock; each new note tries again.");
+            warn(lost + ", and no labbook could be made there again:\n" + reason +
+                 ".\n\nThe notes stay in this dock; each new note tries again.");
         }
         return;
     }
@@ -226,6 +233,8 @@ void Labbook::restartAfterRemoval(const QString& line) {
     writeFailureShown = false;
     fileButton->setText(path);
     fileButton->setToolTip(path);
-    warn("The labbooks folder\n" + folder + "\nwas removed while the program ran. It was made again, and the "
-         "notes go on in a new labbook:\n" + path);
+    warn(lost +
+         (onlyFileLost ? QString(". The notes go on in a new labbook:\n")
+                       : QString(". It was made again, and the notes go on in a new labbook:\n")) +
+         path);
 }

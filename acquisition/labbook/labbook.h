@@ -51,8 +51,8 @@ private:
     void openError();
     void closeFile();
     void addNote(const QString& note);
-    // The open labbook was removed with its folder: the folder and a labbook of the day are
-    // made again, and the notes not yet written go there.
+    // The open labbook was removed, alone or with its folder: the folder and a labbook of the
+    // day are made again, and the notes not yet written go there.
     void restartAfterRemoval(const QString& line);
 
     QLineEdit* noteLine;
@@ -68,6 +68,8 @@ private:
     // for the next one to try again.
     bool folderLost = false;
     bool folderFailureShown = false;
+    // The labbook went but its folder stayed: the boxes name the file.
+    bool onlyFileLost = false;
     QString unwritten;
 };
 

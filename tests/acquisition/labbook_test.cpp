@@ -222,6 +222,20 @@ TEST_F(LabbookTest, RemovedFolderIsMadeAgainAtTheNextNote) {
     EXPECT_EQ(logOf(*labbook)->toPlainText(), "10:11:13 third\n10:11:13 second\n10:11:12 first\n");
 }
 
+// Only the labbook removed, its folder kept: the box names the file, and the notes go on in a
+// labbook of the day.
+TEST_F(LabbookTest, RemovedFileIsNamedAndTheNotesGoOnInANewLabbook) {
+    auto labbook = makeLabbook();
+    labbook->onNewNote("first");
+    ASSERT_TRUE(QFile::remove(folder + Today));
+    BoxAnswerer answerer;
+    labbook->onNewNote("second");
+    const QString text = "The labbook file\n" + folder + Today +
+                         "\nwas removed while the program ran. The notes go on in a new labbook:\n" + folder + Today;
+    EXPECT_EQ(answerer.boxes, QStringList{"Warning: " + text});
+    EXPECT_EQ(contents(Today), QByteArray("10:11:12 second\n"));
+}
+
 // The folder removed on a full disk: one box with the reason, no empty labbook left behind,
 // the notes kept in the log; once there is room, the next note writes them all.
 TEST_F(LabbookTest, RemovedFolderOnAFullDiskLeavesNoEmptyLabbook) {

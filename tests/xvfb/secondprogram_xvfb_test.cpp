@@ -1,6 +1,7 @@
 // Two programs on one home folder: the second says that the first runs and ends, leaving every
 // file and folder of the home as the first keeps it; a program killed leaves a lock that the
-// next start takes over.
+// next start takes over, or, where that lock cannot be removed, starts without writing the
+// settings.
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -11,9 +12,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "appversion.h"
+#include "bindmount.h"
 #include "mainwindowfixture.h"
 
 namespace {
@@ -174,5 +178,61 @@ TEST_F(SecondProgram, TakesOverAnOldLockFileThatNamesNoProgram) {
     EXPECT_TRUE(said.contains("Main window shown")) << said.toStdString();
     EXPECT_FALSE(QFile::exists(lock));
 }
+
+// A lock that no running program holds and that cannot be removed: the program starts, says
+// once that the settings will not be kept and why, and writes none of them.
+enum class Leftover { ReadOnlyFolder, UnremovableLock, FolderNamedLikeTheLock };
+
+struct LeftoverCase {
+    const char* name;
+    Leftover leftover;
+    int error; // what the system answers to the lock's removal
+};
+
+class LeftLock : public SecondProgram, public ::testing::WithParamInterface<LeftoverCase> {
+protected:
+    QString settingsFolder() const { return home.filePath(".config/Quarnell S.R.L."); }
+
+    BindMount bound;
+};
+
+TEST_P(LeftLock, StartsWithoutWritingTheSettingsAndSaysSoOnce) {
+    const QString lock = settingsFolder() + "/Morvane.lock";
+    if (GetParam().leftover == Leftover::FolderNamedLikeTheLock) {
+        ASSERT_TRUE(QDir().mkpath(lock));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(startFirstAndWait());
+        first.kill();
+        ASSERT_TRUE(first.waitForFinished());
+        ASSERT_TRUE(QFile::exists(lock)) << "a killed program cleans nothing up";
+        const bool folder = GetParam().leftover == Leftover::ReadOnlyFolder;
+        const QString why = bound.mount(folder ? settingsFolder() : lock, folder);
+        if (!why.isEmpty()) {
+            GTEST_SKIP() << "a lock that cannot be removed not tested: " << why.toStdString();
+        }
+    }
+    const auto before = treeOf(settingsFolder());
+
+    ASSERT_NO_FATAL_FAILURE(start(second, true));
+    const QString said = runToEnd(second);
+    EXPECT_EQ(second.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("Main window shown")) << said.toStdString();
+    EXPECT_FALSE(said.contains("already running")) << said.toStdString();
+    const QString told = "Box shown: Settings changed during this run will not be kept.\n\nThe settings file\n" +
+                         settingsFolder() + "/Morvane.conf\ncannot be written: its lock file " + lock +
+                         ", which no running Morvane holds, cannot be removed: " +
+                         QString::fromLocal8Bit(std::strerror(GetParam().error)) + ".;";
+    EXPECT_TRUE(said.contains(told)) << said.toStdString();
+    EXPECT_EQ(said.count("will not be kept"), 1) << said.toStdString();
+    const QStringList touched = differences(before, treeOf(settingsFolder()));
+    EXPECT_TRUE(touched.isEmpty()) << touched.join('\n').toStdString() << "\n" << said.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftLock,
+    ::testing::Values(LeftoverCase{"ReadOnlyFolder", Leftover::ReadOnlyFolder, EROFS},
+                      LeftoverCase{"UnremovableLock", Leftover::UnremovableLock, EBUSY},
+                      LeftoverCase{"FolderNamedLikeTheLock", Leftover::FolderNamedLikeTheLock, EISDIR}),
+    [](const ::testing::TestParamInfo<LeftoverCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -17,7 +16,9 @@
 #include <cstring>
 
 #include "appversion.h"
+#include "bindmount.h"
 #include "mainwindow.h"
+#include "mainwindowfixture.h"
 #include "programrun.h"
 #include "tmpfsmount.h"
 
@@ -55,33 +56,52 @@ private:
     QTemporaryDir home;
 };
 
-// Starts the program, lets its event loop run past the start and answers every box of it.
-std::vector<Box> startProgram() {
+// The program as main runs it, every box it shows answered and kept.
+class AnsweredProgram {
+public:
+    AnsweredProgram() : run(argc, argv, QStringLiteral("morvane.com")) {
+        answerer.setInterval(5);
+        QObject::connect(&answerer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.push_back({box->windowTitle(), box->text(), window && box->parentWidget() == window.data()});
+                box->accept();
+            }
+        });
+        answerer.start();
+        window = &run.openWindow();
+    }
+    // Lets the event loop run past what the program left for it so far.
+    void settle() {
+        bool past = false;
+        QTimer::singleShot(0, [&past] { past = true; });
+        EXPECT_TRUE(processUntil([&past] { return past; }, 30000));
+    }
+    MainWindow& mainWindow() { return *window; }
+    // The user closes the window, and the program ends as main ends it.
+    int quit() {
+        QTimer::singleShot(0, window.data(), [this] {
+            window->close();
+            QCoreApplication::quit();
+        });
+        return run.exec();
+    }
+
     std::vector<Box> boxes;
+
+private:
     int argc = 1;
-    char name[] = "programstart_tests";
-    char* argv[] = {name, nullptr};
-    ProgramRun run(argc, argv, QStringLiteral("morvane.com"));
+    char name[19] = "programstart_tests";
+    char* argv[2] = {name, nullptr};
+    ProgramRun run;
     QPointer<MainWindow> window;
     QTimer answerer;
-    answerer.setInterval(5);
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes.push_back({box->windowTitle(), box->text(), window && box->parentWidget() == window.data()});
-            box->accept();
-        }
-    });
-    answerer.start();
-    window = &run.openWindow();
-    // Queued behind whatever the start left for the event loop.
-    bool pastStart = false;
-    QTimer::singleShot(0, [&] { pastStart = true; });
-    QDeadlineTimer deadline(30000);
-    while (!pastStart && !deadline.hasExpired()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    EXPECT_TRUE(pastStart);
-    return boxes;
+};
+
+// Starts the program, lets its event loop run past the start and answers every box of it.
+std::vector<Box> startProgram() {
+    AnsweredProgram program;
+    program.settle();
+    return program.boxes;
 }
 
 TEST(ProgramStart, SettingsThatAreKeptAreNotMentioned) {
@@ -115,5 +135,59 @@ TEST(ProgramStart, ReadOnlySettingsAreToldOnceOverTheWindow) {
     EXPECT_EQ(folders.settingsBytes(), before);
     EXPECT_EQ(folders.files(), filesBefore);
 }
+
+// The settings folder made read-only while the program runs (a read-only bind mount: the
+// program holds its lock file open for writing): the user hears once, at the disconnection or
+// else at the end, that this run's settings were not kept, and the file stays as it was.
+struct LateRefusal {
+    const char* name;
+    bool disconnect;
+};
+
+class ProgramEnd : public ::testing::TestWithParam<LateRefusal> {};
+
+TEST_P(ProgramEnd, SettingsRefusedDuringTheRunAreToldOnce) {
+    StartFolders folders;
+    ASSERT_NO_FATAL_FAILURE(folders.presetSettings());
+    AnsweredProgram program;
+    program.settle();
+    ASSERT_TRUE(program.boxes.empty()) << program.boxes.front().text.toStdString();
+    BindMount readOnly;
+    const QString why = readOnly.mount(folders.settingsFolder(), true);
+    if (!why.isEmpty()) {
+        GTEST_SKIP() << "settings made read-only during the run not tested: " << why.toStdString();
+    }
+    const QByteArray before = folders.settingsBytes();
+
+    // A person who has connected before: the protocol lists of the last run are there.
+    seedLastRunProtocols();
+    MainWindow& window = program.mainWindow();
+    window.onDevicesListChanged(DemoNames);
+    deviceCombo(window)->setCurrentText("Dravik Demo");
+    connectButton(window)->click();
+    ASSERT_EQ(connectButton(window)->text(), "Disconnect");
+    window.onLsbNoise(true);
+    if (GetParam().disconnect) {
+        connectButton(window)->click();
+        ASSERT_EQ(connectButton(window)->text(), "Connect");
+        EXPECT_EQ(program.boxes.size(), 1u) << "told at the disconnection";
+    }
+    EXPECT_EQ(program.quit(), 0);
+
+    const QString text = "Settings changed during this run will not be kept.\n\nThe settings file\n" +
+                         QDir::toNativeSeparators(folders.settingsFile()) +
+                         "\ncannot be written: " + QString::fromLocal8Bit(std::strerror(EROFS)) + ".";
+    ASSERT_EQ(program.boxes.size(), 1u);
+    EXPECT_EQ(program.boxes[0].title, "Morvane");
+    EXPECT_EQ(program.boxes[0].text, text);
+    EXPECT_EQ(program.boxes[0].overWindow, GetParam().disconnect);
+    EXPECT_EQ(folders.settingsBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramEnd,
+                         ::testing::Values(LateRefusal{"AtTheDisconnection", true}, LateRefusal{"AtTheEnd", false}),
+                         [](const ::testing::TestParamInfo<LateRefusal>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
