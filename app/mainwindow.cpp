@@ -26,7 +26,6 @@
 #include "quarnelllogowidget.h"
 #include "supportdialog.h"
 #include "switchablenotification.h"
-#include "windowsonscreen.h"
 #include "windowtexts.h"
 
 namespace {
@@ -43,8 +42,6 @@ MainWindow::MainWindow(DeviceDetector::DeviceLister lister, QWidget* parent) : Q
     setWindowTitle(WindowTexts::windowTitle());
     setCentralWidget(new QuarnellLogoWidget);
     setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
-    // From the first box on: a window placed for a larger screen comes inside a small one.
-    keepShownWindowsOnScreen(*this);
     showReleaseNotes();
     buildMenus();
     buildConnectionDock();

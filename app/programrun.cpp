@@ -14,6 +14,7 @@
 #include "settingskeeping.h"
 #include "settingslock.h"
 #include "startup.h"
+#include "windowsonscreen.h"
 
 ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain) {
     registerMetaTypes();
@@ -34,6 +35,8 @@ ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain
     chooseApplicationFont();
     setLogGuiThread(app->thread());
     applyProgramStyle();
+    // From the first box on, before the window: one placed for a larger screen comes inside.
+    keepShownWindowsOnScreen(*app);
     if (!settingsLock->heldElsewhere()) {
         programSettings->setValue(QStringLiteral("Info/version"), AppVersion::versionText());
     }
