@@ -15,6 +15,7 @@
 #include "settingsapart.h"
 #include "settingslock.h"
 #include "startup.h"
+#include "windowsonscreen.h"
 
 ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain) {
     registerMetaTypes();
@@ -42,6 +43,8 @@ ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain
     chooseApplicationFont();
     setLogGuiThread(app->thread());
     applyProgramStyle();
+    // From the first box on, before the window: one placed for a larger screen comes inside.
+    keepShownWindowsOnScreen(*app);
     if (!settingsLock->heldElsewhere()) {
         programSettings->setValue(QStringLiteral("Info/version"), AppVersion::versionText());
     }

@@ -206,3 +206,87 @@ TEST(SmallScreens, EachScreenSizeInAChildRun) {
 }
 
 } // namespace
+
+namespace {
+
+// Where every window the program showed beside its main window stood when it closed: a box
+// answered at once is seen only then.
+class ClosedWindowPlaces : public QObject {
+public:
+    ClosedWindowPlaces() { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (isPlacedWindow(widget)) {
+                places.push_back({widget->windowTitle(), widget->frameGeometry()});
+            }
+        }
+        return false;
+    }
+
+    // Menus and tool tips are placed by Qt itself.
+    static bool isPlacedWindow(const QWidget* widget) {
+        const Qt::WindowType type = widget->windowType();
+        return widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip;
+    }
+
+    std::vector<std::pair<QString, QRect>> places;
+};
+
+// The windows shown now and those closed since the `from`-th, each named with its place when
+// it lies past the free area of `screen`; empty when all lie inside.
+QString windowsOffScreen(const QRect& screen, const ClosedWindowPlaces& closed, size_t from = 0) {
+    std::vector<std::pair<QString, QRect>> seen(closed.places.begin() + from, closed.places.end());
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && ClosedWindowPlaces::isPlacedWindow(top)) {
+            seen.push_back({top->windowTitle(), top->frameGeometry()});
+        }
+    }
+    QStringList found;
+    for (const auto& [title, frame] : seen) {
+        if (!screen.contains(frame)) {
+            found << QStringLiteral("\"%1\" at %2, past the screen's %3").arg(title, describe(frame), describe(screen));
+        }
+    }
+    return found.join(QStringLiteral("; "));
+}
+
+TEST_F(SmallScreenTest, EveryWindowItOpensLiesInsideTheScreen) {
+    if (!qEnvironmentVariableIsSet(ScreenChildVariable)) {
+        GTEST_SKIP() << "a child run of SmallScreens.EachScreenSizeInAChildRun";
+    }
+    ClosedWindowPlaces closed;
+    // The first start of this version shows the release notes.
+    QSettings().remove("Notifications");
+    openWindow();
+    ASSERT_EQ(dialogs, QStringList{"Release notes"});
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_EQ(windowsOffScreen(screen, closed).toStdString(), "");
+    ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }));
+    ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
+    MainWindowAccess access{*window};
+
+    requestClampMode(access.controls(), 2);
+    ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.currentList(); }));
+    ASSERT_NO_FATAL_FAILURE(start("Current steps"));
+    auto* statistics = window->findChild<QDockWidget*>("apStatisticsWidget");
+    ASSERT_NE(statistics, nullptr);
+    ASSERT_TRUE(processUntil([statistics] { return statistics->isVisible(); })) << "no statistics shown";
+    processUntil([&] { return windowsOffScreen(screen, closed).isEmpty(); }, 5000);
+    EXPECT_EQ(windowsOffScreen(screen, closed).toStdString(), "") << "while \"Current steps\" runs";
+    const QSize size = window->screen()->size();
+    snapshot(QStringLiteral("screen_%1x%2_current_steps").arg(size.width()).arg(size.height()), 1500);
+    click(dockButton("Stop the protocol currently running"));
+
+    // The editor is modal: the window answerer closes it at once.
+    const size_t before = closed.places.size();
+    selectProtocol(protocolDock()->getProtocolList(), QStringLiteral("Current steps"));
+    click(dockButton("Edit the selected protocol"));
+    ASSERT_TRUE(dialogs.contains(QStringLiteral("Current steps editor"))) << dialogs.join(", ").toStdString();
+    EXPECT_EQ(windowsOffScreen(screen, closed, before).toStdString(), "") << "with the editor";
+    showConnectionDock();
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+}
+
+} // namespace

@@ -30,6 +30,7 @@
 #include "recordsettings.h"
 #include "screenfilling.h"
 #include "windowdriver.h"
+#include "windowsonscreen.h"
 
 namespace windowdriver {
 
@@ -41,6 +42,8 @@ protected:
         // The shipped protocols as they ship, whatever an earlier test of this home edited.
         QDir(programfiles::folder()).removeRecursively();
         WindowTestBase::SetUp();
+        // As the program does from its start.
+        keepShownWindowsOnScreen(programWindows);
         QSettings().setValue(QString::fromLatin1(recordsettings::NameKey), RecordName);
         QDir(recordsettings::defaultRecordPath()).removeRecursively();
         QDir().mkpath(recordsettings::defaultRecordPath());
@@ -126,6 +129,7 @@ protected:
         EXPECT_EQ(frames[0], frames[1]);
     }
 
+    QObject programWindows;
     std::unique_ptr<MainWindow> window;
     QStringList dialogs;
     // Every message box seen, with its text, and whether the main window is its parent.
