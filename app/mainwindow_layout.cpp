@@ -202,11 +202,11 @@ void MainWindow::onDefaultView() {
     }
     tabifyDockedViews();
     fitLayoutToScreen();
-    cascadeFloatingViews();
     // Taking docks out of their tab groups leaves the groups' old tab bars shown, empty, and one
     // may lie over a new group's bar and take its clicks. Restoring the arrangement just made
     // lays it out anew and hides the bars no group uses.
     restoreState(saveState(StateVersion), StateVersion);
+    cascadeFloatingViews();
 }
 
 LayoutSizes MainWindow::measureLayout() const {
