@@ -10,6 +10,7 @@
 #include "deviceoptionlists.h"
 #include "docktable.h"
 #include "ownedlist.h"
+#include "smallscreenlayout.h"
 
 class AbfDataWriterConsumer;
 class AcquisitionInfoDockWidget;
@@ -122,6 +123,10 @@ struct DeviceSession {
     HoldingControlWidget* currentHoldWidget = nullptr;
     ProtocolList* voltageList = nullptr;
     ProtocolList* currentList = nullptr;
+
+    // The docks' smallest sizes as built, before a run widens any: the default view shares places
+    // from these, so it gives the arrangement of the connection.
+    LayoutSizes builtSizes;
 
     // The digit shortcuts, children of the window.
     OwnedList<QShortcut> shortcuts;

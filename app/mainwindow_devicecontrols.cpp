@@ -91,6 +91,7 @@ void MainWindow::createGuiControls() {
     createProtocolDock();
     addAnalysisViews();
     createPlotWindow();
+    session->builtSizes = measureLayout();
     fitLayoutToScreen();
     keepDefaultLayout();
     wireDeviceReports();
@@ -151,8 +152,8 @@ template <class Consumer, class View>
 void MainWindow::createAnalysis(Consumer*& consumer, View*& view, std::unique_ptr<View> newView,
                                 DockSpecs::AnalysisView_t row) {
     DeviceSession& s = *session;
-    consumer = s.consumers.append(
-        std::make_unique<Consumer>(s.producer.get(), s.currentChannelsNum, s.voltageChannelsNum));
+    consumer =
+        s.consumers.append(std::make_unique<Consumer>(s.producer.get(), s.currentChannelsNum, s.voltageChannelsNum));
     s.analysisConsumers.append(consumer);
     // The view joins its table now; it goes onto the window with the other views, later.
     view = s.analysisDocks.append(std::move(newView), DockSpecs::AnalysisViews[row]);
@@ -377,4 +378,3 @@ void MainWindow::enableDeviceActions() {
 void MainWindow::startProducer() {
     session->producer->start(QThread::InheritPriority);
 }
-

@@ -4,12 +4,12 @@
 #include "mainwindow.h"
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMenu>
-#include <QRect>
 #include <QMenuBar>
+#include <QRect>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QStyle>
@@ -202,6 +202,10 @@ void MainWindow::onDefaultView() {
     }
     tabifyDockedViews();
     fitLayoutToScreen();
+    // Taking docks out of their tab groups leaves the groups' old tab bars shown, empty, and one
+    // may lie over a new group's bar and take its clicks. Restoring the arrangement just made
+    // lays it out anew and hides the bars no group uses.
+    restoreState(saveState(StateVersion), StateVersion);
     cascadeFloatingViews();
 }
 
@@ -238,7 +242,7 @@ void MainWindow::fitLayoutToScreen() {
     if (shownOn == nullptr) {
         return;
     }
-    const SmallScreenChoices c = chooseSmallScreenLayout(shownOn->availableGeometry().size(), measureLayout());
+    const SmallScreenChoices c = chooseSmallScreenLayout(shownOn->availableGeometry().size(), s.builtSizes);
     setCorner(Qt::TopRightCorner, c.topRowAcross ? Qt::TopDockWidgetArea : Qt::RightDockWidgetArea);
     if (c.timerWithConnection) {
         tabifyDockWidget(connectionDock, s.timers);

@@ -41,8 +41,8 @@ QStringList titleProblems(QDockWidget* dock) {
     QStringList problems;
     const QString title = dock->windowTitle();
     const int margin = dock->style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
-    const int frame = dock->isFloating() ? dock->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock)
-                                         : 0;
+    const int frame =
+        dock->isFloating() ? dock->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock) : 0;
     const int textWidth = dock->fontMetrics().horizontalAdvance(title);
     for (const char* name : {"qt_dockwidget_floatbutton", "qt_dockwidget_closebutton"}) {
         auto* button = dock->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
@@ -159,6 +159,128 @@ TEST_F(SmallScreenTest, TheWindowAndItsProtocolButtonsStayOnTheScreen) {
     }
 }
 
+// Where each dock is, as a person sees the arrangement: its area, floating or docked, shown or
+// hidden, the docks it shares a place with as tabs, and whether it is the tab in front; and the
+// area that has the top-right corner.
+QStringList arrangement(MainWindow& w) {
+    QStringList lines;
+    for (QDockWidget* dock : w.findChildren<QDockWidget*>()) {
+        QStringList group{dock->objectName()};
+        for (const QDockWidget* tab : w.tabifiedDockWidgets(dock)) {
+            group << tab->objectName();
+        }
+        group.sort();
+        const bool front =
+            group.size() > 1 && !dock->isHidden() && !dock->isFloating() && w.rect().intersects(dock->geometry());
+        lines << QStringLiteral("%1: area %2, %3, %4, tabs %5%6")
+                     .arg(dock->objectName())
+                     .arg(int(w.dockWidgetArea(dock)))
+                     .arg(QLatin1String(dock->isFloating() ? "floating" : "docked"),
+                          QLatin1String(dock->isHidden() ? "hidden" : "shown"), group.join(QLatin1Char(',')),
+                          QLatin1String(front ? ", in front" : ""));
+    }
+    lines.sort();
+    // Whether the top row runs across the whole window.
+    lines << QStringLiteral("top-right corner: area %1").arg(int(w.corner(Qt::TopRightCorner)));
+    return lines;
+}
+
+// The docks grow once runs show values, and the default view comes later still: it gives the
+// arrangement of the connection all the same.
+TEST_F(SmallScreenTest, DefaultViewGivesTheFirstConnectionsArrangement) {
+    if (!qEnvironmentVariableIsSet(ScreenChildVariable)) {
+        GTEST_SKIP() << "a child run of SmallScreens.EachScreenSizeInAChildRun";
+    }
+    openWindow();
+    ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }));
+    ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
+    const QStringList connected = arrangement(*window);
+    MainWindowAccess access{*window};
+    std::atomic<int> results{0};
+    QObject::connect(access.membraneTestConsumer(), &MembraneTestConsumer::result, window.get(),
+                     [&](MembraneTestConsumer::Result_t) { results++; });
+    ASSERT_NO_FATAL_FAILURE(start("Seal test"));
+    EXPECT_TRUE(processUntil([&] { return results >= 1; }));
+    requestClampMode(access.controls(), 2);
+    ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.currentList(); }));
+    requestClampMode(access.controls(), 0);
+    ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.voltageList(); }));
+
+    actionNamed(menuNamed(*window, "View"), "Default view")->trigger();
+    EXPECT_TRUE(processUntil([&] { return arrangement(*window) == connected; }, 2000));
+    EXPECT_EQ(arrangement(*window).join(QLatin1Char('\n')).toStdString(),
+              connected.join(QLatin1Char('\n')).toStdString());
+    const QSize size = window->screen()->size();
+    snapshot(QStringLiteral("screen_%1x%2_default_view").arg(size.width()).arg(size.height()), 500);
+    showConnectionDock();
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+}
+
+// Tab bars shown over the window that name no dock: a click there reaches no tab.
+QStringList emptyTabBars(MainWindow& w) {
+    QStringList found;
+    for (QTabBar* bar : w.findChildren<QTabBar*>()) {
+        if (bar->isVisible() && bar->count() == 0 && w.rect().intersects(bar->geometry())) {
+            found << describe(bar->geometry());
+        }
+    }
+    return found;
+}
+
+// The steps that once left the labbook out of reach on the smallest screen, from an arrangement
+// where the timer was dragged out of its tab beside Connection: the default view, after the
+// full-plots view, puts it back there; the timer floated out again; then the labbook's tab,
+// never clicked before, shows the labbook.
+TEST_F(SmallScreenTest, LabbookTabShowsTheLabbookAfterTheViewsChanged) {
+    if (!qEnvironmentVariableIsSet(ScreenChildVariable)) {
+        GTEST_SKIP() << "a child run of SmallScreens.EachScreenSizeInAChildRun";
+    }
+    openWindow();
+    if (window->screen()->size() != QSize(1024, 768)) {
+        GTEST_SKIP() << "the steps are those seen on 1024 x 768";
+    }
+    ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }));
+    ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
+    MainWindowAccess access{*window};
+    QDockWidget* timer = window->findChild<QDockWidget*>("timersDw");
+    // Where a drag of its title to the top row's end leaves it.
+    window->addDockWidget(Qt::TopDockWidgetArea, timer);
+    std::atomic<int> results{0};
+    QObject::connect(access.membraneTestConsumer(), &MembraneTestConsumer::result, window.get(),
+                     [&](MembraneTestConsumer::Result_t) { results++; });
+    ASSERT_NO_FATAL_FAILURE(start("Seal test"));
+    EXPECT_TRUE(processUntil([&] { return results >= 1; }));
+    requestClampMode(access.controls(), 2);
+    ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.currentList(); }));
+    requestClampMode(access.controls(), 0);
+    ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.voltageList(); }));
+
+    QMenu* view = menuNamed(*window, "View");
+    actionNamed(view, "Full plots")->trigger();
+    actionNamed(view, "Default view")->trigger();
+    click(timer->findChild<QWidget*>(QStringLiteral("qt_dockwidget_floatbutton"), Qt::FindDirectChildrenOnly));
+    ASSERT_TRUE(processUntil([timer] { return timer->isFloating(); }));
+    EXPECT_EQ(emptyTabBars(*window).join(QLatin1Char(' ')).toStdString(), "");
+
+    QDockWidget* labbook = window->findChild<QDockWidget*>("labbook");
+    QTabBar* tabs = nullptr;
+    int index = -1;
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        for (int i = 0; bar->isVisible() && i < bar->count(); i++) {
+            if (bar->tabText(i) == QLatin1String("Labbook")) {
+                tabs = bar;
+                index = i;
+            }
+        }
+    }
+    ASSERT_NE(tabs, nullptr) << "no tab for the labbook";
+    click(tabs, tabs->tabRect(index).center());
+    EXPECT_TRUE(processUntil([labbook] { return reachable(labbook->widget()); }));
+    snapshot(QStringLiteral("screen_1024x768_labbook_tab"));
+    showConnectionDock();
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+}
+
 // Runs the test above once per X screen of this display, each in a program of its own whose
 // default screen it is; all at once, as they share nothing.
 TEST(SmallScreens, EachScreenSizeInAChildRun) {
@@ -191,8 +313,7 @@ TEST(SmallScreens, EachScreenSizeInAChildRun) {
         env.insert(QStringLiteral("DISPLAY"), display + QStringLiteral(".%1").arg(number));
         child->setProcessEnvironment(env);
         child->setProcessChannelMode(QProcess::MergedChannels);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=SmallScreenTest.*")});
+        child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SmallScreenTest.*")});
         children.push_back(std::move(child));
     }
     for (int number = 0; number < int(children.size()); number++) {
