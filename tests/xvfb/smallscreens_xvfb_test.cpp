@@ -118,6 +118,20 @@ protected:
         }
         EXPECT_TRUE(reachable(button())) << "no tab shows the Connection dock";
     }
+
+    // Runs that widen docks past their built sizes: a seal test, then I Clamp and back.
+    void runSealTestAndSwitchClampAndBack() {
+        MainWindowAccess access{*window};
+        std::atomic<int> results{0};
+        QObject::connect(access.membraneTestConsumer(), &MembraneTestConsumer::result, window.get(),
+                         [&](MembraneTestConsumer::Result_t) { results++; });
+        ASSERT_NO_FATAL_FAILURE(start("Seal test"));
+        EXPECT_TRUE(processUntil([&] { return results >= 1; }));
+        requestClampMode(access.controls(), 2);
+        ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.currentList(); }));
+        requestClampMode(access.controls(), 0);
+        ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.voltageList(); }));
+    }
 };
 
 TEST_F(SmallScreenTest, TheWindowAndItsProtocolButtonsStayOnTheScreen) {
@@ -195,16 +209,7 @@ TEST_F(SmallScreenTest, DefaultViewGivesTheFirstConnectionsArrangement) {
     ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }));
     ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
     const QStringList connected = arrangement(*window);
-    MainWindowAccess access{*window};
-    std::atomic<int> results{0};
-    QObject::connect(access.membraneTestConsumer(), &MembraneTestConsumer::result, window.get(),
-                     [&](MembraneTestConsumer::Result_t) { results++; });
-    ASSERT_NO_FATAL_FAILURE(start("Seal test"));
-    EXPECT_TRUE(processUntil([&] { return results >= 1; }));
-    requestClampMode(access.controls(), 2);
-    ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.currentList(); }));
-    requestClampMode(access.controls(), 0);
-    ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.voltageList(); }));
+    ASSERT_NO_FATAL_FAILURE(runSealTestAndSwitchClampAndBack());
 
     actionNamed(menuNamed(*window, "View"), "Default view")->trigger();
     EXPECT_TRUE(processUntil([&] { return arrangement(*window) == connected; }, 2000));
@@ -241,19 +246,10 @@ TEST_F(SmallScreenTest, LabbookTabShowsTheLabbookAfterTheViewsChanged) {
     }
     ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }));
     ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
-    MainWindowAccess access{*window};
     QDockWidget* timer = window->findChild<QDockWidget*>("timersDw");
     // Where a drag of its title to the top row's end leaves it.
     window->addDockWidget(Qt::TopDockWidgetArea, timer);
-    std::atomic<int> results{0};
-    QObject::connect(access.membraneTestConsumer(), &MembraneTestConsumer::result, window.get(),
-                     [&](MembraneTestConsumer::Result_t) { results++; });
-    ASSERT_NO_FATAL_FAILURE(start("Seal test"));
-    EXPECT_TRUE(processUntil([&] { return results >= 1; }));
-    requestClampMode(access.controls(), 2);
-    ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.currentList(); }));
-    requestClampMode(access.controls(), 0);
-    ASSERT_TRUE(processUntil([&] { return protocolDock()->getProtocolList() == access.voltageList(); }));
+    ASSERT_NO_FATAL_FAILURE(runSealTestAndSwitchClampAndBack());
 
     QMenu* view = menuNamed(*window, "View");
     actionNamed(view, "Full plots")->trigger();
