@@ -1,15 +1,11 @@
 #include "recoveryplaces.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstring>
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
+#include "foldermaking.h"
 #include "recordsettings.h"
 
 namespace RecoveryPlaces {
@@ -29,30 +25,8 @@ QStringList folders(const QString& lostFolder) {
 }
 
 QString make(const QString& folder, bool& made) {
-    made = false;
-#ifdef Q_OS_UNIX
-    // Level by level, so the reason is the system's for the level that failed (QDir keeps none).
-    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
-    for (int from = 1;;) {
-        const int slash = path.indexOf(QLatin1Char('/'), from);
-        const QString level = slash < 0 ? path : path.left(slash);
-        if (::mkdir(QFile::encodeName(level).constData(), 0777) == 0) {
-            made = slash < 0;
-        } else {
-            const int error = errno;
-            if (error != EEXIST || !QFileInfo(level).isDir()) {
-                return QString::fromLocal8Bit(std::strerror(error));
-            }
-        }
-        if (slash < 0) {
-            return QString();
-        }
-        from = slash + 1;
-    }
-#else
-    made = !QDir(folder).exists();
-    return QDir().mkpath(folder) ? QString() : QStringLiteral("the folder could not be made");
-#endif
+    const int error = FolderMaking::makePath(folder, &made);
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace RecoveryPlaces

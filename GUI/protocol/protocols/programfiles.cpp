@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foldermaking.h"
+
 namespace programfiles {
 
 const char NullFile[] = "null";
@@ -79,29 +81,11 @@ namespace {
 
 bool usable = true;
 
-// A folder and the folders above it, as mkdir makes them: 0, or the system's error number.
-int makeFolder(const QByteArray& path) {
-    if (::mkdir(path.constData(), 0777) == 0) {
-        return 0;
-    }
-    int error = errno;
-    if (error == ENOENT) {
-        const int slash = path.lastIndexOf('/');
-        if (slash <= 0) {
-            return error;
-        }
-        if (const int above = makeFolder(path.left(slash))) {
-            return above;
-        }
-        error = ::mkdir(path.constData(), 0777) == 0 ? 0 : errno;
-    }
-    return error == EEXIST ? 0 : error;
-}
-
 QString folderReason() {
     QByteArray path = QFile::encodeName(folder());
     path.chop(1);
-    if (const int error = makeFolder(path)) {
+    // Something else of the folder's name is told by the check below.
+    if (const int error = FolderMaking::makePath(folder()); error != 0 && error != EEXIST) {
         return QString::fromLocal8Bit(std::strerror(error));
     }
     // With the trailing "/": a plain file answers "Not a directory", a loop of links its own.
