@@ -63,18 +63,21 @@ protected:
     }
     bool recordingShown() { return dockButton("Adds a tag to the recorded trace")->isEnabled(); }
 
-    // One box over the window names the file and the system's reason; no file, no recording
-    // shown or noted, and the protocol runs on.
-    void expectOpenFailureShown(const QString& into, const QString& reason, const QString& picture) {
+    // One box over the window names the file (or, with `start`, begins so) and the system's
+    // reason; no file, no recording shown or noted, and the protocol runs on.
+    void expectOpenFailureShown(const QString& into, const QString& reason, const QString& picture,
+                                QString start = QString()) {
+        if (start.isEmpty()) {
+            start = QStringLiteral("Couldn't open the recording file\n")
+                    + QDir::toNativeSeparators(QDir(into).filePath(RecordFile));
+        }
         ASSERT_NO_FATAL_FAILURE(startRecordingInto(into, picture));
         ASSERT_TRUE(processUntil([this] { return !boxes.empty(); })) << "no box";
         EXPECT_TRUE(runGoesOn());
         ASSERT_EQ(boxes.size(), 1u);
         const QString text = boxes[0].text;
         EXPECT_TRUE(boxes[0].overWindow);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Couldn't open the recording file\n")
-                                    + QDir::toNativeSeparators(QDir(into).filePath(RecordFile))))
-            << text.toStdString();
+        EXPECT_TRUE(text.startsWith(start)) << text.toStdString();
         EXPECT_TRUE(text.contains(reason)) << text.toStdString();
         EXPECT_TRUE(recordings(into).isEmpty());
         EXPECT_FALSE(recordingShown());
@@ -101,9 +104,14 @@ TEST_F(RecordingFailureTest, ReadOnlyFolderIsShown) {
 }
 
 TEST_F(RecordingFailureTest, FolderThatCannotBeMadeIsShown) {
-    // One level is made when missing; two cannot be.
-    expectOpenFailureShown(folder("missing/deeper"), QStringLiteral("No such file or directory"),
-                           QStringLiteral("recording_missing_folder"));
+    // A missing folder is made along its whole path, but not through a plain file.
+    QFile blocker(folder("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString into = folder("blocked/deeper");
+    expectOpenFailureShown(into, QStringLiteral("File exists"), QStringLiteral("recording_missing_folder"),
+                           QStringLiteral("Couldn't make the recording folder\n") + QDir::toNativeSeparators(into)
+                               + QStringLiteral("\n\nFile exists.\n\nThe protocol runs without recording."));
 }
 
 TEST_F(RecordingFailureTest, FullDiskIsShown) {
@@ -190,7 +198,9 @@ TEST_P(RemovedRecordingFolderTest, KeepsTheWholeRecording) {
         ASSERT_NO_FATAL_FAILURE(mounted->fill(40 * 1024));
     }
     const QString path = QDir(into).filePath(RecordFile);
-    const QString restoredPath = elsewhere ? QDir(recordsettings::defaultRecordPath()).filePath(RecordFile) : path;
+    // Elsewhere: the recordings folder of the test's home folder.
+    const QString restoredPath =
+        elsewhere ? qEnvironmentVariable("HOME") + QStringLiteral("/Morvane/Recordings/") + RecordFile : path;
     QElapsedTimer run;
     onBox = [c, this](QMessageBox* box) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
