@@ -112,6 +112,10 @@ struct NameLengthCase {
     const char* refusal;
 };
 
+void PrintTo(const NameLengthCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RecordNameLength : public RecordingSettingsDialogTest, public ::testing::WithParamInterface<NameLengthCase> {};
 
 TEST_P(RecordNameLength, LongerThanTheFileSystemTakesIsRefused) {

@@ -24,6 +24,10 @@ struct MissingFolderCase {
     const char* reason;
 };
 
+void PrintTo(const MissingFolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RecorderMissingFolder : public RecorderFixture, public ::testing::WithParamInterface<MissingFolderCase> {
 protected:
     // A one-sweep episodic recording of `frames` frames under `id`.
@@ -41,6 +45,7 @@ TEST_P(RecorderMissingFolder, IsMadeAtTheStartOrTheBoxGivesTheReason) {
     folder = dir.filePath(QString::fromLatin1(c.folder));
     switch (c.obstacle) {
     case RemovedSinceLastRecording:
+        ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_NO_FATAL_FAILURE(recordSweep(1, 100));
         ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("day/rec/file_000.abf"))));
         // The folder goes with the one above it.
