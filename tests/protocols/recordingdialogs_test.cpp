@@ -131,8 +131,10 @@ TEST_P(RecordNameLength, LongerThanTheFileSystemTakesIsRefused) {
 
     // The file system's own answer for the first file of that name.
     QTemporaryDir disk;
-    QFile first(disk.filePath(name + (c.addDate ? QStringLiteral("_2026_12_16") : QString()) + QStringLiteral("_000.abf")));
-    EXPECT_EQ(first.open(QIODevice::WriteOnly), QByteArray(c.refusal).isEmpty()) << first.errorString().toStdString();
+    const QString date = c.addDate ? QStringLiteral("_2026_12_16") : QString();
+    QFile first(disk.filePath(name + date + QStringLiteral("_000.abf")));
+    EXPECT_EQ(first.open(QIODevice::WriteOnly), QByteArray(c.refusal).isEmpty())
+        << first.errorString().toStdString();
 
     auto* box = dialog.findChild<QMessageBox*>();
     if (QByteArray(c.refusal).isEmpty()) {

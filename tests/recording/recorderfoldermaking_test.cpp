@@ -85,7 +85,8 @@ TEST_P(RecorderMissingFolder, IsMadeAtTheStartOrTheBoxGivesTheReason) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], QStringLiteral("Couldn't make the recording folder\n%1\n\n%2.\n\n"
                                           "The protocol runs without recording.")
-                               .arg(QDir::toNativeSeparators(dir.path() + QLatin1Char('/') + QLatin1String(c.folder)),
+                               .arg(QDir::toNativeSeparators(dir.path() + QLatin1Char('/')
+                                                             + QLatin1String(c.folder)),
                                     QLatin1String(c.reason)));
     EXPECT_FALSE(recorder->isConsuming());
     EXPECT_TRUE(announcements().isEmpty());

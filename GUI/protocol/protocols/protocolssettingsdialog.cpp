@@ -20,8 +20,8 @@
 namespace {
 
 QString recordNameTooLongText(int bytes, int longest, bool addDate) {
-    const QString date = addDate ? QStringLiteral("the date (\"%1\"), ").arg(QLatin1String(recordsettings::DateSuffixFormat))
-                                 : QString();
+    const QLatin1String dateFormat(recordsettings::DateSuffixFormat);
+    const QString date = addDate ? QStringLiteral("the date (\"%1\"), ").arg(dateFormat) : QString();
     return QStringLiteral("The file name is too long: %1 bytes, and at most %2 fit%3.\n\n"
                           "The name, %4the counter (\"%5\") and \"%6\" must fit the file system's %7 bytes.")
         .arg(bytes)
