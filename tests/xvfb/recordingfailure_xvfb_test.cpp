@@ -45,12 +45,18 @@ protected:
         openWindow();
         ASSERT_TRUE(processUntil([this] { return combo()->findText("Dravik Demo") >= 0; }));
         ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
+        earlierLabbookLines = labbookText().count(QLatin1Char('\n'));
         ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
     }
 
     QString labbookText() const {
         auto* labbook = window->findChild<Labbook*>();
         return labbook != nullptr ? labbook->findChild<QTextEdit*>()->toPlainText() : QString();
+    }
+    // The labbook continues that of earlier tests: the lines of this run, newest first.
+    QString labbookOfThisRun() const {
+        const QString text = labbookText();
+        return text.split(QLatin1Char('\n')).mid(0, text.count(QLatin1Char('\n')) - earlierLabbookLines).join('\n');
     }
     // The plot consumers take the run.
     bool runGoesOn() {
@@ -83,10 +89,11 @@ protected:
         EXPECT_FALSE(recordingShown());
         EXPECT_TRUE(protocolDock()->getRecordFileButton()->text().endsWith(QStringLiteral("File: not recorded")))
             << protocolDock()->getRecordFileButton()->text().toStdString();
-        EXPECT_FALSE(labbookText().contains(RecordName)) << labbookText().toStdString();
+        EXPECT_FALSE(labbookOfThisRun().contains(RecordName)) << labbookOfThisRun().toStdString();
     }
 
     QTemporaryDir scratch;
+    int earlierLabbookLines = 0;
     std::unique_ptr<TmpfsMount> mounted = std::make_unique<TmpfsMount>();
 };
 
@@ -112,6 +119,20 @@ TEST_F(RecordingFailureTest, FolderThatCannotBeMadeIsShown) {
     expectOpenFailureShown(into, QStringLiteral("File exists"), QStringLiteral("recording_missing_folder"),
                            QStringLiteral("Couldn't make the recording folder\n") + QDir::toNativeSeparators(into)
                                + QStringLiteral("\n\nFile exists.\n\nThe protocol runs without recording."));
+}
+
+// A new nested folder named in the settings is made when the recording starts: no box, and
+// the recording grows in it.
+TEST_F(RecordingFailureTest, MissingNestedFolderIsMade) {
+    const QString into = folder("new/nested");
+    ASSERT_NO_FATAL_FAILURE(startRecordingInto(into, QStringLiteral("recording_nested_folder_made")));
+    const QString path = scratch.path() + QStringLiteral("/new/nested/") + RecordFile;
+    ASSERT_TRUE(processUntil([&] { return QFileInfo(path).size() > 8192; }, 30000)) << "no recording grew";
+    EXPECT_TRUE(recordingShown());
+    click(dockButton("Stop the protocol currently running"));
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    EXPECT_EQ(recordings(into), QStringList{path});
 }
 
 TEST_F(RecordingFailureTest, FullDiskIsShown) {
