@@ -17,10 +17,19 @@ extern const char NamePattern[];
 extern const char DefaultName[];
 // ABF, the only format.
 constexpr int AbfFormat = 0;
+extern const char AbfExtension[];
+// What a new file's name adds to the record name: the date when asked for, then the counter.
+extern const char DateSuffixFormat[];
+extern const char FirstCounter[];
+// The longest file name the usual file systems take, in bytes.
+constexpr int FileNameBytes = 255;
 
 // The home folder's "Morvane/Recordings/".
 QString defaultRecordPath();
 bool isValidRecordName(const QString& name);
+// The most UTF-8 bytes a record name may take so that its file name, with the date when
+// `addDate`, the counter and the extension, fits in FileNameBytes.
+int longestRecordName(bool addDate);
 
 } // namespace recordsettings
 

@@ -18,7 +18,7 @@ constexpr int BlocksPerWrite = 32;
 
 AbfDataWriterConsumer::AbfDataWriterConsumer(DeviceDataProducer* producer, unsigned int currents, unsigned int voltages)
     : DataWriterConsumer(producer, currents, voltages) {
-    fileExtension = QStringLiteral(".abf");
+    fileExtension = QString::fromLatin1(recordsettings::AbfExtension);
     formatId = 0;
     blockCapacity = recordBlockCapacity(channelsNum);
     sampleBuffer.resize(std::size_t(blockCapacity) * BlocksPerWrite);

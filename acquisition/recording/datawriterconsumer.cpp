@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
+#include "foldermaking.h"
 #include "startedprotocol.h"
 
 namespace {
@@ -78,8 +81,10 @@ void DataWriterConsumer::onProtocolStarted(unsigned int protId, StartedProtocol*
         fileEpisodic = facts.episodic;
         if (!openFile()) {
             emit recordFileFailed();
-            warn(QStringLiteral("Couldn't open the recording file\n%1\n\n%2.\n\nThe protocol runs without recording.")
-                     .arg(QDir::toNativeSeparators(openFailure.path), openFailure.reason));
+            warn(QStringLiteral("%1\n%2\n\n%3.\n\nThe protocol runs without recording.")
+                     .arg(openFailure.folder ? QStringLiteral("Couldn't make the recording folder")
+                                             : QStringLiteral("Couldn't open the recording file"),
+                          QDir::toNativeSeparators(openFailure.path), openFailure.reason));
             startInProgress = false;
             return;
         }
@@ -229,8 +234,9 @@ QString DataWriterConsumer::usableRecordName(const RecordingSettings& settings) 
 
 QString DataWriterConsumer::firstFreeName(int& counter, QString& announcement) const {
     const RecordingSettings settings = recordingSettings();
-    const QString stem = usableRecordName(settings)
-                         + (settings.addDate ? clock().toString(QStringLiteral("_yyyy_MM_dd")) : QString());
+    const QString date =
+        settings.addDate ? clock().toString(QString::fromLatin1(recordsettings::DateSuffixFormat)) : QString();
+    const QString stem = usableRecordName(settings) + date;
     const QDir dir(settings.folder);
     for (;; ++counter) {
         announcement = stem + QStringLiteral("_%1").arg(counter, 3, 10, QLatin1Char('0'));
@@ -250,9 +256,14 @@ QString DataWriterConsumer::getValidRecordName() {
 }
 
 bool DataWriterConsumer::openUnderFreeName(const std::function<bool(const QString&, bool&)>& open) {
+    // The whole path: a folder named in the settings, removed since, or on a disk not yet
+    // mounted may lack more than its last level.
     const QString folder = recordingSettings().folder;
-    if (!folder.isEmpty() && !QDir(folder).exists()) {
-        QDir().mkdir(folder);
+    if (!folder.isEmpty()) {
+        if (const int error = FolderMaking::makePath(folder); error != 0) {
+            openFailure = {QDir::cleanPath(folder), QString::fromLocal8Bit(std::strerror(error)), true};
+            return false;
+        }
     }
     for (int counter = 0;; ++counter) {
         QString announcement;

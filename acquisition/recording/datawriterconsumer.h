@@ -80,7 +80,8 @@ protected:
     enum RunFailure_t : int { RunOk = 0, RunWriteFailed = 1, RunOverrun = 2, RunFileLost = 3 };
 
     // Creates and opens a new file (GUI thread, no run going); false when it cannot, with
-    // the path tried and the system's reason in openFailure.
+    // the path tried (the file, or the folder that could not be made) and the system's reason
+    // in openFailure.
     virtual bool openFile() = 0;
     // Ends, keeps or deletes the file once a run is over (GUI thread).
     virtual void manageConsumptionEnd() = 0;
@@ -121,6 +122,8 @@ protected:
     struct OpenFailure_t {
         QString path;
         QString reason;
+        // The path is the folder, which could not be made.
+        bool folder = false;
     } openFailure;
     int formatId = 1;
     bool recordingFlag = false;

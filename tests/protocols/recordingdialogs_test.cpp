@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -99,6 +101,82 @@ TEST_F(RecordingSettingsDialogTest, OkStoresTheFourKeysAndAnnouncesThem) {
     EXPECT_EQ(other.getRecordName(), QStringLiteral("cell 7"));
     EXPECT_TRUE(other.getAddDate());
 }
+
+// The name, the date when added, the counter "_000" and ".abf" fit in 255 bytes: 247 bytes of
+// name without the date, 236 with "_yyyy_MM_dd". A longer one is refused with a box over the
+// dialog, which stays open and stores nothing.
+struct NameLengthCase {
+    const char* name;
+    int letters;
+    bool addDate;
+    const char* refusal;
+};
+
+void PrintTo(const NameLengthCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RecordNameLength : public RecordingSettingsDialogTest, public ::testing::WithParamInterface<NameLengthCase> {};
+
+TEST_P(RecordNameLength, LongerThanTheFileSystemTakesIsRefused) {
+    const NameLengthCase c = GetParam();
+    ProtocolsSettingsDialog dialog;
+    QSignalSpy announced(&dialog, &ProtocolsSettingsDialog::newRecordPath);
+    dialog.show();
+    const QString name(c.letters, QLatin1Char('a'));
+    nameEdit(dialog)->setText(name);
+    dialog.findChild<QCheckBox*>()->setChecked(c.addDate);
+    button(dialog, QStringLiteral("OK"))->click();
+    QApplication::processEvents();
+
+    // The file system's own answer for the first file of that name.
+    QTemporaryDir disk;
+    const QString date = c.addDate ? QStringLiteral("_2026_12_16") : QString();
+    QFile first(disk.filePath(name + date + QStringLiteral("_000.abf")));
+    EXPECT_EQ(first.open(QIODevice::WriteOnly), QByteArray(c.refusal).isEmpty())
+        << first.errorString().toStdString();
+
+    auto* box = dialog.findChild<QMessageBox*>();
+    if (QByteArray(c.refusal).isEmpty()) {
+        EXPECT_EQ(box, nullptr);
+        EXPECT_EQ(announced.count(), 1);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(QSettings().value(recordsettings::NameKey).toString(), name);
+        return;
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Warning"));
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.refusal));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(announced.count(), 0);
+    EXPECT_FALSE(QSettings().contains(recordsettings::NameKey));
+    EXPECT_EQ(dialog.getRecordName(), name);
+    const QString folder = qEnvironmentVariable("MORVANE_SNAPSHOT_DIR");
+    if (!folder.isEmpty()) {
+        dialog.grab().save(QDir(folder).filePath(QStringLiteral("recordname_%1_dialog.png").arg(c.name)));
+        box->grab().save(QDir(folder).filePath(QStringLiteral("recordname_%1_box.png").arg(c.name)));
+    }
+    box->accept();
+    button(dialog, QStringLiteral("Cancel"))->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordNameLength,
+    ::testing::Values(
+        NameLengthCase{"Longest", 247, false, ""},
+        NameLengthCase{"OneByteTooMany", 248, false,
+                       "The file name is too long: 248 bytes, and at most 247 fit.\n\nThe name, the counter "
+                       "(\"_000\") and \".abf\" must fit the file system's 255 bytes."},
+        NameLengthCase{"TwoHundredFifty", 250, false,
+                       "The file name is too long: 250 bytes, and at most 247 fit.\n\nThe name, the counter "
+                       "(\"_000\") and \".abf\" must fit the file system's 255 bytes."},
+        NameLengthCase{"LongestWithTheDate", 236, true, ""},
+        NameLengthCase{"OneByteTooManyWithTheDate", 237, true,
+                       "The file name is too long: 237 bytes, and at most 236 fit with the date.\n\nThe name, the "
+                       "date (\"_yyyy_MM_dd\"), the counter (\"_000\") and \".abf\" must fit the file system's "
+                       "255 bytes."}),
+    [](const ::testing::TestParamInfo<NameLengthCase>& info) { return info.param.name; });
 
 // Answers the folder chooser with `folder` once it is up.
 void chooseFolderWhenAsked(const QString& folder) {

@@ -3,6 +3,8 @@
 // it, and the labbook hears where it went.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "abftestsupport.h"
 #include "openfileplace.h"
 #include "recordertestsupport.h"
@@ -125,18 +127,53 @@ TEST_F(RecorderFolder, NameTakenInTheRemadeFolderIsKept) {
     expectWholeRecording(file(QStringLiteral("file_001")));
 }
 
+// The data samples that the header at `path` last described: each refresh of a growing file
+// writes a new count, after it has checked where the file is.
+qint64 describedSamples(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray block = file.read(512);
+    const qint64 at = 76 + 16 * abf::DataSection + 8;
+    if (block.size() < at + 8) {
+        return -1;
+    }
+    qint64 entries = 0;
+    std::memcpy(&entries, block.constData() + at, sizeof entries);
+    return entries;
+}
+
 // A renamed folder takes the open file along: no warning, nothing made again, the labbook
-// names the file's new path once, and the file there holds the whole recording.
+// names the file's new path once however many refreshes follow, the recorder's file is the
+// one at the new path, and it holds the whole recording.
 TEST_F(RecorderFolder, RenamedFolderKeepsTheRecordingAndTheLabbookNamesItsPath) {
     ASSERT_NO_FATAL_FAILURE(startRecording());
     ASSERT_NO_FATAL_FAILURE(awaitTaken());
     const QString renamed = folder + QStringLiteral("_renamed");
     ASSERT_TRUE(QDir().rename(folder, renamed));
-    ASSERT_TRUE(feedUntil([this] { return fed > 40000; }));
-    ASSERT_NO_FATAL_FAILURE(finish());
+    const QString now = QDir(renamed).filePath(QStringLiteral("file_000.abf"));
+    // Four refreshes after the rename: each looked for the file at its path before writing.
+    qint64 described = describedSamples(now);
+    int refreshes = 0;
+    ASSERT_TRUE(feedUntil([&] {
+        const qint64 latest = describedSamples(now);
+        if (latest != described) {
+            described = latest;
+            ++refreshes;
+        }
+        return refreshes >= 4;
+    })) << refreshes << " refreshes";
+    ASSERT_NO_FATAL_FAILURE(awaitTaken());
+    producer().source.push({tail(1)});
+    ASSERT_TRUE(waitUntil([this] { return endsSeen() >= 1; })) << "the run never ended";
+    // An episodic start ends the gap-free file.
+    startOnly(2, episodic(false, 1));
+    EXPECT_EQ(recorder->getFileName(),
+              QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/rec_renamed/file_000.abf"));
+    recorder.reset();
     QCoreApplication::processEvents();
 
-    const QString now = QDir(renamed).filePath(QStringLiteral("file_000.abf"));
     EXPECT_TRUE(warnings.empty()) << warnings.front().toStdString();
     EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("file_000 was moved during the recording; it is now %1")
                                            .arg(QDir::toNativeSeparators(QFileInfo(now).canonicalFilePath()))});

@@ -7,6 +7,7 @@
 
 #include "abftestsupport.h"
 #include "recordertestsupport.h"
+#include "tmpfsmount.h"
 
 using abftest::FileBytes;
 using namespace rectest;
@@ -297,9 +298,15 @@ TEST_F(RecorderRuns, NameTakenMeanwhileIsSkippedNotTruncated) {
 }
 
 TEST_F(RecorderRuns, FileThatCannotBeOpenedIsReportedAndNothingRecorded) {
-    QFile blocker(folder); // a file where the folder should be
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    // A folder that takes no file: a read-only disk, or for a user other than root, whom no
+    // folder's mode stops, a read-only folder.
+    TmpfsMount disk;
+    const QString why = disk.mount(folder, "size=64k", MS_RDONLY);
+    if (!why.isEmpty()) {
+        ASSERT_NE(geteuid(), 0u) << why.toStdString();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
     QSignalSpy failed(recorder.get(), &DataWriterConsumer::recordFileFailed);
     startOnly(1, gapFree(true));
     // The path tried and the system's reason.
@@ -307,7 +314,9 @@ TEST_F(RecorderRuns, FileThatCannotBeOpenedIsReportedAndNothingRecorded) {
     EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Couldn't open the recording file\n")
                                        + QDir::toNativeSeparators(file(QStringLiteral("file_000")))))
         << warnings[0].toStdString();
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Not a directory"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(why.isEmpty() ? QStringLiteral("Read-only file system")
+                                                   : QStringLiteral("Permission denied")))
+        << warnings[0].toStdString();
     EXPECT_EQ(failed.size(), 1);
     EXPECT_TRUE(announcements().isEmpty());
     EXPECT_FALSE(recorder->isConsuming());

@@ -45,12 +45,18 @@ protected:
         openWindow();
         ASSERT_TRUE(processUntil([this] { return combo()->findText("Dravik Demo") >= 0; }));
         ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
+        earlierLabbookLines = labbookText().count(QLatin1Char('\n'));
         ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
     }
 
     QString labbookText() const {
         auto* labbook = window->findChild<Labbook*>();
         return labbook != nullptr ? labbook->findChild<QTextEdit*>()->toPlainText() : QString();
+    }
+    // The labbook continues that of earlier tests: the lines of this run, newest first.
+    QString labbookOfThisRun() const {
+        const QString text = labbookText();
+        return text.split(QLatin1Char('\n')).mid(0, text.count(QLatin1Char('\n')) - earlierLabbookLines).join('\n');
     }
     // The plot consumers take the run.
     bool runGoesOn() {
@@ -63,27 +69,31 @@ protected:
     }
     bool recordingShown() { return dockButton("Adds a tag to the recorded trace")->isEnabled(); }
 
-    // One box over the window names the file and the system's reason; no file, no recording
-    // shown or noted, and the protocol runs on.
-    void expectOpenFailureShown(const QString& into, const QString& reason, const QString& picture) {
+    // One box over the window names the file (or, with `start`, begins so) and the system's
+    // reason; no file, no recording shown or noted, and the protocol runs on.
+    void expectOpenFailureShown(const QString& into, const QString& reason, const QString& picture,
+                                QString start = QString()) {
+        if (start.isEmpty()) {
+            start = QStringLiteral("Couldn't open the recording file\n")
+                    + QDir::toNativeSeparators(QDir(into).filePath(RecordFile));
+        }
         ASSERT_NO_FATAL_FAILURE(startRecordingInto(into, picture));
         ASSERT_TRUE(processUntil([this] { return !boxes.empty(); })) << "no box";
         EXPECT_TRUE(runGoesOn());
         ASSERT_EQ(boxes.size(), 1u);
         const QString text = boxes[0].text;
         EXPECT_TRUE(boxes[0].overWindow);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Couldn't open the recording file\n")
-                                    + QDir::toNativeSeparators(QDir(into).filePath(RecordFile))))
-            << text.toStdString();
+        EXPECT_TRUE(text.startsWith(start)) << text.toStdString();
         EXPECT_TRUE(text.contains(reason)) << text.toStdString();
         EXPECT_TRUE(recordings(into).isEmpty());
         EXPECT_FALSE(recordingShown());
         EXPECT_TRUE(protocolDock()->getRecordFileButton()->text().endsWith(QStringLiteral("File: not recorded")))
             << protocolDock()->getRecordFileButton()->text().toStdString();
-        EXPECT_FALSE(labbookText().contains(RecordName)) << labbookText().toStdString();
+        EXPECT_FALSE(labbookOfThisRun().contains(RecordName)) << labbookOfThisRun().toStdString();
     }
 
     QTemporaryDir scratch;
+    int earlierLabbookLines = 0;
     std::unique_ptr<TmpfsMount> mounted = std::make_unique<TmpfsMount>();
 };
 
@@ -101,9 +111,28 @@ TEST_F(RecordingFailureTest, ReadOnlyFolderIsShown) {
 }
 
 TEST_F(RecordingFailureTest, FolderThatCannotBeMadeIsShown) {
-    // One level is made when missing; two cannot be.
-    expectOpenFailureShown(folder("missing/deeper"), QStringLiteral("No such file or directory"),
-                           QStringLiteral("recording_missing_folder"));
+    // A missing folder is made along its whole path, but not through a plain file.
+    QFile blocker(folder("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString into = folder("blocked/deeper");
+    expectOpenFailureShown(into, QStringLiteral("File exists"), QStringLiteral("recording_missing_folder"),
+                           QStringLiteral("Couldn't make the recording folder\n") + QDir::toNativeSeparators(into)
+                               + QStringLiteral("\n\nFile exists.\n\nThe protocol runs without recording."));
+}
+
+// A new nested folder named in the settings is made when the recording starts: no box, and
+// the recording grows in it.
+TEST_F(RecordingFailureTest, MissingNestedFolderIsMade) {
+    const QString into = folder("new/nested");
+    ASSERT_NO_FATAL_FAILURE(startRecordingInto(into, QStringLiteral("recording_nested_folder_made")));
+    const QString path = scratch.path() + QStringLiteral("/new/nested/") + RecordFile;
+    ASSERT_TRUE(processUntil([&] { return QFileInfo(path).size() > 8192; }, 30000)) << "no recording grew";
+    EXPECT_TRUE(recordingShown());
+    click(dockButton("Stop the protocol currently running"));
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    EXPECT_EQ(recordings(into), QStringList{path});
 }
 
 TEST_F(RecordingFailureTest, FullDiskIsShown) {
@@ -190,7 +219,9 @@ TEST_P(RemovedRecordingFolderTest, KeepsTheWholeRecording) {
         ASSERT_NO_FATAL_FAILURE(mounted->fill(40 * 1024));
     }
     const QString path = QDir(into).filePath(RecordFile);
-    const QString restoredPath = elsewhere ? QDir(recordsettings::defaultRecordPath()).filePath(RecordFile) : path;
+    // Elsewhere: the recordings folder of the test's home folder.
+    const QString restoredPath =
+        elsewhere ? qEnvironmentVariable("HOME") + QStringLiteral("/Morvane/Recordings/") + RecordFile : path;
     QElapsedTimer run;
     onBox = [c, this](QMessageBox* box) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box));

@@ -15,6 +15,23 @@
 #include <QVBoxLayout>
 
 #include "recordsettings.h"
+#include "warningbox.h"
+
+namespace {
+
+QString recordNameTooLongText(int bytes, int longest, bool addDate) {
+    const QLatin1String dateFormat(recordsettings::DateSuffixFormat);
+    const QString date = addDate ? QStringLiteral("the date (\"%1\"), ").arg(dateFormat) : QString();
+    return QStringLiteral("The file name is too long: %1 bytes, and at most %2 fit%3.\n\n"
+                          "The name, %4the counter (\"%5\") and \"%6\" must fit the file system's %7 bytes.")
+        .arg(bytes)
+        .arg(longest)
+        .arg(addDate ? QStringLiteral(" with the date") : QString(), date,
+             QLatin1String(recordsettings::FirstCounter), QLatin1String(recordsettings::AbfExtension))
+        .arg(recordsettings::FileNameBytes);
+}
+
+} // namespace
 
 ProtocolsSettingsDialog::ProtocolsSettingsDialog() : QDialog(nullptr) {
     setWindowFlags(Qt::WindowTitleHint);
@@ -123,6 +140,13 @@ void ProtocolsSettingsDialog::onSaveSettings() {
 }
 
 void ProtocolsSettingsDialog::onAccept() {
+    const int bytes = getRecordName().toUtf8().size();
+    const int longest = recordsettings::longestRecordName(getAddDate());
+    if (bytes > longest) {
+        // Every recording would fail to open: the name is refused here, where it can be mended.
+        showWarningBox(this, recordNameTooLongText(bytes, longest, getAddDate()));
+        return;
+    }
     onSaveSettings();
     emit newRecordPath();
     accept();

@@ -31,6 +31,7 @@ public slots:
     void onRecordPathBrowseBtnClicked();
     void onLoadSettings();
     void onSaveSettings();
+    // Stores and closes; a name whose file names could not fit is refused, with a box.
     void onAccept();
     void onReject();
 
