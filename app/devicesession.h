@@ -127,6 +127,9 @@ struct DeviceSession {
     // The docks' smallest sizes as built, before a run widens any: the default view shares places
     // from these, so it gives the arrangement of the connection.
     LayoutSizes builtSizes;
+    // The built arrangement as laid out in the window, with each dock's width, before the saved
+    // one replaces it: runs widen docks, and the default view gives these widths back.
+    QByteArray builtState;
 
     // The digit shortcuts, children of the window.
     OwnedList<QShortcut> shortcuts;

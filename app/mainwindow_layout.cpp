@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRect>
@@ -130,7 +131,12 @@ void MainWindow::restoreUISettings() {
 }
 
 void MainWindow::onRestoreUISettingsTimer() {
-    const DeviceSession& s = *session;
+    DeviceSession& s = *session;
+    // The window has settled: the built arrangement has its widths now.
+    if (QLayout* docks = layout()) {
+        docks->activate();
+    }
+    s.builtState = saveState(StateVersion);
     QSettings settings;
     for (const DockRow& row : s.controlDocks) {
         restoreStoredGeometry(settings, row.dock);
@@ -203,9 +209,10 @@ void MainWindow::onDefaultView() {
     tabifyDockedViews();
     fitLayoutToScreen();
     // Taking docks out of their tab groups leaves the groups' old tab bars shown, empty, and one
-    // may lie over a new group's bar and take its clicks. Restoring the arrangement just made
-    // lays it out anew and hides the bars no group uses.
-    restoreState(saveState(StateVersion), StateVersion);
+    // may lie over a new group's bar and take its clicks. Restoring an arrangement lays it out
+    // anew and hides the bars no group uses. The built one also gives back the widths of the
+    // connection, which runs have widened since.
+    restoreState(s.builtState.isEmpty() ? saveState(StateVersion) : s.builtState, StateVersion);
     cascadeFloatingViews();
 }
 
