@@ -132,11 +132,14 @@ void MainWindow::restoreUISettings() {
 
 void MainWindow::onRestoreUISettingsTimer() {
     DeviceSession& s = *session;
-    // The window has settled: the built arrangement has its widths now.
+    // The window has settled: the built arrangement has its widths now. Laid out anew, it hides
+    // the tab bars that building it left shown and no group uses: one may lie over a dock's title
+    // and take its clicks.
     if (QLayout* docks = layout()) {
         docks->activate();
     }
     s.builtState = saveState(StateVersion);
+    restoreState(s.builtState, StateVersion);
     QSettings settings;
     for (const DockRow& row : s.controlDocks) {
         restoreStoredGeometry(settings, row.dock);
