@@ -2,9 +2,11 @@
 #define DEVICESESSION_H
 
 #include <QList>
+#include <QVector>
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 #include "commlib.h"
 #include "deviceoptionlists.h"
@@ -127,9 +129,9 @@ struct DeviceSession {
     // The docks' smallest sizes as built, before a run widens any: the default view shares places
     // from these, so it gives the arrangement of the connection.
     LayoutSizes builtSizes;
-    // The built arrangement as laid out in the window, with each dock's width, before the saved
+    // The width of each docked dock shown in the built arrangement as laid out, before the saved
     // one replaces it: runs widen docks, and the default view gives these widths back.
-    QByteArray builtState;
+    QVector<std::pair<QDockWidget*, int>> builtWidths;
 
     // The digit shortcuts, children of the window.
     OwnedList<QShortcut> shortcuts;
