@@ -2,8 +2,8 @@
 #define DEVICESESSION_H
 
 #include <QList>
-#include <QVector>
 #include <QTimer>
+#include <QVector>
 
 #include <memory>
 #include <utility>

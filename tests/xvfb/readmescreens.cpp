@@ -39,18 +39,21 @@ QList<int> numbers(const QString& text, const QString& pattern, QStringList& mis
 ReadmeScreens readReadmeScreens(const QString& path) {
     ReadmeScreens r;
     const QString text = screensSection(path);
-    QList<int> n = numbers(text, QStringLiteral(R"(The smallest screen the window fits is (\d+) x (\d+)\.)"), r.missing);
+    QList<int> n =
+        numbers(text, QStringLiteral(R"(The smallest screen the window fits is (\d+) x (\d+)\.)"), r.missing);
     r.smallest = QSize(n.value(0), n.value(1));
-    n = numbers(text, QStringLiteral(R"(narrower than about (\d+) pixels, the top row of docks runs across the whole window;)"),
-                r.missing);
+    n = numbers(
+        text, QStringLiteral(R"(narrower than about (\d+) pixels, the top row of docks runs across the whole window;)"),
+        r.missing);
     r.topRowAcrossBelowWidth = n.value(0);
     n = numbers(text, QStringLiteral(R"(up to about (\d+) pixels high, the "Labbook" is a tab beside "Compensations")"),
                 r.missing);
     r.labbookTabUpToHeight = n.value(0);
-    n = numbers(text,
-                QStringLiteral(R"(on (\d+) x (\d+) the plot window's control bar takes two rows, and the "Timer" keeps )"
-                               R"(its place at the right end of the top row\.)"),
-                r.missing);
+    n = numbers(
+        text,
+        QStringLiteral(R"(on (\d+) x (\d+) the plot window's control bar takes two rows, and the "Timer" keeps )"
+                       R"(its place at the right end of the top row\.)"),
+        r.missing);
     r.twoRowBar = QSize(n.value(0), n.value(1));
     n = numbers(text, QStringLiteral(R"(On (\d+) x (\d+) the arrangement is the one described below, unchanged\.)"),
                 r.missing);
