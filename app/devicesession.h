@@ -3,8 +3,10 @@
 
 #include <QList>
 #include <QTimer>
+#include <QVector>
 
 #include <memory>
+#include <utility>
 
 #include "commlib.h"
 #include "deviceoptionlists.h"
@@ -127,6 +129,9 @@ struct DeviceSession {
     // The docks' smallest sizes as built, before a run widens any: the default view shares places
     // from these, so it gives the arrangement of the connection.
     LayoutSizes builtSizes;
+    // The width of each docked dock shown in the built arrangement as laid out, before the saved
+    // one replaces it: runs widen docks, and the default view gives these widths back.
+    QVector<std::pair<QDockWidget*, int>> builtWidths;
 
     // The digit shortcuts, children of the window.
     OwnedList<QShortcut> shortcuts;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRect>
@@ -130,7 +131,22 @@ void MainWindow::restoreUISettings() {
 }
 
 void MainWindow::onRestoreUISettingsTimer() {
-    const DeviceSession& s = *session;
+    DeviceSession& s = *session;
+    // The window has settled on the built arrangement. Laid out anew, it hides the tab bars that
+    // building it left shown and no group uses: under a window manager one lay over the Controls
+    // title and took its clicks. The floating views then open where the default view opens them.
+    restoreState(saveState(StateVersion), StateVersion);
+    cascadeFloatingViews();
+    if (QLayout* docks = layout()) {
+        docks->activate();
+    }
+    s.builtWidths.clear();
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+        // A tab behind another of its group lies outside the window.
+        if (dock->isVisible() && !dock->isFloating() && rect().intersects(dock->geometry())) {
+            s.builtWidths.append({dock, dock->width()});
+        }
+    }
     QSettings settings;
     for (const DockRow& row : s.controlDocks) {
         restoreStoredGeometry(settings, row.dock);
@@ -206,6 +222,17 @@ void MainWindow::onDefaultView() {
     // may lie over a new group's bar and take its clicks. Restoring the arrangement just made
     // lays it out anew and hides the bars no group uses.
     restoreState(saveState(StateVersion), StateVersion);
+    // Runs have widened docks since the connection, and the dock areas keep the widths they
+    // took: each dock gets its width of the connection back.
+    QList<QDockWidget*> docks;
+    QList<int> widths;
+    for (const auto& [dock, width] : s.builtWidths) {
+        if (dock->isVisible() && !dock->isFloating()) {
+            docks << dock;
+            widths << width;
+        }
+    }
+    resizeDocks(docks, widths, Qt::Horizontal);
     cascadeFloatingViews();
 }
 

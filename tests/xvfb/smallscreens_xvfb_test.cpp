@@ -1,8 +1,10 @@
 // The window on the screens found at rigs and on lab laptops. The virtual server of this test
-// program has one X screen per size; a child run of the program per screen connects each demo,
-// runs "Seal test", switches to current clamp and back and asks for the default view, and after
-// each step finds the window inside the screen, the protocol dock's start, record and stop
-// buttons and "Set file properties" on it, and every dock title uncovered.
+// program has one X screen per size, each with a window manager as on a lab's desktop; a child
+// run of the program per screen connects each demo, runs "Seal test", switches to current clamp
+// and back and asks for the default view, and after each step finds the window inside the
+// screen, the protocol dock's start, record and stop buttons and "Set file properties" on it,
+// and every dock title uncovered. The arrangement is the one the README describes.
+#include <QComboBox>
 #include <QDockWidget>
 #include <QProcess>
 #include <QScreen>
@@ -10,9 +12,15 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
 #include "childrun.h"
 #include "clampbuttons.h"
 #include "membranetestconsumer.h"
+#include "readmescreens.h"
+#include "windowmanagers.h"
 #include "windowondisplay.h"
 
 using namespace windowdriver;
@@ -199,8 +207,35 @@ QStringList arrangement(MainWindow& w) {
     return lines;
 }
 
+// Where each docked dock a person sees lies in the window, and how wide it is.
+std::map<QString, QRect> dockPlaces(MainWindow& w) {
+    std::map<QString, QRect> places;
+    for (QDockWidget* dock : w.findChildren<QDockWidget*>()) {
+        if (dock->isVisible() && !dock->isFloating() && w.rect().intersects(dock->geometry())) {
+            places[dock->objectName()] = dock->geometry();
+        }
+    }
+    return places;
+}
+
+// The docks whose place or width differs from `first` by more than 4 px, or that are not shown.
+QString movedDocks(const std::map<QString, QRect>& first, const std::map<QString, QRect>& now) {
+    constexpr int Slack = 4;
+    QStringList moved;
+    for (const auto& [name, place] : first) {
+        const auto found = now.find(name);
+        if (found == now.end()) {
+            moved << name + QStringLiteral(" not shown");
+        } else if (std::abs(found->second.x() - place.x()) > Slack || std::abs(found->second.y() - place.y()) > Slack ||
+                   std::abs(found->second.width() - place.width()) > Slack) {
+            moved << QStringLiteral("%1 at %2, first at %3").arg(name, describe(found->second), describe(place));
+        }
+    }
+    return moved.join(QStringLiteral("; "));
+}
+
 // The docks grow once runs show values, and the default view comes later still: it gives the
-// arrangement of the connection all the same.
+// arrangement of the connection all the same, each dock in its place and at its width.
 TEST_F(SmallScreenTest, DefaultViewGivesTheFirstConnectionsArrangement) {
     if (!qEnvironmentVariableIsSet(ScreenChildVariable)) {
         GTEST_SKIP() << "a child run of SmallScreens.EachScreenSizeInAChildRun";
@@ -209,14 +244,91 @@ TEST_F(SmallScreenTest, DefaultViewGivesTheFirstConnectionsArrangement) {
     ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }));
     ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
     const QStringList connected = arrangement(*window);
+    const std::map<QString, QRect> places = dockPlaces(*window);
     ASSERT_NO_FATAL_FAILURE(runSealTestAndSwitchClampAndBack());
+    // The right column wider, where a drag of its edge leaves it, or a view that widened it.
+    QDockWidget* protocol = protocolDock();
+    window->resizeDocks({protocol}, {protocol->width() + 68}, Qt::Horizontal);
+    ASSERT_TRUE(processUntil([&] { return protocol->width() > places.at(protocol->objectName()).width() + 4; }));
 
     actionNamed(menuNamed(*window, "View"), "Default view")->trigger();
-    EXPECT_TRUE(processUntil([&] { return arrangement(*window) == connected; }, 2000));
+    EXPECT_TRUE(processUntil(
+        [&] { return arrangement(*window) == connected && movedDocks(places, dockPlaces(*window)).isEmpty(); }, 5000));
     EXPECT_EQ(arrangement(*window).join(QLatin1Char('\n')).toStdString(),
               connected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(movedDocks(places, dockPlaces(*window)).toStdString(), "");
     const QSize size = window->screen()->size();
     snapshot(QStringLiteral("screen_%1x%2_default_view").arg(size.width()).arg(size.height()), 500);
+    showConnectionDock();
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+}
+
+// Whether two docks share one place as tabs.
+bool sharePlace(MainWindow& w, const char* one, const char* other) {
+    return w.tabifiedDockWidgets(w.findChild<QDockWidget*>(one)).contains(w.findChild<QDockWidget*>(other));
+}
+
+// What the window shows at connection, in the README's words, against what it says for this
+// screen; empty when the two agree.
+QStringList unlikeTheReadme(MainWindow& w, const ReadmeScreens& readme) {
+    const QRect free = w.screen()->availableGeometry();
+    const QSize size = w.screen()->size();
+    QStringList found;
+    if (size.width() >= readme.smallest.width() && size.height() >= readme.smallest.height() &&
+        !free.contains(w.frameGeometry())) {
+        found << QStringLiteral("the window %1 does not fit the screen").arg(describe(w.frameGeometry()));
+    }
+    const bool across = w.corner(Qt::TopRightCorner) == Qt::TopDockWidgetArea;
+    if (across != (size.width() < readme.topRowAcrossBelowWidth)) {
+        found << QStringLiteral("the top row runs across: %1").arg(across);
+    }
+    const bool labbookTab = sharePlace(w, "compensationsDw", "labbook");
+    if (labbookTab != (size.height() <= readme.labbookTabUpToHeight)) {
+        found << QStringLiteral("the Labbook is a tab beside Compensations: %1").arg(labbookTab);
+    }
+    // Two rows: the zoom buttons lie below the plot mode's list.
+    const auto* mode = w.centralWidget()->findChild<QComboBox*>(QStringLiteral("modeCombo"));
+    const auto* zoom = w.centralWidget()->findChild<QWidget*>(QStringLiteral("xZoomInButton"));
+    const bool twoRows = zoom->mapToGlobal(QPoint(0, 0)).y() > mode->mapToGlobal(QPoint(0, mode->height())).y();
+    if (twoRows != (size == readme.twoRowBar)) {
+        found << QStringLiteral("the plot window's control bar takes two rows: %1").arg(twoRows);
+    }
+    // The timer at the right end of the top row, on its own.
+    auto* timer = w.findChild<QDockWidget*>(QStringLiteral("timersDw"));
+    int rowEnd = 0;
+    for (QDockWidget* dock : w.findChildren<QDockWidget*>()) {
+        if (dock->isVisible() && !dock->isFloating() && w.dockWidgetArea(dock) == Qt::TopDockWidgetArea) {
+            rowEnd = std::max(rowEnd, dock->geometry().right());
+        }
+    }
+    if ((size == readme.twoRowBar || size == readme.unchanged) &&
+        (!timer->isVisible() || w.dockWidgetArea(timer) != Qt::TopDockWidgetArea ||
+         !w.tabifiedDockWidgets(timer).isEmpty() || timer->geometry().right() != rowEnd)) {
+        found << QStringLiteral("the Timer is not at the right end of the top row, but at %1")
+                     .arg(describe(timer->geometry()));
+    }
+    if (size == readme.unchanged && (across || labbookTab || twoRows)) {
+        found << QStringLiteral("the arrangement changed");
+    }
+    return found;
+}
+
+// The README's "Screens" section tells a user what the window gives up on a small screen: it is
+// what a user with a window manager sees at connection.
+TEST_F(SmallScreenTest, TheArrangementIsTheOneTheReadmeDescribes) {
+    if (!qEnvironmentVariableIsSet(ScreenChildVariable)) {
+        GTEST_SKIP() << "a child run of SmallScreens.EachScreenSizeInAChildRun";
+    }
+    const ReadmeScreens readme = readReadmeScreens(QStringLiteral(README_PATH));
+    ASSERT_EQ(readme.missing.join(QStringLiteral("; ")).toStdString(), "")
+        << "the README's \"Screens\" section no longer says this";
+    openWindow();
+    ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }));
+    ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
+    processUntil([&] { return unlikeTheReadme(*window, readme).isEmpty(); }, 5000);
+    const QSize size = window->screen()->size();
+    EXPECT_EQ(unlikeTheReadme(*window, readme).join(QStringLiteral("; ")).toStdString(), "")
+        << "on " << size.width() << " x " << size.height();
     showConnectionDock();
     ASSERT_NO_FATAL_FAILURE(disconnect());
 }
@@ -298,6 +410,14 @@ TEST(SmallScreens, EachScreenSizeInAChildRun) {
     display = display.left(display.lastIndexOf(QLatin1Char('.')) > display.lastIndexOf(QLatin1Char(':'))
                                ? display.lastIndexOf(QLatin1Char('.'))
                                : display.size());
+    // A lab's desktop runs one: it frames and maximises the window, and takes a title bar.
+    if (WindowManagers::program().isEmpty()) {
+        GTEST_SKIP() << "openbox is not installed (scripts/setup.sh installs it): the screens are checked under a "
+                        "window manager";
+    }
+    WindowManagers managers;
+    const QString notStarted = managers.start(display, screens.size());
+    ASSERT_TRUE(notStarted.isEmpty()) << notStarted.toStdString();
     std::vector<std::unique_ptr<QProcess>> children;
     std::vector<std::unique_ptr<QTemporaryDir>> homes;
     for (int number = 0; number < screens.size(); number++) {
