@@ -27,7 +27,16 @@ void KrylManager::putProcessingInstruction() {
     version = kryl::writtenVersion();
 }
 
+QString KrylManager::systemWriteError() const {
+    return writeError;
+}
+
+bool KrylManager::holdsRefusedValues() const {
+    return refusedValues > 0;
+}
+
 bool KrylManager::writeToFile() {
+    writeError.clear();
     if (refusedValues > 0) {
         qWarning("Protocol file %s not written: %d value(s) were refused", qPrintable(fileName), refusedValues);
         reset();
@@ -42,6 +51,7 @@ bool KrylManager::writeToFile() {
     // (full disk, missing folder) leaves the old file intact.
     QSaveFile file(fileName);
     bool written = false;
+    writeError.clear();
     // Unbuffered, so a short write shows in write() itself: QSaveFile::commit() does not
     // report a failed flush of its buffer.
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -53,9 +63,16 @@ bool KrylManager::writeToFile() {
         }
         const QByteArray bytes = text.toUtf8();
         if (file.write(bytes) != bytes.size() || !file.flush()) {
+            // Taken before cancelling, which puts its own words in its place.
+            writeError = file.errorString();
             file.cancelWriting();
         }
         written = file.commit();
+    } else {
+        writeError = file.errorString();
+    }
+    if (!written && writeError.isEmpty()) {
+        writeError = file.errorString();
     }
     reset();
     return written;
