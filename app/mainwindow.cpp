@@ -38,6 +38,8 @@ const char* const ComboWidthText = "Dravik Demo          ";
 MainWindow::MainWindow(QWidget* parent) : MainWindow(DeviceDetector::DeviceLister{}, parent) {}
 
 MainWindow::MainWindow(DeviceDetector::DeviceLister lister, QWidget* parent) : QMainWindow(parent) {
+    // The protocol lists are held from connection to connection until the window closes.
+    heldlists::windowOpened();
     installMathMLEngine();
     setGeometry(0, 0, 800, 600);
     setWindowTitle(WindowTexts::windowTitle());

@@ -1,9 +1,33 @@
 // Writing the document back to its file.
 #include "krylmanager.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 #include "krylformat.h"
+
+namespace {
+
+// A save file that cannot be opened may say so in its own words ("Existing file ... is not
+// writable"): the system's reason is asked of the file, then of its folder.
+QString systemOpenError(const QString& fileName, const QString& saveFileError) {
+    const QByteArray file = QFile::encodeName(fileName);
+    if (QFileInfo::exists(fileName) && ::access(file.constData(), W_OK) != 0) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return saveFileError;
+}
+
+} // namespace
 
 // Every written file starts with the 1.1 processing instruction: an older one on line 0 is
 // replaced; a document without one on line 0 gets one in front, so no data line is lost.
@@ -69,7 +93,7 @@ bool KrylManager::writeToFile() {
         }
         written = file.commit();
     } else {
-        writeError = file.errorString();
+        writeError = systemOpenError(fileName, file.errorString());
     }
     if (!written && writeError.isEmpty()) {
         writeError = file.errorString();

@@ -53,6 +53,8 @@ Section& at(const QString& root) {
 }
 
 int seenRemovals = 0;
+bool windowRun = false;
+int livingLists = 0;
 // Why the last write of "last" did not happen, for the box at the window's close.
 QString lastWhy;
 
@@ -190,6 +192,14 @@ QString quotedNames(const QStringList& names) {
     return text;
 }
 
+// The run is over: nothing held, nothing refused.
+void forget() {
+    sections().clear();
+    lastWhy.clear();
+    folderrefusal::forget();
+    programfilewriting::forgetKeptFiles();
+}
+
 QString listTitle(const QString& root) {
     return root == QStringLiteral("currentprotocols") ? QStringLiteral("Current protocols")
                                                        : QStringLiteral("Voltage protocols");
@@ -256,6 +266,20 @@ void windowClosing() {
     folderrefusal::setClosing(true);
 }
 
+void windowOpened() {
+    windowRun = true;
+}
+
+void listBuilt() {
+    ++livingLists;
+}
+
+void listGone() {
+    if (--livingLists == 0 && !windowRun) {
+        forget();
+    }
+}
+
 void windowClosed() {
     if (anyUnwritten()) {
         writeHeld(true);
@@ -275,9 +299,8 @@ void windowClosed() {
                              QStringLiteral(" cannot be written"),
                          why + QStringLiteral(".\nNot kept:\n") + lost.join(QLatin1Char('\n')));
     }
-    sections().clear();
-    lastWhy.clear();
-    folderrefusal::forget();
+    windowRun = false;
+    forget();
 }
 
 QString changesNotKept(const QByteArray& kept, const QByteArray& now) {

@@ -27,6 +27,12 @@ bool keep(const QString& root, const QByteArray& text);
 bool unwritten(const QString& root);
 bool anyUnwritten();
 
+// The program's window holds the lists for its whole run. Without one (a dock of its own), the
+// run ends with the last list.
+void windowOpened();
+void listBuilt();
+void listGone();
+
 // Around the window's teardown: the last writes say nothing one by one; what still cannot be
 // written then is said in one box naming each change not kept, and why. The run is then over.
 void windowClosing();

@@ -83,6 +83,7 @@ QStringList installShippedFiles() {
 namespace {
 
 bool usable = true;
+bool writable = true;
 
 QString systemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -167,6 +168,7 @@ FolderState prepareFolder() {
     if (usable) {
         state.unwritable = unwritableReason();
     }
+    writable = usable && state.unwritable.isEmpty();
     if (!usable) {
         qWarning("The protocols folder %s cannot be used: %s", qPrintable(folder()), qPrintable(state.unreadable));
     } else if (!state.unwritable.isEmpty()) {
@@ -180,8 +182,8 @@ bool folderUsable() {
 }
 
 QString readingPath(const QString& baseName) {
-    // A folder that could not take the shipped files lacks them: the program has its own.
-    if (shippedFiles().contains(baseName) && (!usable || !QFileInfo::exists(path(baseName)))) {
+    // A folder that could not take the shipped files may lack them: the program has its own.
+    if (shippedFiles().contains(baseName) && (!usable || (!writable && !QFileInfo::exists(path(baseName))))) {
         return QStringLiteral(":/protocols/") + baseName + QStringLiteral(".kryl");
     }
     return path(baseName);

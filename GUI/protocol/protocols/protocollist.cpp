@@ -37,6 +37,7 @@ ProtocolList::ProtocolList(dvkCommLib::CommLib* lib, ProtocolPropertyDialog* pan
 
     connect(model(), &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int start, int, const QModelIndex&, int row) { onRowsMoved(start, row); });
+    heldlists::listBuilt();
 }
 
 ProtocolList::~ProtocolList() {
@@ -62,6 +63,7 @@ ProtocolList::~ProtocolList() {
     delete settingsDialog;
     deleteTempProtocol();
     delete shortCutsDialog;
+    heldlists::listGone();
 }
 
 void ProtocolList::loadProgramFiles(const ListKind& kind) {
