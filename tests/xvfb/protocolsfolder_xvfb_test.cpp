@@ -334,6 +334,51 @@ TEST_P(FolderWaysXvfb, EveryChangeStaysInTheListsAndReachesTheDiskOnceTheFolderT
     }
 }
 
+// A read-only folder at the run's first connection: read as usual, so the user's own protocol
+// is offered, and said once; nothing on disk changes through a whole run.
+class ReadOnlyFolderXvfb : public FreshProtocolFilesTest {
+protected:
+    ReadOnlyFolderXvfb() : FreshProtocolFilesTest("readonly") {}
+};
+
+TEST_F(ReadOnlyFolderXvfb, ItsProtocolsAreReadAndTheUserIsToldOnceThatChangesAreNotKept) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a read-only bind mount needs root";
+    }
+    const QString folder = programfiles::folder().chopped(1);
+    QFile last(programfiles::path(programfiles::LastFile));
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    QByteArray mine = last.readAll();
+    last.close();
+    mine.replace("\t\t\tSteps\n", "\t\t\tMy steps\n");
+    ASSERT_TRUE(writeProgramFile(programfiles::LastFile, mine));
+    BindMount readOnly;
+    const QString why = readOnly.mount(folder, true);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    QStringList boxes;
+    ModalAnswerer answerer([&boxes](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            boxes << box->text();
+            snapshot(QStringLiteral("read_only_protocols_folder_box"));
+            click(box->buttons().value(0));
+        }
+    });
+    MessageCatcher<QtCriticalMsg> critical;
+    auto window = makeWindow();
+    showAndConnectByClicks(*window);
+    MainWindowAccess access{*window};
+    ASSERT_NE(access.protocolDock(), nullptr);
+    EXPECT_TRUE(access.voltageList()->getProtocolNames().contains(QStringLiteral("My steps")));
+    click(connectButton(*window));
+    click(connectButton(*window));
+    window.reset();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Morvane cannot write the folder ") + folder +
+                                 QStringLiteral(":\nRead-only file system.\nThe protocols in it are loaded; changes to "
+                                                "them are not kept until the folder can be written.")});
+    EXPECT_TRUE(critical.take().empty());
+    EXPECT_TRUE(keptWhole(programfiles::LastFile, mine));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, FolderWaysXvfb,
                          ::testing::Values(FolderWay{"Removed", Way::Removed, 0},
                                            FolderWay{"ReadOnly", Way::ReadOnly, EROFS},
