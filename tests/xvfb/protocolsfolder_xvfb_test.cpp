@@ -39,6 +39,10 @@ struct FolderWay {
     int error;
 };
 
+void PrintTo(const FolderWay& way, std::ostream* out) {
+    *out << way.name;
+}
+
 // The lines of the voltage section of "last" as the disk holds it, read as plain text.
 QList<QByteArray> voltageLines() {
     QFile file(programfiles::path(programfiles::LastFile));
