@@ -306,8 +306,12 @@ bool ProtocolList::sectionDiffersFromRead() const {
 }
 
 bool ProtocolList::sectionText(QByteArray& text) {
-    KrylManager kryl;
+    text.clear();
+    // One protocol at a time: a list of thousands never stands in memory as lines twice over.
     for (int i = 0; i < protocols.size(); ++i) {
+        KrylManager kryl;
+        KrylStatus_t status = KrylOk;
+        QByteArray part;
         // A body that cannot be written would replace the stored one by nothing.
         if (!writeProtocolSection(kryl, protocols.at(i), names.at(i), getShortCutByProtocol(protocols.at(i)))
             || kryl.holdsRefusedValues()) {
@@ -315,11 +319,13 @@ bool ProtocolList::sectionText(QByteArray& text) {
                       qPrintable(programfiles::path(programfiles::LastFile)));
             return false;
         }
+        kryl.reset();
+        if (!kryl.getNext(rootSection, 0, QString(), status) || !kryl.takeSectionRest(rootSection, 0, part, status)) {
+            return false;
+        }
+        text += part;
     }
-    KrylStatus_t status = KrylOk;
-    kryl.reset();
-    text.clear();
-    return kryl.getNext(rootSection, 0, QString(), status) && kryl.takeSectionRest(rootSection, 0, text, status);
+    return true;
 }
 
 void ProtocolList::exportLastProtocols() {
