@@ -240,11 +240,9 @@ protected:
             editing = false;
         } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             boxes << box->text();
-            if (box->text().contains(QStringLiteral("not kept:"))) {
-                snapshot(QStringLiteral("protocols_not_kept_box_") + QString::fromLatin1(GetParam().name));
-            } else if (boxes.size() == 1 && seen.isEmpty()) {
-                snapshot(QStringLiteral("protocols_folder_box_") + QString::fromLatin1(GetParam().name));
-            }
+            snapshot(QStringLiteral("protocols_folder_%1_box_%2")
+                         .arg(QString::fromLatin1(GetParam().name))
+                         .arg(seen.size() + boxes.size()));
             click(box->buttons().value(0));
         }
     }};

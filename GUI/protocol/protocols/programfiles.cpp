@@ -119,9 +119,17 @@ QString unwritableReason() {
     return {};
 }
 
-// A removal met by a write and not yet made good by a file written there.
+// A removal met by a write and not yet made good by a file written there, and whether the
+// program made the folder again (rather than someone putting it back).
 int removals = 0;
 bool removalOpen = false;
+bool removalMade = false;
+
+void openRemoval() {
+    removalOpen = true;
+    removalMade = false;
+    ++removals;
+}
 
 } // namespace
 
@@ -131,9 +139,11 @@ bool remakeRemovedFolder(QString& reason) {
         return false;
     }
     if (!removalOpen) {
-        noteRemoval();
+        openRemoval();
     }
-    reason = unreadableReason(nullptr);
+    bool made = false;
+    reason = unreadableReason(&made);
+    removalMade = removalMade || made;
     if (reason.isEmpty()) {
         reason = unwritableReason();
     }
@@ -149,19 +159,21 @@ int timesFolderRemoved() {
 }
 
 void noteRemoval() {
-    removalOpen = true;
-    ++removals;
+    openRemoval();
+    removalMade = true;
 }
 
 bool returnToSay() {
-    const bool say = removalOpen;
+    const bool say = removalOpen && removalMade;
     removalOpen = false;
+    removalMade = false;
     return say;
 }
 
 FolderState prepareFolder() {
     // A new connection: a removal met before is told, if at all, by what the lists write now.
     removalOpen = false;
+    removalMade = false;
     FolderState state;
     state.unreadable = unreadableReason(&state.made);
     usable = state.unreadable.isEmpty();

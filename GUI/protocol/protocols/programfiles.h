@@ -53,7 +53,8 @@ bool remakeRemovedFolder(QString& reason);
 int timesFolderRemoved();
 // A removal found at a connection, where the folder was made again before any write.
 void noteRemoval();
-// After a file was written into the folder: true once for each removal, which is then over.
+// After a file was written into the folder: true once for each removal the program made good
+// by making the folder again; the removal is then over.
 bool returnToSay();
 // Where a list reads a file of a base name: its path, or the program's own copy of a shipped
 // file while the folder cannot be read or lacks it.
