@@ -21,6 +21,7 @@
 #include "debugconsole.h"
 #include "deviceinfodialog.h"
 #include "devicesession.h"
+#include "heldlists.h"
 #include "messagedialog.h"
 #include "messagehandler.h"
 #include "quarnelllogowidget.h"
@@ -37,6 +38,8 @@ const char* const ComboWidthText = "Dravik Demo          ";
 MainWindow::MainWindow(QWidget* parent) : MainWindow(DeviceDetector::DeviceLister{}, parent) {}
 
 MainWindow::MainWindow(DeviceDetector::DeviceLister lister, QWidget* parent) : QMainWindow(parent) {
+    // The protocol lists are held from connection to connection until the window closes.
+    heldlists::windowOpened();
     installMathMLEngine();
     setGeometry(0, 0, 800, 600);
     setWindowTitle(WindowTexts::windowTitle());
@@ -53,6 +56,8 @@ MainWindow::~MainWindow() {
     detectorThread.join();
     QSettings().setValue(LsbNoiseKey, lsbNoiseAction->isChecked());
     detector.reset();
+    // The lists' last writes: what the protocols folder still refuses is said in one box.
+    heldlists::windowClosing();
     if (connected) {
         // The device is released too: left connected, its threads would outlive the program's
         // objects and the device would keep streaming.
@@ -61,6 +66,7 @@ MainWindow::~MainWindow() {
         connected = false;
         releaseDeviceLibrary();
     }
+    heldlists::windowClosed();
     if (console != nullptr) {
         // Other threads may be logging right now: the log lets go of the console first.
         if (logConsole() == console) {

@@ -94,6 +94,11 @@ public:
     // Replaces the file whole, or leaves it as it was and answers false; always false once a
     // value was refused since the last clear(), and for a file whose load was refused.
     bool writeToFile();
+    // Why the last writeToFile() found no place for the file, in the system's words ("No space
+    // left on device"); empty after a write, or when the document itself was refused.
+    QString systemWriteError() const;
+    // A value was refused since the last clear(): the document will not be written.
+    bool holdsRefusedValues() const;
 
 private:
     friend class KrylManagerProbe;
@@ -130,6 +135,7 @@ private:
     QString version;
     // Values refused since the last clear(), carried by protocols copied from this document.
     int refusedValues = 0;
+    QString writeError;
     KrylLoadFault_t loadFault = KrylLoadAccepted;
     bool protocolsFound = false;
     // The file was refused and holds something: writeToFile() leaves it alone.

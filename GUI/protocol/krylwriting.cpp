@@ -1,9 +1,33 @@
 // Writing the document back to its file.
 #include "krylmanager.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 #include "krylformat.h"
+
+namespace {
+
+// A save file that cannot be opened may say so in its own words ("Existing file ... is not
+// writable"): the system's reason is asked of the file, then of its folder.
+QString systemOpenError(const QString& fileName, const QString& saveFileError) {
+    const QByteArray file = QFile::encodeName(fileName);
+    if (QFileInfo::exists(fileName) && ::access(file.constData(), W_OK) != 0) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return saveFileError;
+}
+
+} // namespace
 
 // Every written file starts with the 1.1 processing instruction: an older one on line 0 is
 // replaced; a document without one on line 0 gets one in front, so no data line is lost.
@@ -27,7 +51,16 @@ void KrylManager::putProcessingInstruction() {
     version = kryl::writtenVersion();
 }
 
+QString KrylManager::systemWriteError() const {
+    return writeError;
+}
+
+bool KrylManager::holdsRefusedValues() const {
+    return refusedValues > 0;
+}
+
 bool KrylManager::writeToFile() {
+    writeError.clear();
     if (refusedValues > 0) {
         qWarning("Protocol file %s not written: %d value(s) were refused", qPrintable(fileName), refusedValues);
         reset();
@@ -42,6 +75,7 @@ bool KrylManager::writeToFile() {
     // (full disk, missing folder) leaves the old file intact.
     QSaveFile file(fileName);
     bool written = false;
+    writeError.clear();
     // Unbuffered, so a short write shows in write() itself: QSaveFile::commit() does not
     // report a failed flush of its buffer.
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -53,9 +87,16 @@ bool KrylManager::writeToFile() {
         }
         const QByteArray bytes = text.toUtf8();
         if (file.write(bytes) != bytes.size() || !file.flush()) {
+            // Taken before cancelling, which puts its own words in its place.
+            writeError = file.errorString();
             file.cancelWriting();
         }
         written = file.commit();
+    } else {
+        writeError = systemOpenError(fileName, file.errorString());
+    }
+    if (!written && writeError.isEmpty()) {
+        writeError = file.errorString();
     }
     reset();
     return written;

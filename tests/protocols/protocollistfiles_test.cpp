@@ -352,7 +352,8 @@ TEST_F(ListFiles, ALastFileWithoutTheListsSectionGainsIt) {
     EXPECT_TRUE(kryl.getNext("voltageprotocols", 0, QString(), status));
 }
 
-TEST_F(ListFiles, AFailedWriteOfLastIsACriticalLine) {
+// The box says the file is left alone: no critical line adds a request to report it.
+TEST_F(ListFiles, AFailedWriteOfLastIsOneBoxAndNoCriticalLine) {
     writeNullFiles();
     write("last", protocolFileText({{"A"}}, {}));
     CriticalCatcher critical;
@@ -365,8 +366,7 @@ TEST_F(ListFiles, AFailedWriteOfLastIsACriticalLine) {
         ASSERT_TRUE(QDir().mkpath(programfiles::path("last")));
     }
     const auto lines = critical.take();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines.front().find("last.kryl"), std::string::npos) << lines.front();
+    EXPECT_TRUE(lines.empty()) << lines.front();
     EXPECT_EQ(boxes.seen, QStringList({errorBoxText(lastNotReadWhole(),
                                                     "The file " + programfiles::path("last")
                                                         + " could not be read, nor moved aside: Morvane leaves it as "

@@ -2,6 +2,9 @@
 // before a start, the stop protocols, the shortcut digits, the last run kept for "save last"
 // and the save-last enabling.
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -201,6 +204,29 @@ TEST_F(ListStarts, LastProtocolHoldsEachListsLastUnrecordedRun) {
     voltage->onSaveLastProtocol();
     ASSERT_EQ(saved.count(), 1);
     EXPECT_EQ(saved.at(0).at(0).toUInt(), runOfA);
+}
+
+TEST_F(ListStarts, SaveLastSavesTheRunTheFolderDidNotTake) {
+    select(*voltage, "A");
+    voltage->onStartProtocol(false);
+    // A folder in the file's place: nothing is written there, nor is it moved aside.
+    const QString lastRun = programfiles::path("last protocol");
+    ASSERT_TRUE(QFile::remove(lastRun));
+    ASSERT_TRUE(QDir().mkpath(lastRun));
+    select(*voltage, "B");
+    voltage->onStartProtocol(false);
+    const unsigned int runOfB = voltage->getProtocolManager()->getSavedRunId();
+    EXPECT_EQ(modals->seen.size(), 1) << "the file left alone";
+    modals->seen.clear();
+
+    QSignalSpy saved(voltage.get(), &ProtocolList::protocolSaveRequest);
+    voltage->onSaveLastProtocol();
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toUInt(), runOfB);
+    ASSERT_NE(voltage->getLastRunProtocol(), nullptr);
+    EXPECT_EQ(voltage->getLastRunProtocol()->getName(), "LAST");
+    EXPECT_TRUE(QFileInfo(lastRun).isDir());
+    QDir(lastRun).removeRecursively();
 }
 
 TEST_F(ListStarts, AStartMovesALastRunFilePutInPlaceSinceAsideBeforeWritingIt) {

@@ -332,7 +332,7 @@ TEST_P(RemovedFolderXvfb, IsMadeAgainAtTheNextWriteAndLosesNoChange) {
     const QString lost = QStringLiteral("The protocols folder ") + folder +
                          QStringLiteral(" was removed while Morvane ran, and it could not be made again:\nNot a "
                                         "directory.\nMorvane keeps the protocols and writes them there at the next "
-                                        "change, start or disconnection.");
+                                        "change, connection or disconnection, or when its window closes.");
     const QString remade = QStringLiteral("The protocols folder ") + folder +
                            QStringLiteral(" was removed while Morvane ran:\nIt was made again, and the protocols "
                                           "were written into it again.");

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "foldermaking.h"
@@ -50,7 +51,9 @@ bool copyResource(const QString& resource, const QString& target) {
     const QByteArray bytes = source.readAll();
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCritical("Could not write the protocol file %s", qPrintable(target));
+        // The folder's own box says why (a read-only folder, a full disk); the lists then read
+        // the program's own copy.
+        qWarning("Could not write the protocol file %s: %s", qPrintable(target), qPrintable(file.errorString()));
         return false;
     }
     return true;
@@ -60,7 +63,7 @@ bool copyResource(const QString& resource, const QString& target) {
 
 QStringList installShippedFiles() {
     QStringList written;
-    if (!QDir().mkpath(folder())) {
+    if (FolderMaking::makePath(folder()) != 0) {
         // Said in the box of prepareFolder().
         qWarning("Could not create the protocols folder %s", qPrintable(folder()));
         return written;
@@ -80,27 +83,53 @@ QStringList installShippedFiles() {
 namespace {
 
 bool usable = true;
+bool writable = true;
 
-QString folderReason() {
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why files cannot be read there, empty when they can; `made` when it was made now.
+QString unreadableReason(bool* made) {
     QByteArray path = QFile::encodeName(folder());
     path.chop(1);
     // Something else of the folder's name is told by the check below.
-    if (const int error = FolderMaking::makePath(folder()); error != 0 && error != EEXIST) {
-        return QString::fromLocal8Bit(std::strerror(error));
+    if (const int error = FolderMaking::makePath(folder(), made); error != 0 && error != EEXIST) {
+        return systemText(error);
     }
     // With the trailing "/": a plain file answers "Not a directory", a loop of links its own.
     struct stat info {};
-    if (::stat(QFile::encodeName(folder()).constData(), &info) != 0 || ::access(path.constData(), W_OK | X_OK) != 0) {
-        return QString::fromLocal8Bit(std::strerror(errno));
+    if (::stat(QFile::encodeName(folder()).constData(), &info) != 0 || ::access(path.constData(), R_OK | X_OK) != 0) {
+        return systemText(errno);
     }
     return {};
 }
 
-// A removal met by a write and not yet made good by a file written there, and whether a box
-// said it could not be.
+// Why files cannot be written into a folder that can be read, empty when they can.
+QString unwritableReason() {
+    QByteArray path = QFile::encodeName(folder());
+    path.chop(1);
+    if (::access(path.constData(), W_OK) != 0) {
+        return systemText(errno);
+    }
+    struct statvfs disk {};
+    if (::statvfs(path.constData(), &disk) == 0 && (::geteuid() == 0 ? disk.f_bfree : disk.f_bavail) == 0) {
+        return systemText(ENOSPC);
+    }
+    return {};
+}
+
+// A removal met by a write and not yet made good by a file written there, and whether the
+// program made the folder again (rather than someone putting it back).
 int removals = 0;
 bool removalOpen = false;
-bool removalSaid = false;
+bool removalMade = false;
+
+void openRemoval() {
+    removalOpen = true;
+    removalMade = false;
+    ++removals;
+}
 
 } // namespace
 
@@ -110,11 +139,14 @@ bool remakeRemovedFolder(QString& reason) {
         return false;
     }
     if (!removalOpen) {
-        removalOpen = true;
-        removalSaid = false;
-        ++removals;
+        openRemoval();
     }
-    reason = folderReason();
+    bool made = false;
+    reason = unreadableReason(&made);
+    removalMade = removalMade || made;
+    if (reason.isEmpty()) {
+        reason = unwritableReason();
+    }
     if (!reason.isEmpty()) {
         qWarning("The protocols folder %s was removed and cannot be made again: %s", qPrintable(folder()),
                  qPrintable(reason));
@@ -126,28 +158,35 @@ int timesFolderRemoved() {
     return removals;
 }
 
-bool removalToSay() {
-    const bool say = removalOpen && !removalSaid;
-    removalSaid = removalSaid || removalOpen;
-    return say;
+void noteRemoval() {
+    openRemoval();
+    removalMade = true;
 }
 
 bool returnToSay() {
-    const bool say = removalOpen;
+    const bool say = removalOpen && removalMade;
     removalOpen = false;
-    removalSaid = false;
+    removalMade = false;
     return say;
 }
 
-QString prepareFolder() {
-    // A new start: a removal met before is not the lists' to tell.
+FolderState prepareFolder() {
+    // A new connection: a removal met before is told, if at all, by what the lists write now.
     removalOpen = false;
-    const QString reason = folderReason();
-    usable = reason.isEmpty();
-    if (!usable) {
-        qWarning("The protocols folder %s cannot be used: %s", qPrintable(folder()), qPrintable(reason));
+    removalMade = false;
+    FolderState state;
+    state.unreadable = unreadableReason(&state.made);
+    usable = state.unreadable.isEmpty();
+    if (usable) {
+        state.unwritable = unwritableReason();
     }
-    return reason;
+    writable = usable && state.unwritable.isEmpty();
+    if (!usable) {
+        qWarning("The protocols folder %s cannot be used: %s", qPrintable(folder()), qPrintable(state.unreadable));
+    } else if (!state.unwritable.isEmpty()) {
+        qWarning("The protocols folder %s cannot be written: %s", qPrintable(folder()), qPrintable(state.unwritable));
+    }
+    return state;
 }
 
 bool folderUsable() {
@@ -155,7 +194,8 @@ bool folderUsable() {
 }
 
 QString readingPath(const QString& baseName) {
-    if (!usable && shippedFiles().contains(baseName)) {
+    // A folder that could not take the shipped files may lack them: the program has its own.
+    if (shippedFiles().contains(baseName) && (!usable || (!writable && !QFileInfo::exists(path(baseName))))) {
         return QStringLiteral(":/protocols/") + baseName + QStringLiteral(".kryl");
     }
     return path(baseName);
@@ -257,8 +297,9 @@ QString setAside(const QString& path, AsideReason reason) {
     const QString target = asideTarget(path, reason);
     // Only a file is moved: anything else standing in its place stays for the user to see.
     if (!info.isFile() || !QFile::rename(path, target)) {
-        qCritical("Protocol file %s (%s) could not be moved aside to %s", qPrintable(path), reasonWord(reason),
-                  qPrintable(target));
+        // The box of whoever moves it says so.
+        qWarning("Protocol file %s (%s) could not be moved aside to %s", qPrintable(path), reasonWord(reason),
+                 qPrintable(target));
         return {};
     }
     qWarning("Protocol file %s (%s) moved aside to %s", qPrintable(path), reasonWord(reason), qPrintable(target));
@@ -270,8 +311,9 @@ QString setAside(const QString& path, AsideReason reason) {
 QString copyAside(const QString& path, AsideReason reason) {
     const QString target = asideTarget(path, reason);
     if (!QFile::copy(path, target)) {
-        qCritical("Protocol file %s (%s) could not be copied to %s", qPrintable(path), reasonWord(reason),
-                  qPrintable(target));
+        // The file stays as it was: nothing of it is lost.
+        qWarning("Protocol file %s (%s) could not be copied to %s", qPrintable(path), reasonWord(reason),
+                 qPrintable(target));
         return {};
     }
     qWarning("Protocol file %s (%s) copied to %s", qPrintable(path), reasonWord(reason), qPrintable(target));

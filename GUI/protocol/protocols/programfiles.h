@@ -28,10 +28,20 @@ QStringList shippedFiles();
 // failed copy is logged and leaves the lists to report the missing file.
 QStringList installShippedFiles();
 
-// Makes the folder when it is missing and answers why it cannot hold the program's files (the
-// system's reason), or an empty text when it can. Until the next call, a folder that cannot
-// makes the lists read the shipped files from the program itself and write nothing.
-QString prepareFolder();
+// What the folder is fit for at a connection, each with the system's reason when it is not.
+struct FolderState {
+    // Why the program's files cannot be read there (not a folder, not made): empty when they can.
+    QString unreadable;
+    // Why files cannot be written there (read-only, full disk): empty when they can.
+    QString unwritable;
+    // The folder was missing and was made just now.
+    bool made = false;
+};
+
+// Makes the folder when it is missing and says what it is fit for. Until the next call, a
+// folder that cannot be read makes the lists read the shipped files from the program itself.
+FolderState prepareFolder();
+// Whether the folder could be read at the last prepareFolder().
 bool folderUsable();
 
 // The folder removed while the program runs. Before a file is written there: false when the
@@ -41,12 +51,13 @@ bool remakeRemovedFolder(QString& reason);
 // How many times in this run the folder was found removed: once for each removal, however
 // many writes met it before a file was written there again.
 int timesFolderRemoved();
-// True once for each removal that could not be made good: the first write that met it says so.
-bool removalToSay();
-// After a file was written into the folder: true once for each removal, which is then over.
+// A removal found at a connection, where the folder was made again before any write.
+void noteRemoval();
+// After a file was written into the folder: true once for each removal the program made good
+// by making the folder again; the removal is then over.
 bool returnToSay();
 // Where a list reads a file of a base name: its path, or the program's own copy of a shipped
-// file while the folder cannot be used.
+// file while the folder cannot be read or lacks it.
 QString readingPath(const QString& baseName);
 
 // What the program last read or wrote at a path: before writing a program file, a file that

@@ -18,6 +18,8 @@
 #include "docklabels.h"
 #include "elidingbutton.h"
 #include "errormanager.h"
+#include "folderrefusal.h"
+#include "heldlists.h"
 #include "programfiles.h"
 #include "protocollists.h"
 #include "protocolpropertydialog.h"
@@ -70,16 +72,7 @@ ProtocolDockWidget::ProtocolDockWidget(dvkCommLib::CommLib* lib, int clampingMod
     box->addLayout(grid);
     installEventFilter(this);
 
-    // However the program was started, the lists find the files it ships; a folder that cannot
-    // hold them is said once, and the lists then run on the program's own copies.
-    const QString folderProblem = programfiles::prepareFolder();
-    if (folderProblem.isEmpty()) {
-        programfiles::installShippedFiles();
-    } else {
-        ErrorManager box(QStringLiteral("Morvane cannot use the folder ") + programfiles::folder().chopped(1),
-                         folderProblem + QStringLiteral(".\nThe protocols shipped with Morvane are loaded; changes to "
-                                                        "them are not kept until the folder can be used."));
-    }
+    sayProtocolsFolder();
     panel = new ProtocolPropertyDialog(lib, panelTimeRange(lib), panelStimulusRange(lib, clampingModality));
     voltageList = new VoltageProtocolList(lib, panel, widget);
     currentList = new CurrentProtocolList(lib, panel, widget);
@@ -152,6 +145,35 @@ ProtocolDockWidget::ProtocolDockWidget(dvkCommLib::CommLib* lib, int clampingMod
         buildDeviceSelector(grid);
     }
     setWidget(content);
+}
+
+void ProtocolDockWidget::sayProtocolsFolder() {
+    // However the program was started, the lists find the files it ships; a folder that cannot
+    // take files is said once a spell, and the lists hold their protocols meanwhile.
+    const programfiles::FolderState state = programfiles::prepareFolder();
+    if (state.unreadable.isEmpty() && state.unwritable.isEmpty()) {
+        programfiles::installShippedFiles();
+    }
+    heldlists::atConnection(state.unreadable.isEmpty(), state.unreadable.isEmpty() && state.unwritable.isEmpty(),
+                            state.made);
+    const QString reason = state.unreadable.isEmpty() ? state.unwritable : state.unreadable;
+    if (reason.isEmpty() || folderrefusal::told()) {
+        return;
+    }
+    folderrefusal::toldAtConnection(reason);
+    const QString folder = programfiles::folder().chopped(1);
+    const bool held = heldlists::anyUnwritten();
+    if (!state.unreadable.isEmpty()) {
+        ErrorManager box(QStringLiteral("Morvane cannot use the folder ") + folder,
+                         reason + (held ? QStringLiteral(".\n") + folderrefusal::keepingText()
+                                        : QStringLiteral(".\nThe protocols shipped with Morvane are loaded; changes "
+                                                         "to them are not kept until the folder can be used.")));
+    } else {
+        ErrorManager box(QStringLiteral("Morvane cannot write the folder ") + folder,
+                         reason + (held ? QStringLiteral(".\n") + folderrefusal::keepingText()
+                                        : QStringLiteral(".\nThe protocols in it are loaded; changes to them are "
+                                                         "not kept until the folder can be written.")));
+    }
 }
 
 ProtocolDockWidget::~ProtocolDockWidget() {

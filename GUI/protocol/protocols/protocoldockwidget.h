@@ -74,6 +74,8 @@ signals:
 
 private:
     QPushButton* addButton(QGridLayout* grid, int row, int column, const char* icon, const char* tooltip);
+    // The protocols folder at the connection: said once a spell when it cannot take files.
+    static void sayProtocolsFolder();
     void buildButtons(QGridLayout* grid);
     void buildDeviceSelector(QGridLayout* grid);
     void refreshRecordFile(ProtocolList* from, ProtocolList* other);

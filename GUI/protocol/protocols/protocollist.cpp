@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "errormanager.h"
+#include "heldlists.h"
 #include "programfiles.h"
 #include "protocoleditor.h"
 #include "protocolmanager.h"
@@ -36,20 +37,17 @@ ProtocolList::ProtocolList(dvkCommLib::CommLib* lib, ProtocolPropertyDialog* pan
 
     connect(model(), &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int start, int, const QModelIndex&, int row) { onRowsMoved(start, row); });
-    writtenAfterRemovals = programfiles::timesFolderRemoved();
-    livingLists().append(this);
+    heldlists::listBuilt();
 }
 
 ProtocolList::~ProtocolList() {
     // The consumers may already be stopped for good: the last stop reaches the device without
     // announcing a run that would restart them.
     blockSignals(true);
-    livingLists().removeOne(this);
     onStopProtocol();
     // A list never shown leaves its section as read, unless the file no longer holds it so; a
     // list that loaded nothing writes nothing that a later start would take for an empty list.
-    if (shown || writtenAfterRemovals != programfiles::timesFolderRemoved() ||
-        (!protocols.isEmpty() && sectionDiffersFromRead())) {
+    if (shown || heldlists::unwritten(rootSection) || (!protocols.isEmpty() && sectionDiffersFromRead())) {
         exportLastProtocols();
     }
     for (ProtocolWidget* protocol : protocols) {
@@ -65,6 +63,7 @@ ProtocolList::~ProtocolList() {
     delete settingsDialog;
     deleteTempProtocol();
     delete shortCutsDialog;
+    heldlists::listGone();
 }
 
 void ProtocolList::loadProgramFiles(const ListKind& kind) {
@@ -79,6 +78,10 @@ void ProtocolList::loadProgramFiles(const ListKind& kind) {
     importLastProtocols();
     // The last run's file as found: a file put in its place later is not written over.
     programfiles::remember(programfiles::path(programfiles::LastRunFile));
+    // What the run holds and the folder lacks is written at the connection.
+    if (heldlists::unwritten(rootSection)) {
+        exportLastProtocols();
+    }
     onStopProtocol();
     // Lets the amplifier settle on the stop protocol before anything else is sent.
     QThread::msleep(100);

@@ -177,6 +177,7 @@ private:
         QHash<QString, int> renameNumbers;
     };
     FileReading importProtocols(const QString& path);
+    FileReading importProtocols(KrylManager& kryl);
     // One box for a file whose protocols were renamed; `keptAs` names its copy, if any.
     void reportRenamed(const QString& path, const QStringList& renamed, const QString& keptAs);
     // False when the section was reported and skipped.
@@ -187,31 +188,21 @@ private:
     // A file only read, the one of `status`.
     void importSpecialProtocol(ReadingMode mode, const QString& baseName, ProtocolListStatus_t status);
     void importLastProtocols();
+    // "last" (or "default") as the folder gives it; the run's own section comes first.
+    void importLastFromFolder();
+    // The section the run holds for this list, in place of the folder's.
+    void importHeldProtocols(const QByteArray& section);
     void importLastRunProtocol();
-    // The list's section of "last", at destruction and after every change the user accepted.
+    // The list's section of "last", at destruction and after every change the user accepted:
+    // handed to the run, which writes it once the folder takes it.
     void exportLastProtocols();
+    // The list's section as "last" would hold it: its protocol sections in row order. False
+    // when a protocol could not be written.
+    bool sectionText(QByteArray& text);
     // Whether "last" no longer holds this list's section as it was read: never read whole,
     // renamed on reading, moved aside, or changed from outside since.
     bool sectionDiffersFromRead() const;
-    // Writes a program file's document and remembers it as the program's own.
-    static bool writeProgramFile(KrylManager& kryl, const QString& path);
     void exportLastRunProtocol(ProtocolWidget* protocol);
-    // A document of a program file the list rewrites, read for writing: a file that cannot
-    // be read is moved aside first (with its box) and a fresh document takes its place. False
-    // when the file must be left alone.
-    bool openForRewrite(KrylManager& kryl, const char* baseName, const QString& error);
-    // Before a program file is written: a folder removed while the program ran is made again.
-    // False when it cannot be, said in one box for the lists together; they write at their next
-    // chance.
-    bool folderAtHand();
-    // After a program file was written: when the folder had been made again, every list's
-    // section is written whole and one box says so.
-    void sayFolderMadeAgain();
-    static QVector<ProtocolList*>& livingLists();
-    // A document's section of this list emptied for writing, added when the file lacks it.
-    bool emptyListSection(KrylManager& kryl);
-    // The document's section of this list, added at the end when the file lacks it.
-    bool ensureListSection(KrylManager& kryl);
     // A new "protocol" section at the end of the document's section of this list: name,
     // shortcut digit and body.
     bool writeProtocolSection(KrylManager& kryl, ProtocolWidget* protocol, const QString& name, int shortcut);
@@ -251,15 +242,12 @@ private:
     void indexName(const QString& name, ProtocolWidget* protocol);
     void unindexName(const QString& name, ProtocolWidget* protocol);
 
-    // Program files that could not be read nor moved aside: never written in this run.
-    QStringList keptFiles;
     // "last" as the list read it: whether it held this list's section read whole and unchanged,
     // and how many times the file had been moved aside by then.
     bool sectionReadAsIs = false;
     int lastTimesSetAside = 0;
-    // The folder's removals counted when this list's section was last read or written whole:
-    // a removal since took the section along.
-    int writtenAfterRemovals = 0;
+    // The last run, when the folder did not take it: "save last" reads it from here.
+    QByteArray unwrittenRun;
     // While a program file is read into the rows: a name met again is renamed, not replaced.
     FileReading* renaming = nullptr;
     QVector<ProtocolWidget*> protocols;

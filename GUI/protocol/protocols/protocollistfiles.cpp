@@ -2,12 +2,16 @@
 // writes at a run, after each accepted change and at destruction.
 #include "protocollist.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 #include "errormanager.h"
 #include "errortexts.h"
+#include "heldlists.h"
 #include "krylmanager.h"
 #include "programfiles.h"
+#include "programfilewriting.h"
 #include "protocolbody.h"
 #include "protocolwidget.h"
 #include "unreadablefile.h"
@@ -29,11 +33,15 @@ void failedToLoad(const QString& name, const char* advice) {
 } // namespace
 
 ProtocolList::FileReading ProtocolList::importProtocols(const QString& path) {
-    FileReading reading;
     KrylManager kryl(path, QIODevice::ReadOnly);
     if (!kryl.fileExists()) {
-        return reading;
+        return FileReading();
     }
+    return importProtocols(kryl);
+}
+
+ProtocolList::FileReading ProtocolList::importProtocols(KrylManager& kryl) {
+    FileReading reading;
     reading.fault = kryl.getLoadFault();
     // What a file the reader refused still yields is taken, but the file was not read whole.
     bool whole = reading.fault == KrylLoadAccepted;
@@ -189,10 +197,34 @@ void ProtocolList::importSpecialProtocol(ReadingMode mode, const QString& baseNa
 }
 
 void ProtocolList::importLastProtocols() {
+    sectionReadAsIs = false;
+    QByteArray held;
+    if (heldlists::fromRun(rootSection, held)) {
+        importHeldProtocols(held);
+        return;
+    }
+    const bool inFolder = programfiles::folderUsable() && QFileInfo::exists(programfiles::path(programfiles::LastFile));
+    importLastFromFolder();
+    QByteArray section;
+    if (sectionText(section)) {
+        heldlists::read(rootSection, section, inFolder);
+    }
+}
+
+void ProtocolList::importHeldProtocols(const QByteArray& section) {
+    KrylManager kryl;
+    KrylStatus_t status = KrylOk;
+    if (kryl.getNext(rootSection, 0, QString(), status)) {
+        kryl.insertText(section);
+    }
+    kryl.reset();
+    importProtocols(kryl);
+}
+
+void ProtocolList::importLastFromFolder() {
     const auto missing = ProtocolStatus::ProtocolListPreviousRunFileMissing;
     const QString lastPath = programfiles::path(programfiles::LastFile);
-    sectionReadAsIs = false;
-    // A folder that cannot hold files was said in one box: the lists start on the defaults.
+    // A folder that cannot be read was said in one box: the lists start on the defaults.
     if (programfiles::folderUsable()) {
         const FileReading reading = importProtocols(lastPath);
         programfiles::remember(lastPath);
@@ -217,7 +249,7 @@ void ProtocolList::importLastProtocols() {
             if (!unreadablefile::setAsideAndReport(programfiles::LastFile, error,
                                                    nothingRead ? protocolListCode2info(missing)
                                                                : QStringLiteral("The protocols read from it stay in the list."))) {
-                keptFiles << programfiles::LastFile;
+                programfilewriting::leaveAlone(programfiles::LastFile);
             }
             reportRenamed(lastPath, reading.renamed, QString());
         }
@@ -240,6 +272,12 @@ void ProtocolList::importLastRunProtocol() {
     const auto failed = ProtocolStatus::ProtocolListLastRunFileFailed;
     const QString path = programfiles::path(programfiles::LastRunFile);
     readingMode = ReadLastRun;
+    if (!unwrittenRun.isEmpty()) {
+        // The folder did not take the last run: the file holds an older one.
+        importHeldProtocols(unwrittenRun);
+        readingMode = ReadUser;
+        return;
+    }
     const FileOutcome reading = importProtocols(path).outcome;
     readingMode = ReadUser;
     programfiles::remember(path);
@@ -247,97 +285,8 @@ void ProtocolList::importLastRunProtocol() {
         ErrorManager box(failed);
     } else if (reading == FileNotReadWhole
                && !unreadablefile::setAsideAndReport(programfiles::LastRunFile, protocolListCode2error(failed))) {
-        keptFiles << programfiles::LastRunFile;
+        programfilewriting::leaveAlone(programfiles::LastRunFile);
     }
-}
-
-bool ProtocolList::openForRewrite(KrylManager& kryl, const char* baseName, const QString& error) {
-    if (!programfiles::folderUsable()) {
-        qWarning("Protocol file %s not written: its folder cannot be used", qPrintable(programfiles::path(baseName)));
-        return false;
-    }
-    if (!folderAtHand()) {
-        return false;
-    }
-    if (keptFiles.contains(QString::fromLatin1(baseName))) {
-        qCritical("Protocol file %s could not be read: it was not written", qPrintable(programfiles::path(baseName)));
-        return false;
-    }
-    // Someone else's file in its place (a colleague's list copied in) is kept, not written over.
-    if (programfiles::changedSinceKnown(programfiles::path(baseName))) {
-        if (!unreadablefile::setAsideAndReport(baseName, unreadablefile::changedOutside(baseName), QString(),
-                                               programfiles::Changed)) {
-            keptFiles << QString::fromLatin1(baseName);
-            return false;
-        }
-        kryl.clear();
-        return emptyListSection(kryl);
-    }
-    if (kryl.getLoadStatus() == KrylOk && emptyListSection(kryl)) {
-        return true;
-    }
-    if (!unreadablefile::setAsideAndReport(baseName, error)) {
-        keptFiles << QString::fromLatin1(baseName);
-        return false;
-    }
-    kryl.clear();
-    return emptyListSection(kryl);
-}
-
-QVector<ProtocolList*>& ProtocolList::livingLists() {
-    static QVector<ProtocolList*> lists;
-    return lists;
-}
-
-bool ProtocolList::folderAtHand() {
-    QString reason;
-    if (!programfiles::remakeRemovedFolder(reason) || reason.isEmpty()) {
-        return true;
-    }
-    if (programfiles::removalToSay()) {
-        ErrorManager box(QStringLiteral("The protocols folder ") + programfiles::folder().chopped(1) +
-                             QStringLiteral(" was removed while Morvane ran, and it could not be made again"),
-                         reason + QStringLiteral(".\nMorvane keeps the protocols and writes them there at the next "
-                                                 "change, start or disconnection."));
-    }
-    return false;
-}
-
-void ProtocolList::sayFolderMadeAgain() {
-    if (!programfiles::returnToSay()) {
-        return;
-    }
-    // Every list's section went with the folder: each is written whole again.
-    for (ProtocolList* list : livingLists()) {
-        if (list->writtenAfterRemovals != programfiles::timesFolderRemoved()) {
-            list->exportLastProtocols();
-        }
-    }
-    ErrorManager box(QStringLiteral("The protocols folder ") + programfiles::folder().chopped(1) +
-                         QStringLiteral(" was removed while Morvane ran"),
-                     QStringLiteral("It was made again, and the protocols were written into it again."));
-}
-
-bool ProtocolList::ensureListSection(KrylManager& kryl) {
-    KrylStatus_t status = KrylOk;
-    kryl.reset();
-    if (kryl.goToParentTag(rootSection, 0, status)) {
-        kryl.reset();
-        return true;
-    }
-    if (status != KrylEndOfFile) {
-        return false;
-    }
-    // The walk ended on the last line: the file lacks this list's section, which goes last.
-    kryl.addLineAndAdvance(KrylManager::openingTag(rootSection), 0);
-    kryl.addLineAndAdvance(KrylManager::closingTag(rootSection), 0);
-    kryl.reset();
-    return true;
-}
-
-bool ProtocolList::emptyListSection(KrylManager& kryl) {
-    KrylStatus_t status = KrylOk;
-    return ensureListSection(kryl) && kryl.clearProtocolList(rootSection, status);
 }
 
 bool ProtocolList::writeProtocolSection(KrylManager& kryl, ProtocolWidget* protocol, const QString& name,
@@ -350,48 +299,54 @@ bool ProtocolList::writeProtocolSection(KrylManager& kryl, ProtocolWidget* proto
     return writeProtocolBody(protocol, &kryl, status);
 }
 
-bool ProtocolList::writeProgramFile(KrylManager& kryl, const QString& path) {
-    if (!kryl.writeToFile()) {
-        qCritical("Protocol file %s could not be written", qPrintable(path));
-        return false;
-    }
-    programfiles::remember(path);
-    return true;
-}
-
 bool ProtocolList::sectionDiffersFromRead() const {
     const QString path = programfiles::path(programfiles::LastFile);
     return !sectionReadAsIs || programfiles::timesSetAside(path) != lastTimesSetAside
            || programfiles::changedSinceKnown(path);
 }
 
-void ProtocolList::exportLastProtocols() {
-    const QString path = programfiles::path(programfiles::LastFile);
-    KrylManager kryl(path, QIODevice::ReadWrite);
-    if (!openForRewrite(kryl, programfiles::LastFile, unreadablefile::notReadWhole(programfiles::LastFile))) {
-        return;
-    }
+bool ProtocolList::sectionText(QByteArray& text) {
+    text.clear();
+    // One protocol at a time: a list of thousands never stands in memory as lines twice over.
     for (int i = 0; i < protocols.size(); ++i) {
+        KrylManager kryl;
+        KrylStatus_t status = KrylOk;
+        QByteArray part;
         // A body that cannot be written would replace the stored one by nothing.
-        if (!writeProtocolSection(kryl, protocols.at(i), names.at(i), getShortCutByProtocol(protocols.at(i)))) {
-            qCritical("Protocol %s could not be written: protocol file %s was not written",
-                      qPrintable(names.at(i)), qPrintable(path));
-            return;
+        if (!writeProtocolSection(kryl, protocols.at(i), names.at(i), getShortCutByProtocol(protocols.at(i)))
+            || kryl.holdsRefusedValues()) {
+            qCritical("Protocol %s could not be written: protocol file %s was not written", qPrintable(names.at(i)),
+                      qPrintable(programfiles::path(programfiles::LastFile)));
+            return false;
         }
+        kryl.reset();
+        if (!kryl.getNext(rootSection, 0, QString(), status) || !kryl.takeSectionRest(rootSection, 0, part, status)) {
+            return false;
+        }
+        text += part;
     }
-    if (writeProgramFile(kryl, path)) {
-        writtenAfterRemovals = programfiles::timesFolderRemoved();
-        sayFolderMadeAgain();
+    return true;
+}
+
+void ProtocolList::exportLastProtocols() {
+    QByteArray text;
+    if (sectionText(text)) {
+        heldlists::keep(rootSection, text);
     }
 }
 
 void ProtocolList::exportLastRunProtocol(ProtocolWidget* protocol) {
     const QString path = programfiles::path(programfiles::LastRunFile);
     KrylManager kryl(path, QIODevice::ReadWrite);
+    bool fresh = false;
+    QString why;
     // Only this list's run is replaced: the other list keeps its own for "save last".
-    if (!openForRewrite(kryl, programfiles::LastRunFile,
-                        protocolListCode2error(ProtocolStatus::ProtocolListLastRunFileFailed))) {
-        return;
+    const bool open = programfilewriting::openForRewrite(
+        kryl, programfiles::LastRunFile, protocolListCode2error(ProtocolStatus::ProtocolListLastRunFileFailed),
+        {rootSection}, fresh, why);
+    if (!open) {
+        // Still written into a document of its own, for "save last".
+        kryl.clear();
     }
     KrylStatus_t status = KrylOk;
     if (!kryl.createProtocolNameSection(LastRunName, rootSection, status)) {
@@ -403,8 +358,13 @@ void ProtocolList::exportLastRunProtocol(ProtocolWidget* protocol) {
         qCritical("The last run could not be written: protocol file %s was not written", qPrintable(path));
         return;
     }
-    if (writeProgramFile(kryl, path)) {
-        sayFolderMadeAgain();
+    if (open && programfilewriting::write(kryl, path, why)) {
+        unwrittenRun.clear();
+        return;
+    }
+    kryl.reset();
+    if (!kryl.getNext(rootSection, 0, QString(), status) || !kryl.takeSectionRest(rootSection, 0, unwrittenRun, status)) {
+        unwrittenRun.clear();
     }
 }
 

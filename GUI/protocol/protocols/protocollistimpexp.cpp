@@ -5,6 +5,7 @@
 #include "exportprotocoldialog.h"
 #include "importprotocoldialog.h"
 #include "krylmanager.h"
+#include "programfilewriting.h"
 #include "protocolfilekeys.h"
 
 using namespace ProtocolFileKeys;
@@ -72,7 +73,7 @@ bool ProtocolList::exportProtocols(ExportProtocolDialog* dialog) {
     }
     // Everything else the file holds, the other list's section included, is kept.
     KrylManager file(path, QIODevice::ReadWrite);
-    if (!ensureListSection(file)) {
+    if (!programfilewriting::ensureSection(file, rootSection)) {
         qCritical("Protocol file %s is damaged: nothing was exported", qPrintable(path));
         return false;
     }

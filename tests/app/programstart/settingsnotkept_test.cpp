@@ -1,6 +1,6 @@
 // The program's start with settings it cannot keep: one box over the window says so and why,
 // and the settings folder is left as it was. Each test starts the program as main does, so the
-// tests run one to a process (shards). The read-only disk is a small tmpfs: it needs root.
+// tests run one to a process (shards, one per test). The read-only disk is a small tmpfs: it needs root.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -135,6 +135,53 @@ TEST(ProgramStart, ReadOnlySettingsAreToldOnceOverTheWindow) {
     EXPECT_EQ(folders.settingsBytes(), before);
     EXPECT_EQ(folders.files(), filesBefore);
 }
+
+// Settings read-only from the start, then a disconnection or the end: the box of the start
+// counts as told, so it is the only one.
+class ReadOnlyFromTheStart : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReadOnlyFromTheStart, ToldAtTheStartOnly) {
+    StartFolders folders;
+    TmpfsMount disk;
+    const QString why = disk.mount(folders.settingsFolder(), "size=1m");
+    if (!why.isEmpty()) {
+        GTEST_SKIP() << "read-only settings not tested: " << why.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(folders.presetSettings());
+    const QString readOnly = disk.makeReadOnly();
+    ASSERT_TRUE(readOnly.isEmpty()) << readOnly.toStdString();
+    const QByteArray before = folders.settingsBytes();
+
+    AnsweredProgram program;
+    program.settle();
+    ASSERT_EQ(program.boxes.size(), 1u);
+    MainWindow& window = program.mainWindow();
+    if (GetParam()) {
+        seedLastRunProtocols();
+        window.onDevicesListChanged(DemoNames);
+        deviceCombo(window)->setCurrentText("Dravik Demo");
+        connectButton(window)->click();
+        ASSERT_EQ(connectButton(window)->text(), "Disconnect");
+        window.onLsbNoise(true);
+        connectButton(window)->click();
+        ASSERT_EQ(connectButton(window)->text(), "Connect");
+    }
+    EXPECT_EQ(program.quit(), 0);
+
+    std::vector<QString> settingsBoxes;
+    for (const Box& box : program.boxes) {
+        if (box.text.startsWith("Settings changed during this run will not be kept.")) {
+            settingsBoxes.push_back(box.text);
+        }
+    }
+    EXPECT_EQ(settingsBoxes.size(), 1u);
+    EXPECT_EQ(folders.settingsBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ReadOnlyFromTheStart, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ThenADisconnection" : "ThenTheEnd");
+                         });
 
 // The settings folder made read-only while the program runs (a read-only bind mount: the
 // program holds its lock file open for writing): the user hears once, at the disconnection or
