@@ -6,8 +6,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 #include "openfileplace.h"
+#include "protocolwalk.h"
 #include "recoveryplaces.h"
 
 namespace {
@@ -56,6 +58,8 @@ bool AbfDataWriterConsumer::openFile() {
     framesWritten.store(0);
     framesTaken.store(0);
     sweeps.startFile();
+    sweepNow = 0;
+    lastSweep = LastSweep_t{};
     synchRefused.store(false);
     refusalReported = false;
     return true;
@@ -71,7 +75,7 @@ void AbfDataWriterConsumer::manageConsumptionEnd() {
                            : writer != nullptr    ? writer->failureReason()
                                                   : QString();
     endFile(decisions.endOfConsumption(framesWritten.load() > 0, failure != RunOk), failure != RunOk);
-    reportFailure(failure, reason, sectionsLeftOut, failure == RunFileLost ? partCopy : QString());
+    reportFailure(failure, reason, sectionsLeftOut, failure == RunFileLost ? partCopy : QString(), keptSentence());
 }
 
 void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
@@ -89,6 +93,7 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
         break;
     case FileEndFinalise: {
         closePendingTag();
+        lastSweep = LastSweep_t{};
         if (fileEpisodic) {
             endSweeps();
         }
@@ -96,7 +101,7 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
             reportRefusal();
         }
         // After a failed write the user hears of the file once, from the failure.
-        if (writer->finalize(std::max(1, sweeps.entries())) != ABF::Done && !failed) {
+        if (writer->finalize(std::max(1, sweepsKept())) != ABF::Done && !failed) {
             warn(QStringLiteral("The recording file %1 could not be completed:\n%2.")
                      .arg(QDir::toNativeSeparators(fileName), writer->failureReason()));
         }
@@ -111,19 +116,64 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
 }
 
 void AbfDataWriterConsumer::endSweeps() {
-    SynchEntry_t last;
-    qint64 whole = 0;
-    // Readers take every sweep as long as the longest: a sweep cut short would read past
-    // its samples. It is left out, and the file ends with the whole sweeps.
-    if (sweepsOfOneLength && sweeps.cutSweep(last, whole)) {
-        writer->cutData(last.start * channelsNum);
-        emit recordingNote(QStringLiteral("%1: the last sweep was cut at %2 of %3 samples and is left out")
-                               .arg(QFileInfo(fileName).completeBaseName())
-                               .arg(last.length / channelsNum)
-                               .arg(whole / channelsNum));
-    } else if (sweeps.closeSweep(last)) {
-        storeSynchEntry(last);
+    lastSweep = sweeps.lastSweep(sweepsOfOneLength, expectedSweepSamples(sweepNow));
+    if (!lastSweep.present) {
+        return;
     }
+    if (lastSweep.kept) {
+        storeSynchEntry(lastSweep.entry);
+    } else {
+        writer->cutData(lastSweep.entry.start * channelsNum);
+    }
+    if (lastSweep.cut) {
+        emit recordingNote(QStringLiteral("%1: the last sweep was cut at %2 of %3 samples and is %4")
+                               .arg(QFileInfo(fileName).completeBaseName())
+                               .arg(lastSweep.entry.length / channelsNum)
+                               .arg(lastSweep.whole / channelsNum)
+                               .arg(lastSweep.kept ? QStringLiteral("kept") : QStringLiteral("left out")));
+    }
+}
+
+int AbfDataWriterConsumer::sweepsKept() const {
+    return sweeps.entries() + (lastSweep.present && lastSweep.kept ? 1 : 0);
+}
+
+QString AbfDataWriterConsumer::keptSentence() const {
+    if (!lastSweep.cut) {
+        return QStringLiteral("Every sample written before is kept.");
+    }
+    const QString cut = QStringLiteral("cut at %1 of %2 samples")
+                            .arg(lastSweep.entry.length / channelsNum)
+                            .arg(lastSweep.whole / channelsNum);
+    if (lastSweep.kept) {
+        return QStringLiteral("Every sample written before is kept; the last sweep was %1.").arg(cut);
+    }
+    return QStringLiteral("The file keeps the %1 whole sweeps written before; the last sweep, %2, is left out.")
+        .arg(lastSweep.entry.index)
+        .arg(cut);
+}
+
+qint64 AbfDataWriterConsumer::expectedSweepSamples(int sweep) {
+    std::lock_guard<std::mutex> lock(protocolInfoMutex);
+    if (protocolItems.isEmpty()) {
+        return 0;
+    }
+    // The device counts each pass of an item as its duration times the rate, rounded.
+    const double framesPerMs = fileSettings.samplingRate / 1000.0;
+    WalkPosition at;
+    at.sweep = uint16_t(sweep);
+    qint64 frames = 0;
+    for (int tuples = 0; tuples < (1 << 20); ++tuples) {
+        if (at.item < protocolItems.size()) {
+            const ProtocolItem& item = *protocolItems[at.item];
+            const int pass = item.applySteps ? at.repetition + 1 : sweep + 1;
+            frames += std::llround(item.duration(pass, false) * framesPerMs);
+        }
+        if (advanceWalk(at, protocolItems, sweepsNum) != WalkNextItem) {
+            break;
+        }
+    }
+    return frames * channelsNum;
 }
 
 void AbfDataWriterConsumer::reportRefusal() {
@@ -329,6 +379,7 @@ bool AbfDataWriterConsumer::writePending() {
         // The disk may be full of a file removed with its folder: written again elsewhere,
         // the recording goes on there.
         if (!keepFileReachable()) {
+            sweeps.writeFailed();
             runWriting = false;
             failRun(RunFileLost);
             return false;
@@ -336,6 +387,7 @@ bool AbfDataWriterConsumer::writePending() {
         done += writeCodes(sampleBuffer.data() + done, samples - done);
     }
     if (done < samples) {
+        sweeps.writeFailed();
         runWriting = false;
         failRun(RunWriteFailed);
         return false;
@@ -359,12 +411,44 @@ int AbfDataWriterConsumer::writeCodes(const int16_t* codes, int samples) {
     return done;
 }
 
-void AbfDataWriterConsumer::sweepChanged(int /*sweep*/) {
-    // A sweep's length counts only samples in the file.
+void AbfDataWriterConsumer::sweepChanged(int sweep) {
+    // A sweep's length counts only samples in the file; one whose samples a write lost stays
+    // open, for the file's end to cut.
     writePending();
     SynchEntry_t entry;
     if (fileEpisodic && sweeps.closeSweep(entry)) {
         storeSynchEntry(entry);
+    }
+    sweepNow = sweep;
+}
+
+void AbfDataWriterConsumer::itemEnded(const WalkPosition& at) {
+    shownTupleRead(at);
+}
+
+void AbfDataWriterConsumer::deviceEndedProtocol(const WalkPosition& at) {
+    shownTupleRead(at);
+}
+
+void AbfDataWriterConsumer::walkDone() {
+    sweeps.shownPartRead();
+}
+
+void AbfDataWriterConsumer::shownTupleRead(const WalkPosition& at) {
+    if (!fileEpisodic) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(protocolInfoMutex);
+    WalkPosition next = at;
+    // Bounded: a run without end shows more, or its sweep never ends.
+    for (int tuples = 0; tuples < (1 << 20); ++tuples) {
+        if (advanceWalk(next, protocolItems, sweepsNum) != WalkNextItem) {
+            sweeps.shownPartRead();
+            return;
+        }
+        if (next.item < protocolItems.size() && protocolItems[next.item]->visible) {
+            return;
+        }
     }
 }
 

@@ -153,7 +153,8 @@ DataWriterConsumer::RunFailure_t DataWriterConsumer::takeRunFailure() {
     return RunFailure_t(runFailure.exchange(RunOk));
 }
 
-void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, bool leftOut, const QString& kept) {
+void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, bool leftOut, const QString& kept,
+                                       const QString& keptSentence) {
     if (failure == RunOk) {
         return;
     }
@@ -180,8 +181,8 @@ void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reas
     QString text = failure == RunOverrun
                        ? QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. "
                                         "%1 keeps what was recorded before.").arg(file)
-                       : QStringLiteral("Recording stopped: %1 could not be written:\n%2.\n\n"
-                                        "Every sample written before is kept.").arg(file, reason);
+                       : QStringLiteral("Recording stopped: %1 could not be written:\n%2.\n\n%3")
+                                             .arg(file, reason, keptSentence);
     if (leftOut) {
         text += QStringLiteral(" Its tags or sweeps no longer fitted on the disk and were left out.");
     }

@@ -102,8 +102,9 @@ protected:
     // After a failed run: the recording is no longer shown, the user is told why, and the
     // labbook notes the file as cut short (or lost, `reason` listing the folders that could
     // not hold it, and `kept` naming the part copied, if any). `leftOut`: the file's end lost
-    // its tags or sweeps.
-    void reportFailure(RunFailure_t failure, const QString& reason, bool leftOut, const QString& kept = QString());
+    // its tags or sweeps. `keptSentence`: what the file keeps, after a failed write.
+    void reportFailure(RunFailure_t failure, const QString& reason, bool leftOut, const QString& kept,
+                       const QString& keptSentence);
     // GUI thread: the open file was removed with its folder, and all of it written again into
     // `restored`, where the recording goes on. The user is told, and the labbook notes it.
     void reportRestored(const QString& removed, const QString& restored, const QString& refusals);
