@@ -3,6 +3,10 @@
 // it, and the labbook hears where it went.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include "abfreaders.h"
 #include "abftestsupport.h"
 #include "openfileplace.h"
 #include "recordertestsupport.h"
@@ -285,6 +289,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecorderFolderOnSmallDisk,
                                            LostFolderCase{"FullDiskWithTheHomeFolder", false, true,
                                                           "No space left on device"}),
                          [](const ::testing::TestParamInfo<LostFolderCase>& info) { return info.param.name; });
+
+// A disk that fills up in the middle of a sweep: the file ends with the whole sweeps before
+// it, which both readers read as sent; the box says what the file keeps and the labbook
+// where the sweep was cut.
+TEST_F(RecorderFolder, DiskFullInASweepLeavesTheCutSweepOut) {
+    TmpfsMount disk;
+    const QString mountPoint = dir.filePath(QStringLiteral("disk"));
+    const QString why = disk.mount(mountPoint, "size=8m");
+    if (!why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    folder = mountPoint + QStringLiteral("/rec");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Room for the header and three sweeps of 4000 frames (16000 bytes each), not four.
+    ASSERT_NO_FATAL_FAILURE(disk.fill(60 * 1024));
+    notes = std::make_unique<QSignalSpy>(recorder.get(), &DataWriterConsumer::recordingNote);
+    std::vector<ScriptMessage> s;
+    for (uint16_t sweep = 0; sweep < 8; ++sweep) {
+        s.push_back(header(1, 0, 0, sweep));
+        append(s, dataMessages(sweep * 4000, 4000));
+    }
+    s.push_back(tail(1));
+    // 200 ms at 20 kHz: 4000 frames a sweep.
+    record(1, StartedTestProtocol({step(1, 1, true, 200.0)}, 8, ProtocolTypeEpisodic, true), s);
+
+    const QString path = file(QStringLiteral("file_000"));
+    const FileBytes bytes(path);
+    ASSERT_EQ(bytes.section(abf::SynchArraySection).entries, 3);
+    ASSERT_EQ(bytes.section(abf::DataSection).entries, 3 * 4000 * 2);
+    ASSERT_EQ(notes->size(), 2);
+    const QString cutLine = notes->at(0).at(0).toString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^file_000: the last sweep was cut at (\\d+) of 4000 samples and is left out$"))
+            .match(cutLine);
+    ASSERT_TRUE(m.hasMatch()) << cutLine.toStdString();
+    const int cutAt = m.captured(1).toInt();
+    EXPECT_GT(cutAt, 0);
+    EXPECT_LT(cutAt, 4000);
+    EXPECT_EQ(notes->at(1).at(0).toString(), QStringLiteral("file_000 cut short: No space left on device"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], QStringLiteral("Recording stopped: %1 could not be written:\nNo space left on device.\n\n"
+                                          "The file keeps the 3 whole sweeps written before; the last sweep, cut at "
+                                          "%2 of 4000 samples, is left out.")
+                               .arg(native(QStringLiteral("file_000")))
+                               .arg(cutAt));
+    // The readers write their answers beside the file.
+    ASSERT_TRUE(QFile::remove(mountPoint + QStringLiteral("/filler")));
+    for (const char* reader : {"stfio", "neo"}) {
+        SCOPED_TRACE(reader);
+        const bool neo = QByteArray(reader) == "neo";
+        const QJsonArray sweeps =
+            readBack(reader, neo ? copyOf(path, QStringLiteral(".neo.abf"), true) : path)[QStringLiteral("sweeps")]
+                .toArray();
+        ASSERT_EQ(sweeps.size(), 3);
+        for (int sweep = 0; sweep < 3; ++sweep) {
+            const QJsonArray values = sweeps[sweep].toObject()[QStringLiteral("values")].toArray();
+            for (int k = 0; k < 2; ++k) {
+                const QJsonArray v = values[k].toArray();
+                ASSERT_EQ(v.size(), 4000);
+                const double max = k == 0 ? currentRange().max : voltageRange().max;
+                for (int i = 0; i < v.size(); ++i) {
+                    ASSERT_NEAR(v[i].toDouble() * 32768.0 / max, codeAt(sweep * 4000 + i, k), 1e-3)
+                        << "sweep " << sweep << " channel " << k << " frame " << i;
+                }
+            }
+        }
+    }
+}
 
 // The check itself, on a file of its own: at its path, renamed (and where to), linked elsewhere,
 // removed.
