@@ -21,11 +21,13 @@
 #include "debugconsole.h"
 #include "deviceinfodialog.h"
 #include "devicesession.h"
+#include "heldrecordings.h"
 #include "messagedialog.h"
 #include "messagehandler.h"
 #include "quarnelllogowidget.h"
 #include "supportdialog.h"
 #include "switchablenotification.h"
+#include "warningbox.h"
 #include "windowtexts.h"
 
 namespace {
@@ -60,6 +62,12 @@ MainWindow::~MainWindow() {
         destroyGuiControls();
         connected = false;
         releaseDeviceLibrary();
+    }
+    // A recording that no folder could take is held until now: one more try, then the
+    // person hears which samples are lost, and why, before the program ends.
+    const QString lost = HeldRecordings::instance().giveUp(HeldRecordings::TextSink());
+    if (!lost.isEmpty()) {
+        showFinalWarningBox(nullptr, lost);
     }
     if (console != nullptr) {
         // Other threads may be logging right now: the log lets go of the console first.

@@ -3,14 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 
 #include "openfileplace.h"
 #include "protocolwalk.h"
-#include "recoveryplaces.h"
+#include "heldrecordings.h"
 
 namespace {
 // Blocks of whole frames gathered before a write: 256 KiB, few enough system calls that the
@@ -28,7 +27,9 @@ AbfDataWriterConsumer::AbfDataWriterConsumer(DeviceDataProducer* producer, unsig
 
 AbfDataWriterConsumer::~AbfDataWriterConsumer() {
     onStopConsuming();
-    endFile(decisions.endOfConsumption(framesWritten.load() > 0, true), false);
+    endFile(decisions.endOfConsumption(framesWritten.load() > 0, true), false, false);
+    // Disconnection: the held recordings get another chance while this recorder can say so.
+    tryHeldAgain();
 }
 
 // --- GUI thread: files ---
@@ -71,14 +72,17 @@ void AbfDataWriterConsumer::manageConsumptionEnd() {
     if (failure == RunOk && writer != nullptr && !keepFileReachable()) {
         failure = RunFileLost;
     }
-    const QString reason = failure == RunFileLost ? lostReason
-                           : writer != nullptr    ? writer->failureReason()
-                                                  : QString();
-    endFile(decisions.endOfConsumption(framesWritten.load() > 0, failure != RunOk), failure != RunOk);
-    reportFailure(failure, reason, sectionsLeftOut, failure == RunFileLost ? partCopy : QString(), keptSentence());
+    const QString reason = writer != nullptr ? writer->failureReason() : QString();
+    endFile(decisions.endOfConsumption(framesWritten.load() > 0, failure != RunOk), failure != RunOk,
+            failure == RunFileLost);
+    if (failure == RunFileLost) {
+        recordingEnded(); // the held recording's box and labbook line are out already
+    } else {
+        reportFailure(failure, reason, sectionsLeftOut, keptSentence());
+    }
 }
 
-void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
+void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed, bool held) {
     sectionsLeftOut = false;
     if (writer != nullptr) {
         fileName = writer->path(); // where the run may have moved it
@@ -99,6 +103,11 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
         }
         if (synchRefused.load()) {
             reportRefusal();
+        }
+        if (held) {
+            // The open file is the only copy: held, never closed, while the program runs.
+            holdFile(std::move(writer), fileEpisodic ? sweepsKept() : 0, fileName, lostReason);
+            break;
         }
         // After a failed write the user hears of the file once, from the failure.
         if (writer->finalize(std::max(1, sweepsKept())) != ABF::Done && !failed) {
@@ -268,22 +277,6 @@ void AbfDataWriterConsumer::refresh() {
     }
 }
 
-namespace {
-
-// The next counter of a recording's name: "x_007.abf" gives "x_008.abf", a name without
-// counter gets "_000".
-QString nextCounterName(const QString& path) {
-    const QFileInfo info(path);
-    static const QRegularExpression counted(QStringLiteral("^(.*)_(\\d{3,})$"));
-    const QRegularExpressionMatch m = counted.match(info.completeBaseName());
-    const QString stem = m.hasMatch() ? m.captured(1) : info.completeBaseName();
-    const qint64 next = m.hasMatch() ? m.captured(2).toLongLong() + 1 : 0;
-    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
-    return info.dir().filePath(stem + QStringLiteral("_%1").arg(next, 3, 10, QLatin1Char('0')) + suffix);
-}
-
-} // namespace
-
 bool AbfDataWriterConsumer::keepFileReachable() {
     if (framesWritten.load() == 0) {
         return true; // nothing in it to lose, and it goes when it ends so
@@ -302,55 +295,14 @@ bool AbfDataWriterConsumer::keepFileReachable() {
     if (place != OpenFilePlace::Removed) {
         return true;
     }
-    QStringList refusals;
-    partCopy.clear();
-    for (const QString& folder : RecoveryPlaces::folders(QFileInfo(before).absolutePath())) {
-        bool made = false;
-        QString reason = RecoveryPlaces::make(folder, made);
-        const QString restored = reason.isEmpty() ? copyInto(folder, reason) : QString();
-        if (!restored.isEmpty()) {
-            if (!partCopy.isEmpty()) {
-                QFile::remove(partCopy);
-                partCopy.clear();
-            }
-            emit fileRestored(before, restored, refusals.join(QLatin1Char('\n')));
-            return true;
-        }
-        if (made) {
-            QDir().rmdir(folder); // only when nothing stayed in it
-        }
-        refusals << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), reason);
+    QString refusals;
+    const QString restored = HeldRecordings::restore(*writer, before, refusals);
+    if (!restored.isEmpty()) {
+        emit fileRestored(before, restored, refusals);
+        return true;
     }
-    lostReason = refusals.join(QLatin1Char('\n'));
+    lostReason = refusals;
     return false;
-}
-
-QString AbfDataWriterConsumer::copyInto(const QString& folder, QString& reason) {
-    // The same name when it is free; a file that took it meanwhile is never overwritten.
-    for (QString target = QDir(folder).filePath(QFileInfo(writer->path()).fileName());;
-         target = nextCounterName(target)) {
-        const int answer = writer->moveTo(target, reason);
-        if (answer == ABF::Done) {
-            return target;
-        }
-        const QFileInfo now(target);
-        if (answer == ABF::WriteFailed) {
-            // Until a whole copy is made, the largest part is kept: the open file goes when
-            // it is closed.
-            if (now.size() > 0 && (partCopy.isEmpty() || now.size() > QFileInfo(partCopy).size())) {
-                if (!partCopy.isEmpty()) {
-                    QFile::remove(partCopy);
-                }
-                partCopy = target;
-            } else if (target != partCopy) {
-                QFile::remove(target);
-            }
-            return QString();
-        }
-        if (!(now.exists() || now.isSymLink())) {
-            return QString();
-        }
-    }
 }
 
 void AbfDataWriterConsumer::writeFrames(const double* values, int frames) {

@@ -67,8 +67,9 @@ private:
     QString keptSentence() const;
     // Sweeps the ended file keeps.
     int sweepsKept() const;
-    // `failed`: the run failed, and says so itself.
-    void endFile(RecordingFileEnd_t end, bool failed);
+    // `failed`: the run failed, and says so itself. `held`: no place could take the file,
+    // which is held open instead of completed.
+    void endFile(RecordingFileEnd_t end, bool failed, bool held);
     // A tag or sweep the file cannot hold: said once per file.
     void reportRefusal();
     // Run or GUI thread, whichever uses the writer. When the open file was removed with its
@@ -76,9 +77,6 @@ private:
     // it, the recording going on there; false when none did (why in lostReason). A file moved
     // elsewhere is followed.
     bool keepFileReachable();
-    // Writes the file into `folder`, under its name or the next free one. The path written,
-    // or empty with `reason`; the largest part copied so far is kept as `partCopy`.
-    QString copyInto(const QString& folder, QString& reason);
 
     // Codes waiting for the file: written a few hundred KiB at a time, at the latest by the
     // next refresh, sweep change or run end.
@@ -105,8 +103,6 @@ private:
     bool sectionsLeftOut = false;
     // Set before the run fails for a file lost with its folder; read once the run is over.
     QString lostReason;
-    // While no place holds the whole of a lost file, the largest part of it copied somewhere.
-    QString partCopy;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include "startedprotocol.h"
 
@@ -47,6 +48,64 @@ void DataWriterConsumer::setWarningSink(WarningSink sink) {
     warningSink = std::move(sink);
 }
 
+void DataWriterConsumer::setRetrySink(RetrySink sink) {
+    retrySink = std::move(sink);
+}
+
+namespace {
+
+// The recorder's box and labbook for the held recordings, as long as the recorder lives.
+HeldRecordings::RetrySink boxOf(const QPointer<DataWriterConsumer>& recorder,
+                                const std::function<void(const QString&, const std::function<void()>&)>& box) {
+    return [recorder, box](const QString& text, const std::function<void()>& tryAgain) {
+        if (recorder != nullptr) {
+            box(text, tryAgain);
+        }
+    };
+}
+
+} // namespace
+
+void DataWriterConsumer::holdFile(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath,
+                                  const QString& refusals) {
+    const QPointer<DataWriterConsumer> self(this);
+    HeldRecordings::instance().hold(
+        std::move(file), sweeps, removedPath, refusals,
+        boxOf(self, [this](const QString& text, const std::function<void()>& tryAgain) {
+            if (retrySink && tryAgain) {
+                retrySink(text, tryAgain);
+            } else {
+                warn(text);
+            }
+        }),
+        [self](const QString& note) {
+            if (self != nullptr) {
+                emit self->recordingNote(note);
+            }
+        });
+}
+
+void DataWriterConsumer::tryHeldAgain() {
+    HeldRecordings& held = HeldRecordings::instance();
+    if (held.isEmpty()) {
+        return;
+    }
+    const QPointer<DataWriterConsumer> self(this);
+    held.tryAgain(
+        [self](const QString& note) {
+            if (self != nullptr) {
+                emit self->recordingNote(note);
+            }
+        },
+        boxOf(self, [this](const QString& text, const std::function<void()>& tryAgain) {
+            if (retrySink && tryAgain) {
+                retrySink(text, tryAgain);
+            } else {
+                warn(text);
+            }
+        }));
+}
+
 void DataWriterConsumer::warn(const QString& text) const {
     warningSink(text);
 }
@@ -54,6 +113,8 @@ void DataWriterConsumer::warn(const QString& text) const {
 // --- protocol starts and stops ---
 
 void DataWriterConsumer::onProtocolStarted(unsigned int protId, StartedProtocol* protocol) {
+    // A recording no place could take gets a place first, if one has room now.
+    tryHeldAgain();
     startInProgress = true;
     RecordingStartFacts_t facts;
     facts.episodic = protocol->getType() == ProtocolTypeEpisodic;
@@ -153,28 +214,13 @@ DataWriterConsumer::RunFailure_t DataWriterConsumer::takeRunFailure() {
     return RunFailure_t(runFailure.exchange(RunOk));
 }
 
-void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, bool leftOut, const QString& kept,
+void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, bool leftOut,
                                        const QString& keptSentence) {
     if (failure == RunOk) {
         return;
     }
     recordingEnded();
     const QString file = QDir::toNativeSeparators(fileName);
-    if (failure == RunFileLost) {
-        const QString part = QDir::toNativeSeparators(kept);
-        emit recordingNote(
-            QStringLiteral("%1 lost with its folder, no folder could hold it: %2%3")
-                .arg(QFileInfo(fileName).completeBaseName(), QString(reason).replace('\n', QStringLiteral("; ")),
-                     kept.isEmpty() ? QString() : QStringLiteral("; its first part is in %1").arg(part)));
-        warn(QStringLiteral("Recording stopped: the folder of\n%1\nwas removed during the recording.\n\n"
-                            "No folder could hold the recording:\n%2\n\n%3")
-                 .arg(file, reason,
-                      kept.isEmpty() ? QStringLiteral("The samples recorded so far are lost.")
-                                     : QStringLiteral("The samples recorded so far are lost, but for those copied "
-                                                      "into\n%1")
-                                           .arg(part)));
-        return;
-    }
     const QString why = failure == RunOverrun ? QStringLiteral("the recorder fell behind the device and lost samples")
                                               : reason;
     emit recordingNote(QStringLiteral("%1 cut short: %2").arg(QFileInfo(fileName).completeBaseName(), why));
@@ -182,7 +228,7 @@ void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reas
                        ? QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. "
                                         "%1 keeps what was recorded before.").arg(file)
                        : QStringLiteral("Recording stopped: %1 could not be written:\n%2.\n\n%3")
-                                             .arg(file, reason, keptSentence);
+                             .arg(file, reason, keptSentence);
     if (leftOut) {
         text += QStringLiteral(" Its tags or sweeps no longer fitted on the disk and were left out.");
     }
