@@ -251,10 +251,13 @@ void AbfDataWriterConsumer::startConsuming() {
     }
 }
 
-void AbfDataWriterConsumer::consumeChunk(const QVector<double>& chunk, const WalkPosition& /*at*/) {
+void AbfDataWriterConsumer::consumeChunk(const QVector<double>& chunk, const WalkPosition& at) {
     const int frames = chunk.size() / channelsNum;
     if (!runWriting || frames == 0) {
         return;
+    }
+    if (!sweeps.isOpen()) {
+        sweepNow = at.sweep; // the sweep the file's end may cut
     }
     sweeps.samplesArrive(framesTaken.load(std::memory_order_relaxed));
     writeFrames(chunk.constData(), frames);
@@ -363,7 +366,7 @@ int AbfDataWriterConsumer::writeCodes(const int16_t* codes, int samples) {
     return done;
 }
 
-void AbfDataWriterConsumer::sweepChanged(int sweep) {
+void AbfDataWriterConsumer::sweepChanged(int /*sweep*/) {
     // A sweep's length counts only samples in the file; one whose samples a write lost stays
     // open, for the file's end to cut.
     writePending();
@@ -371,7 +374,6 @@ void AbfDataWriterConsumer::sweepChanged(int sweep) {
     if (fileEpisodic && sweeps.closeSweep(entry)) {
         storeSynchEntry(entry);
     }
-    sweepNow = sweep;
 }
 
 void AbfDataWriterConsumer::itemEnded(const WalkPosition& at) {

@@ -88,7 +88,8 @@ private:
     std::atomic<qint64> framesWritten{0};
     std::atomic<qint64> framesTaken{0};
     SweepBook sweeps;
-    // The open sweep (run thread, read once the run is over), and the end of the last file.
+    // The open sweep's index (run thread, read once the run is over), and the end of the
+    // last file.
     int sweepNow = 0;
     LastSweep_t lastSweep;
     // The open file's protocol shows each sweep as long as the first.

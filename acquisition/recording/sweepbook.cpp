@@ -37,7 +37,8 @@ bool SweepBook::closeSweep(SynchEntry_t& entry) {
 
 LastSweep_t SweepBook::lastSweep(bool lengthsFixed, qint64 expected) const {
     LastSweep_t last;
-    if (!sweepOpen || samplesInSweep == 0) {
+    // A sweep whose first write failed is cut at none of its samples.
+    if (!sweepOpen || (samplesInSweep == 0 && !sweepWriteFailed)) {
         return last;
     }
     last.present = true;
@@ -46,6 +47,6 @@ LastSweep_t SweepBook::lastSweep(bool lengthsFixed, qint64 expected) const {
     last.whole = likeTheFirst ? firstLength : expected;
     // A sweep as long as those before it is whole, even when the walk had yet to see its end.
     last.cut = sweepWriteFailed || (likeTheFirst ? samplesInSweep < firstLength : !shownRead);
-    last.kept = !last.cut || !likeTheFirst;
+    last.kept = samplesInSweep > 0 && (!last.cut || !likeTheFirst);
     return last;
 }

@@ -46,6 +46,7 @@ public:
     LastSweep_t lastSweep(bool lengthsFixed, qint64 expected) const;
 
     int entries() const { return entriesNum; }
+    bool isOpen() const { return sweepOpen; }
 
 private:
     bool sweepOpen = false;

@@ -170,6 +170,7 @@ TEST(SweepBook, LastSweepIsCutOnlyWhenShortOfWhole) {
         {"stepping up, last one frame short", {400, 425}, 448, false, true, true, true, true, 450},
         {"write failed in a whole-length sweep", {400}, 400, true, true, true, true, false, 400},
         {"nothing in the last sweep", {400}, 0, true, false, false, false, true, 0},
+        {"stepping, first write of the last sweep failed", {400, 425}, 0, false, false, true, true, false, 450},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +184,7 @@ TEST(SweepBook, LastSweepIsCutOnlyWhenShortOfWhole) {
             frames += length / 2;
             ASSERT_TRUE(book.closeSweep(e));
         }
-        if (c.last > 0) {
+        if (c.last > 0 || c.writeFailed) {
             book.samplesArrive(frames);
             book.written(c.last);
         }
@@ -196,7 +197,7 @@ TEST(SweepBook, LastSweepIsCutOnlyWhenShortOfWhole) {
         // The protocol's own count, for a sweep without whole ones of one length before it.
         const qint64 expected = c.lengthsFixed && !c.before.empty() ? 999 : c.whole;
         const LastSweep_t last = book.lastSweep(c.lengthsFixed, expected);
-        ASSERT_EQ(last.present, c.last > 0);
+        ASSERT_EQ(last.present, c.last > 0 || c.writeFailed);
         if (!last.present) {
             continue;
         }
