@@ -52,58 +52,35 @@ void DataWriterConsumer::setRetrySink(RetrySink sink) {
     retrySink = std::move(sink);
 }
 
-namespace {
-
-// The recorder's box and labbook for the held recordings, as long as the recorder lives.
-HeldRecordings::RetrySink boxOf(const QPointer<DataWriterConsumer>& recorder,
-                                const std::function<void(const QString&, const std::function<void()>&)>& box) {
-    return [recorder, box](const QString& text, const std::function<void()>& tryAgain) {
-        if (recorder != nullptr) {
-            box(text, tryAgain);
+HeldRecordings::RetrySink DataWriterConsumer::heldBox() const {
+    // Copies of the sinks: the box of a held recording may come after this recorder is gone.
+    return [warning = warningSink, retry = retrySink](const QString& text, const std::function<void()>& tryAgain) {
+        if (retry && tryAgain) {
+            retry(text, tryAgain);
+        } else {
+            warning(text);
         }
     };
 }
 
-} // namespace
+HeldRecordings::TextSink DataWriterConsumer::heldNote() {
+    return [self = QPointer<DataWriterConsumer>(this)](const QString& note) {
+        if (self != nullptr) {
+            emit self->recordingNote(note);
+        }
+    };
+}
 
 void DataWriterConsumer::holdFile(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath,
                                   const QString& refusals) {
-    const QPointer<DataWriterConsumer> self(this);
-    HeldRecordings::instance().hold(
-        std::move(file), sweeps, removedPath, refusals,
-        boxOf(self, [this](const QString& text, const std::function<void()>& tryAgain) {
-            if (retrySink && tryAgain) {
-                retrySink(text, tryAgain);
-            } else {
-                warn(text);
-            }
-        }),
-        [self](const QString& note) {
-            if (self != nullptr) {
-                emit self->recordingNote(note);
-            }
-        });
+    HeldRecordings::instance().hold(std::move(file), sweeps, removedPath, refusals, heldBox(), heldNote());
 }
 
 void DataWriterConsumer::tryHeldAgain() {
     HeldRecordings& held = HeldRecordings::instance();
-    if (held.isEmpty()) {
-        return;
+    if (!held.isEmpty()) {
+        held.tryAgain(heldNote(), heldBox());
     }
-    const QPointer<DataWriterConsumer> self(this);
-    held.tryAgain(
-        [self](const QString& note) {
-            if (self != nullptr) {
-                emit self->recordingNote(note);
-            }
-        },
-        boxOf(self, [this](const QString& text, const std::function<void()>& tryAgain) {
-            if (retrySink && tryAgain) {
-                retrySink(text, tryAgain);
-            } else {
-                warn(text);
-            }
-        }));
 }
 
 void DataWriterConsumer::warn(const QString& text) const {

@@ -117,6 +117,9 @@ protected:
     // The recordings held for want of a place are tried again; box and labbook are this
     // recorder's.
     void tryHeldAgain();
+    // The box and labbook line of held recordings, from this recorder's sinks.
+    HeldRecordings::RetrySink heldBox() const;
+    HeldRecordings::TextSink heldNote();
     // GUI thread: the open file was removed with its folder, and all of it written again into
     // `restored`, where the recording goes on. The user is told, and the labbook notes it.
     void reportRestored(const QString& removed, const QString& restored, const QString& refusals);

@@ -231,6 +231,12 @@ TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
     const QString homeFolder = home + QStringLiteral("/Morvane/Recordings");
 
     batch = 20000;
+    // The box's "Try again", as the window's box offers it.
+    std::function<void()> tryAgain;
+    recorder->setRetrySink([&](const QString& text, const std::function<void()>& again) {
+        warnings.push_back(text);
+        tryAgain = again;
+    });
     // More than the room left on the disk below, and than a read of the copy takes.
     ASSERT_NO_FATAL_FAILURE(startRecording(2 << 20));
     ASSERT_NO_FATAL_FAILURE(awaitTaken());
@@ -278,7 +284,13 @@ TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
                     && abfFilesIn(folder + QStringLiteral("_recovered")).isEmpty())
             << "a part copy was left behind";
 
+        ASSERT_TRUE(tryAgain != nullptr) << "the box offers no \"Try again\"";
         if (!c.roomComesBack) {
+            // "Try again" with no room yet: held still, and the same box again.
+            tryAgain();
+            ASSERT_EQ(warnings.size(), 2u);
+            EXPECT_EQ(warnings[1], warnings[0]);
+            EXPECT_FALSE(HeldRecordings::instance().isEmpty());
             // The window closes with no place still: given up, with the reasons, and nothing left.
             EXPECT_EQ(HeldRecordings::instance().giveUp(HeldRecordings::TextSink()),
                       QStringLiteral("The program ends, and no folder could hold these recordings, whose folders "
