@@ -355,7 +355,9 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
             continue;
         }
         SCOPED_TRACE(reader);
-        const QString copy = dir.filePath(QStringLiteral("read.abf"));
+        // In a folder of this test's own: the neo copy goes beside that folder.
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("read"))));
+        const QString copy = dir.filePath(QStringLiteral("read/read.abf"));
         QFile::remove(copy);
         ASSERT_TRUE(QFile::copy(path, copy));
         const QJsonObject got = readBack(reader, neo ? copyOf(copy, QStringLiteral(".neo.abf"), true) : copy);
