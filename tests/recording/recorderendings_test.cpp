@@ -201,10 +201,10 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
         ASSERT_TRUE(second.waitFor(-1, std::chrono::seconds(60))) << "the protocol never ended";
         if (recorder != nullptr) {
             path = recorder->getFileName();
-            // Episodic files end with their run; a gap-free one with its recorder.
-            if (!gapFree || c.way == FullDisk || c.way == NoPlaceThenRoom) {
-                ASSERT_TRUE(waitUntil([&] { return ends.count() >= 2; }, 30000)) << "the recording never ended";
-            }
+            // The run takes the protocol to its end (or failed before); an episodic file ends
+            // with it, a gap-free one with its recorder.
+            ASSERT_TRUE(waitUntil([&] { return !recorder->isConsuming() && ends.count() >= 2; }, 60000))
+                << "the run never ended";
             if (c.way == NoPlaceThenRoom) {
                 // Held; room comes back, and the disconnection finds it a place.
                 ASSERT_EQ(warnings.size(), 1u);
