@@ -46,7 +46,9 @@ LastSweep_t SweepBook::lastSweep(bool lengthsFixed, qint64 expected) const {
     const bool likeTheFirst = lengthsFixed && entriesNum > 0 && equalLengths;
     last.whole = likeTheFirst ? firstLength : expected;
     // A sweep as long as those before it is whole, even when the walk had yet to see its end.
-    last.cut = sweepWriteFailed || (likeTheFirst ? samplesInSweep < firstLength : !shownRead);
+    // Nor is one that holds all the protocol gives it, even unread to its end.
+    last.cut = sweepWriteFailed
+               || (likeTheFirst ? samplesInSweep < firstLength : !shownRead && !(expected > 0 && samplesInSweep >= expected));
     last.kept = samplesInSweep > 0 && (!last.cut || !likeTheFirst);
     return last;
 }

@@ -115,7 +115,15 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
         }
     }
     ASSERT_GE(rateIndex, 0) << c.device << " has no rate of " << c.rateHz << " Hz";
-    ASSERT_EQ(lib.setSamplingRate(uint16_t(rateIndex)), dvkCommLib::Success);
+    // A busy machine may miss an acknowledgement's deadline: the setting is sent again.
+    dvkCommLib::ErrorCodes_t set = dvkCommLib::Success;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        set = lib.setSamplingRate(uint16_t(rateIndex));
+        if (set == dvkCommLib::Success) {
+            break;
+        }
+    }
+    ASSERT_EQ(set, dvkCommLib::Success);
     dvkCommLib::RangedMeasurement_t iRange;
     dvkCommLib::RangedMeasurement_t vRange;
     ASSERT_EQ(lib.getVCCurrentRange(iRange), dvkCommLib::Success);
@@ -284,9 +292,10 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
     const std::size_t kept = keptFrames.size();
     const bool lastShort = !gapFree && keptFrames.back() < wholeFrames[kept - 1];
     QString keptSentence = QStringLiteral("Every sample written before is kept.");
-    // A folder removed near the end may be missed until the protocol has ended whole.
+    // A folder removed near the end may be missed until the protocol has ended whole; so may a
+    // stop on a busy machine, where the run has taken every sweep by then.
     const bool cutSaid = !notes.filter(QStringLiteral("the last sweep was cut")).isEmpty();
-    if (wholeRun || (c.way == NoPlaceThenRoom && !cutSaid)) {
+    if (wholeRun || (c.way != FullDisk && !gapFree && !cutSaid)) {
         EXPECT_EQ(kept, sent.size());
         EXPECT_FALSE(lastShort);
     } else if (!gapFree) {

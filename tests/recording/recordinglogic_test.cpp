@@ -167,6 +167,7 @@ TEST(SweepBook, LastSweepIsCutOnlyWhenShortOfWhole) {
         {"stepping, last whole and shorter", {500, 450}, 400, false, true, false, false, true, 400},
         {"stepping, second and last whole and shorter", {500}, 450, false, true, false, false, true, 450},
         {"stepping, last cut", {400, 425}, 350, false, false, false, true, true, 475},
+        {"stepping, last whole, end not yet seen", {400, 425}, 450, false, false, false, false, true, 450},
         {"stepping up, last one frame short", {400, 425}, 448, false, true, true, true, true, 450},
         {"write failed in a whole-length sweep", {400}, 400, true, true, true, true, false, 400},
         {"nothing in the last sweep", {400}, 0, true, false, false, false, true, 0},
