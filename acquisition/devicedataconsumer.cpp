@@ -128,6 +128,9 @@ bool DeviceDataConsumer::takeChunk(int code, const QVector<double>& chunk, WalkP
     // The samples read before a newer protocol's first descriptor are still this
     // tuple's: they are used like those before an end marker, whenever they arrived.
     if (code == HookProtocolEnded || code == HookNewerProtocol) {
+        if (code == HookProtocolEnded) {
+            deviceEndedProtocol(at);
+        }
         requestStop();
         goesOn = false;
     } else if (code == HookNextTuple) {

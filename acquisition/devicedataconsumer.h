@@ -82,6 +82,8 @@ protected:
     virtual void sweepChanged(int /*sweep*/) {}
     // The walk finished the last sweep; the run ends at the next round.
     virtual void walkDone() {}
+    // The chunk at `at` was the protocol's last: the device ended it there.
+    virtual void deviceEndedProtocol(const WalkPosition& /*at*/) {}
     // After every chunk call, once the walk has taken its step.
     virtual void roundDone() {}
     // The run is over, whatever ended it (not called when it ended before any hook).

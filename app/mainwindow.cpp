@@ -22,11 +22,13 @@
 #include "deviceinfodialog.h"
 #include "devicesession.h"
 #include "heldlists.h"
+#include "heldrecordings.h"
 #include "messagedialog.h"
 #include "messagehandler.h"
 #include "quarnelllogowidget.h"
 #include "supportdialog.h"
 #include "switchablenotification.h"
+#include "warningbox.h"
 #include "windowtexts.h"
 
 namespace {
@@ -65,6 +67,12 @@ MainWindow::~MainWindow() {
         destroyGuiControls();
         connected = false;
         releaseDeviceLibrary();
+    }
+    // A recording that no folder could take is held until now: one more try, then the
+    // person hears which samples are lost, and why, before the program ends.
+    const QString lost = HeldRecordings::instance().giveUp(HeldRecordings::TextSink());
+    if (!lost.isEmpty()) {
+        showFinalWarningBox(nullptr, lost);
     }
     heldlists::windowClosed();
     if (console != nullptr) {

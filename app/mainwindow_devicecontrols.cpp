@@ -136,6 +136,9 @@ void MainWindow::createRecorder() {
     s.recorder = s.consumers.append(
         std::make_unique<AbfDataWriterConsumer>(s.producer.get(), s.currentChannelsNum, s.voltageChannelsNum));
     s.recorder->setWarningSink([this](const QString& text) { showWarningBox(this, text); });
+    s.recorder->setRetrySink([this](const QString& text, const std::function<void()>& tryAgain) {
+        showRetryBox(this, text, tryAgain);
+    });
     s.writers.append(s.recorder);
 }
 

@@ -1,6 +1,8 @@
 #ifndef WARNINGBOX_H
 #define WARNINGBOX_H
 
+#include <functional>
+
 class QString;
 class QWidget;
 
@@ -8,5 +10,10 @@ class QWidget;
 // opens without a nested event loop, so a warning given in the middle of a protocol start
 // lets the start finish first; the box deletes itself when closed.
 void showWarningBox(QWidget* parent, const QString& text);
+// The same box with a "Try again" button beside OK, which calls `tryAgain` once the box is closed.
+void showRetryBox(QWidget* parent, const QString& text, const std::function<void()>& tryAgain);
+// A box titled "Warning" with OK that the caller waits for: for the last words of a program
+// that ends.
+void showFinalWarningBox(QWidget* parent, const QString& text);
 
 #endif

@@ -143,8 +143,15 @@ int ABF::finalize(int sweeps) {
         return NotOpen;
     }
     const Section_t& data = sections_[abf::DataSection];
+    const qint64 dataEnd = sectionStart(abf::DataSection) + qint64(data.bytes) * data.entries;
+    // A write the disk took only in part left bytes the data count does not hold: the file
+    // ends where its samples do, before the sections that follow them.
+    if (size() > dataEnd && !resize(dataEnd)) {
+        qWarning("ABF file %s: bytes past its samples stay: %s", qPrintable(fileName_), qPrintable(errorString()));
+        unsetError();
+    }
     // Zeros up to the block boundary are a nicety: a full disk may refuse them.
-    padFrom(sectionStart(abf::DataSection) + qint64(data.bytes) * data.entries);
+    padFrom(dataEnd);
     uint32_t n = nextFreeBlock_ + blocksFor(qint64(data.bytes) * data.entries);
 
     if (episodic_) {

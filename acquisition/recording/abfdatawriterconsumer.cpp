@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 #include "openfileplace.h"
-#include "recoveryplaces.h"
+#include "protocolwalk.h"
+#include "heldrecordings.h"
 
 namespace {
 // Blocks of whole frames gathered before a write: 256 KiB, few enough system calls that the
@@ -26,7 +27,9 @@ AbfDataWriterConsumer::AbfDataWriterConsumer(DeviceDataProducer* producer, unsig
 
 AbfDataWriterConsumer::~AbfDataWriterConsumer() {
     onStopConsuming();
-    endFile(decisions.endOfConsumption(framesWritten.load() > 0, true), false);
+    endFile(decisions.endOfConsumption(framesWritten.load() > 0, true), false, false);
+    // Disconnection: the held recordings get another chance while this recorder can say so.
+    tryHeldAgain();
 }
 
 // --- GUI thread: files ---
@@ -56,6 +59,8 @@ bool AbfDataWriterConsumer::openFile() {
     framesWritten.store(0);
     framesTaken.store(0);
     sweeps.startFile();
+    sweepNow = 0;
+    lastSweep = LastSweep_t{};
     synchRefused.store(false);
     refusalReported = false;
     return true;
@@ -67,14 +72,17 @@ void AbfDataWriterConsumer::manageConsumptionEnd() {
     if (failure == RunOk && writer != nullptr && !keepFileReachable()) {
         failure = RunFileLost;
     }
-    const QString reason = failure == RunFileLost ? lostReason
-                           : writer != nullptr    ? writer->failureReason()
-                                                  : QString();
-    endFile(decisions.endOfConsumption(framesWritten.load() > 0, failure != RunOk), failure != RunOk);
-    reportFailure(failure, reason, sectionsLeftOut, failure == RunFileLost ? partCopy : QString());
+    const QString reason = writer != nullptr ? writer->failureReason() : QString();
+    endFile(decisions.endOfConsumption(framesWritten.load() > 0, failure != RunOk), failure != RunOk,
+            failure == RunFileLost);
+    if (failure == RunFileLost) {
+        recordingEnded(); // the held recording's box and labbook line are out already
+    } else {
+        reportFailure(failure, reason, sectionsLeftOut, keptSentence());
+    }
 }
 
-void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
+void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed, bool held) {
     sectionsLeftOut = false;
     if (writer != nullptr) {
         fileName = writer->path(); // where the run may have moved it
@@ -89,14 +97,20 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
         break;
     case FileEndFinalise: {
         closePendingTag();
+        lastSweep = LastSweep_t{};
         if (fileEpisodic) {
             endSweeps();
         }
         if (synchRefused.load()) {
             reportRefusal();
         }
+        if (held) {
+            // The open file is the only copy: held, never closed, while the program runs.
+            holdFile(std::move(writer), fileEpisodic ? sweepsKept() : 0, fileName, lostReason);
+            break;
+        }
         // After a failed write the user hears of the file once, from the failure.
-        if (writer->finalize(std::max(1, sweeps.entries())) != ABF::Done && !failed) {
+        if (writer->finalize(std::max(1, sweepsKept())) != ABF::Done && !failed) {
             warn(QStringLiteral("The recording file %1 could not be completed:\n%2.")
                      .arg(QDir::toNativeSeparators(fileName), writer->failureReason()));
         }
@@ -111,19 +125,64 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed) {
 }
 
 void AbfDataWriterConsumer::endSweeps() {
-    SynchEntry_t last;
-    qint64 whole = 0;
-    // Readers take every sweep as long as the longest: a sweep cut short would read past
-    // its samples. It is left out, and the file ends with the whole sweeps.
-    if (sweepsOfOneLength && sweeps.cutSweep(last, whole)) {
-        writer->cutData(last.start * channelsNum);
-        emit recordingNote(QStringLiteral("%1: the last sweep was cut at %2 of %3 samples and is left out")
-                               .arg(QFileInfo(fileName).completeBaseName())
-                               .arg(last.length / channelsNum)
-                               .arg(whole / channelsNum));
-    } else if (sweeps.closeSweep(last)) {
-        storeSynchEntry(last);
+    lastSweep = sweeps.lastSweep(sweepsOfOneLength, expectedSweepSamples(sweepNow));
+    if (!lastSweep.present) {
+        return;
     }
+    if (lastSweep.kept) {
+        storeSynchEntry(lastSweep.entry);
+    } else {
+        writer->cutData(lastSweep.entry.start * channelsNum);
+    }
+    if (lastSweep.cut) {
+        emit recordingNote(QStringLiteral("%1: the last sweep was cut at %2 of %3 samples and is %4")
+                               .arg(QFileInfo(fileName).completeBaseName())
+                               .arg(lastSweep.entry.length / channelsNum)
+                               .arg(lastSweep.whole / channelsNum)
+                               .arg(lastSweep.kept ? QStringLiteral("kept") : QStringLiteral("left out")));
+    }
+}
+
+int AbfDataWriterConsumer::sweepsKept() const {
+    return sweeps.entries() + (lastSweep.present && lastSweep.kept ? 1 : 0);
+}
+
+QString AbfDataWriterConsumer::keptSentence() const {
+    if (!lastSweep.cut) {
+        return QStringLiteral("Every sample written before is kept.");
+    }
+    const QString cut = QStringLiteral("cut at %1 of %2 samples")
+                            .arg(lastSweep.entry.length / channelsNum)
+                            .arg(lastSweep.whole / channelsNum);
+    if (lastSweep.kept) {
+        return QStringLiteral("Every sample written before is kept; the last sweep was %1.").arg(cut);
+    }
+    return QStringLiteral("The file keeps the %1 whole sweeps written before; the last sweep, %2, is left out.")
+        .arg(lastSweep.entry.index)
+        .arg(cut);
+}
+
+qint64 AbfDataWriterConsumer::expectedSweepSamples(int sweep) {
+    std::lock_guard<std::mutex> lock(protocolInfoMutex);
+    if (protocolItems.isEmpty()) {
+        return 0;
+    }
+    // The device counts each pass of an item as its duration times the rate, rounded.
+    const double framesPerMs = fileSettings.samplingRate / 1000.0;
+    WalkPosition at;
+    at.sweep = uint16_t(sweep);
+    qint64 frames = 0;
+    for (int tuples = 0; tuples < (1 << 20); ++tuples) {
+        if (at.item < protocolItems.size()) {
+            const ProtocolItem& item = *protocolItems[at.item];
+            const int pass = item.applySteps ? at.repetition + 1 : sweep + 1;
+            frames += std::llround(item.duration(pass, false) * framesPerMs);
+        }
+        if (advanceWalk(at, protocolItems, sweepsNum) != WalkNextItem) {
+            break;
+        }
+    }
+    return frames * channelsNum;
 }
 
 void AbfDataWriterConsumer::reportRefusal() {
@@ -192,10 +251,13 @@ void AbfDataWriterConsumer::startConsuming() {
     }
 }
 
-void AbfDataWriterConsumer::consumeChunk(const QVector<double>& chunk, const WalkPosition& /*at*/) {
+void AbfDataWriterConsumer::consumeChunk(const QVector<double>& chunk, const WalkPosition& at) {
     const int frames = chunk.size() / channelsNum;
     if (!runWriting || frames == 0) {
         return;
+    }
+    if (!sweeps.isOpen()) {
+        sweepNow = at.sweep; // the sweep the file's end may cut
     }
     sweeps.samplesArrive(framesTaken.load(std::memory_order_relaxed));
     writeFrames(chunk.constData(), frames);
@@ -218,22 +280,6 @@ void AbfDataWriterConsumer::refresh() {
     }
 }
 
-namespace {
-
-// The next counter of a recording's name: "x_007.abf" gives "x_008.abf", a name without
-// counter gets "_000".
-QString nextCounterName(const QString& path) {
-    const QFileInfo info(path);
-    static const QRegularExpression counted(QStringLiteral("^(.*)_(\\d{3,})$"));
-    const QRegularExpressionMatch m = counted.match(info.completeBaseName());
-    const QString stem = m.hasMatch() ? m.captured(1) : info.completeBaseName();
-    const qint64 next = m.hasMatch() ? m.captured(2).toLongLong() + 1 : 0;
-    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
-    return info.dir().filePath(stem + QStringLiteral("_%1").arg(next, 3, 10, QLatin1Char('0')) + suffix);
-}
-
-} // namespace
-
 bool AbfDataWriterConsumer::keepFileReachable() {
     if (framesWritten.load() == 0) {
         return true; // nothing in it to lose, and it goes when it ends so
@@ -252,55 +298,14 @@ bool AbfDataWriterConsumer::keepFileReachable() {
     if (place != OpenFilePlace::Removed) {
         return true;
     }
-    QStringList refusals;
-    partCopy.clear();
-    for (const QString& folder : RecoveryPlaces::folders(QFileInfo(before).absolutePath())) {
-        bool made = false;
-        QString reason = RecoveryPlaces::make(folder, made);
-        const QString restored = reason.isEmpty() ? copyInto(folder, reason) : QString();
-        if (!restored.isEmpty()) {
-            if (!partCopy.isEmpty()) {
-                QFile::remove(partCopy);
-                partCopy.clear();
-            }
-            emit fileRestored(before, restored, refusals.join(QLatin1Char('\n')));
-            return true;
-        }
-        if (made) {
-            QDir().rmdir(folder); // only when nothing stayed in it
-        }
-        refusals << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), reason);
+    QString refusals;
+    const QString restored = HeldRecordings::restore(*writer, before, refusals);
+    if (!restored.isEmpty()) {
+        emit fileRestored(before, restored, refusals);
+        return true;
     }
-    lostReason = refusals.join(QLatin1Char('\n'));
+    lostReason = refusals;
     return false;
-}
-
-QString AbfDataWriterConsumer::copyInto(const QString& folder, QString& reason) {
-    // The same name when it is free; a file that took it meanwhile is never overwritten.
-    for (QString target = QDir(folder).filePath(QFileInfo(writer->path()).fileName());;
-         target = nextCounterName(target)) {
-        const int answer = writer->moveTo(target, reason);
-        if (answer == ABF::Done) {
-            return target;
-        }
-        const QFileInfo now(target);
-        if (answer == ABF::WriteFailed) {
-            // Until a whole copy is made, the largest part is kept: the open file goes when
-            // it is closed.
-            if (now.size() > 0 && (partCopy.isEmpty() || now.size() > QFileInfo(partCopy).size())) {
-                if (!partCopy.isEmpty()) {
-                    QFile::remove(partCopy);
-                }
-                partCopy = target;
-            } else if (target != partCopy) {
-                QFile::remove(target);
-            }
-            return QString();
-        }
-        if (!(now.exists() || now.isSymLink())) {
-            return QString();
-        }
-    }
 }
 
 void AbfDataWriterConsumer::writeFrames(const double* values, int frames) {
@@ -329,6 +334,7 @@ bool AbfDataWriterConsumer::writePending() {
         // The disk may be full of a file removed with its folder: written again elsewhere,
         // the recording goes on there.
         if (!keepFileReachable()) {
+            sweeps.writeFailed();
             runWriting = false;
             failRun(RunFileLost);
             return false;
@@ -336,6 +342,7 @@ bool AbfDataWriterConsumer::writePending() {
         done += writeCodes(sampleBuffer.data() + done, samples - done);
     }
     if (done < samples) {
+        sweeps.writeFailed();
         runWriting = false;
         failRun(RunWriteFailed);
         return false;
@@ -360,11 +367,42 @@ int AbfDataWriterConsumer::writeCodes(const int16_t* codes, int samples) {
 }
 
 void AbfDataWriterConsumer::sweepChanged(int /*sweep*/) {
-    // A sweep's length counts only samples in the file.
+    // A sweep's length counts only samples in the file; one whose samples a write lost stays
+    // open, for the file's end to cut.
     writePending();
     SynchEntry_t entry;
     if (fileEpisodic && sweeps.closeSweep(entry)) {
         storeSynchEntry(entry);
+    }
+}
+
+void AbfDataWriterConsumer::itemEnded(const WalkPosition& at) {
+    shownTupleRead(at);
+}
+
+void AbfDataWriterConsumer::deviceEndedProtocol(const WalkPosition& at) {
+    shownTupleRead(at);
+}
+
+void AbfDataWriterConsumer::walkDone() {
+    sweeps.shownPartRead();
+}
+
+void AbfDataWriterConsumer::shownTupleRead(const WalkPosition& at) {
+    if (!fileEpisodic) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(protocolInfoMutex);
+    WalkPosition next = at;
+    // Bounded: a run without end shows more, or its sweep never ends.
+    for (int tuples = 0; tuples < (1 << 20); ++tuples) {
+        if (advanceWalk(next, protocolItems, sweepsNum) != WalkNextItem) {
+            sweeps.shownPartRead();
+            return;
+        }
+        if (next.item < protocolItems.size() && protocolItems[next.item]->visible) {
+            return;
+        }
     }
 }
 

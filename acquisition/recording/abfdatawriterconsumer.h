@@ -40,6 +40,9 @@ protected:
     void startConsuming() override;
     void consumeChunk(const QVector<double>& chunk, const WalkPosition& at) override;
     void sweepChanged(int sweep) override;
+    void itemEnded(const WalkPosition& at) override;
+    void walkDone() override;
+    void deviceEndedProtocol(const WalkPosition& at) override;
     void ringOverrun() override;
     void endConsuming() override;
 
@@ -52,10 +55,21 @@ private:
     // The pending codes, then the header, in a file still at its path; the run fails otherwise.
     void refresh();
     void storeSynchEntry(const SynchEntry_t& entry);
-    // The last sweep's entry, or, for a sweep cut short, its samples dropped and a note.
+    // The walk read the tuple `at` to its end: when no shown tuple follows in its sweep, the
+    // sweep's shown part is complete.
+    void shownTupleRead(const WalkPosition& at);
+    // Samples of the whole sweep `sweep` (from 0), as the protocol's durations give them.
+    qint64 expectedSweepSamples(int sweep);
+    // The last sweep's entry, or, for a sweep cut short, its samples kept or dropped, and the
+    // labbook's line either way. What it decided stays in lastSweep.
     void endSweeps();
-    // `failed`: the run failed, and says so itself.
-    void endFile(RecordingFileEnd_t end, bool failed);
+    // What the ended file keeps, in a sentence for the box of a failed recording.
+    QString keptSentence() const;
+    // Sweeps the ended file keeps.
+    int sweepsKept() const;
+    // `failed`: the run failed, and says so itself. `held`: no place could take the file,
+    // which is held open instead of completed.
+    void endFile(RecordingFileEnd_t end, bool failed, bool held);
     // A tag or sweep the file cannot hold: said once per file.
     void reportRefusal();
     // Run or GUI thread, whichever uses the writer. When the open file was removed with its
@@ -63,9 +77,6 @@ private:
     // it, the recording going on there; false when none did (why in lostReason). A file moved
     // elsewhere is followed.
     bool keepFileReachable();
-    // Writes the file into `folder`, under its name or the next free one. The path written,
-    // or empty with `reason`; the largest part copied so far is kept as `partCopy`.
-    QString copyInto(const QString& folder, QString& reason);
 
     // Codes waiting for the file: written a few hundred KiB at a time, at the latest by the
     // next refresh, sweep change or run end.
@@ -77,6 +88,10 @@ private:
     std::atomic<qint64> framesWritten{0};
     std::atomic<qint64> framesTaken{0};
     SweepBook sweeps;
+    // The open sweep's index (run thread, read once the run is over), and the end of the
+    // last file.
+    int sweepNow = 0;
+    LastSweep_t lastSweep;
     // The open file's protocol shows each sweep as long as the first.
     bool sweepsOfOneLength = true;
     RecordedChannels layout;
@@ -89,8 +104,6 @@ private:
     bool sectionsLeftOut = false;
     // Set before the run fails for a file lost with its folder; read once the run is over.
     QString lostReason;
-    // While no place holds the whole of a lost file, the largest part of it copied somewhere.
-    QString partCopy;
 };
 
 #endif

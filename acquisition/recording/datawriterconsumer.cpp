@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <cstring>
 
@@ -50,6 +51,41 @@ void DataWriterConsumer::setWarningSink(WarningSink sink) {
     warningSink = std::move(sink);
 }
 
+void DataWriterConsumer::setRetrySink(RetrySink sink) {
+    retrySink = std::move(sink);
+}
+
+HeldRecordings::RetrySink DataWriterConsumer::heldBox() const {
+    // Copies of the sinks: the box of a held recording may come after this recorder is gone.
+    return [warning = warningSink, retry = retrySink](const QString& text, const std::function<void()>& tryAgain) {
+        if (retry && tryAgain) {
+            retry(text, tryAgain);
+        } else {
+            warning(text);
+        }
+    };
+}
+
+HeldRecordings::TextSink DataWriterConsumer::heldNote() {
+    return [self = QPointer<DataWriterConsumer>(this)](const QString& note) {
+        if (self != nullptr) {
+            emit self->recordingNote(note);
+        }
+    };
+}
+
+void DataWriterConsumer::holdFile(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath,
+                                  const QString& refusals) {
+    HeldRecordings::instance().hold(std::move(file), sweeps, removedPath, refusals, heldBox(), heldNote());
+}
+
+void DataWriterConsumer::tryHeldAgain() {
+    HeldRecordings& held = HeldRecordings::instance();
+    if (!held.isEmpty()) {
+        held.tryAgain(heldNote(), heldBox());
+    }
+}
+
 void DataWriterConsumer::warn(const QString& text) const {
     warningSink(text);
 }
@@ -57,6 +93,8 @@ void DataWriterConsumer::warn(const QString& text) const {
 // --- protocol starts and stops ---
 
 void DataWriterConsumer::onProtocolStarted(unsigned int protId, StartedProtocol* protocol) {
+    // A recording no place could take gets a place first, if one has room now.
+    tryHeldAgain();
     startInProgress = true;
     RecordingStartFacts_t facts;
     facts.episodic = protocol->getType() == ProtocolTypeEpisodic;
@@ -158,35 +196,21 @@ DataWriterConsumer::RunFailure_t DataWriterConsumer::takeRunFailure() {
     return RunFailure_t(runFailure.exchange(RunOk));
 }
 
-void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, bool leftOut, const QString& kept) {
+void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, bool leftOut,
+                                       const QString& keptSentence) {
     if (failure == RunOk) {
         return;
     }
     recordingEnded();
     const QString file = QDir::toNativeSeparators(fileName);
-    if (failure == RunFileLost) {
-        const QString part = QDir::toNativeSeparators(kept);
-        emit recordingNote(
-            QStringLiteral("%1 lost with its folder, no folder could hold it: %2%3")
-                .arg(QFileInfo(fileName).completeBaseName(), QString(reason).replace('\n', QStringLiteral("; ")),
-                     kept.isEmpty() ? QString() : QStringLiteral("; its first part is in %1").arg(part)));
-        warn(QStringLiteral("Recording stopped: the folder of\n%1\nwas removed during the recording.\n\n"
-                            "No folder could hold the recording:\n%2\n\n%3")
-                 .arg(file, reason,
-                      kept.isEmpty() ? QStringLiteral("The samples recorded so far are lost.")
-                                     : QStringLiteral("The samples recorded so far are lost, but for those copied "
-                                                      "into\n%1")
-                                           .arg(part)));
-        return;
-    }
     const QString why = failure == RunOverrun ? QStringLiteral("the recorder fell behind the device and lost samples")
                                               : reason;
     emit recordingNote(QStringLiteral("%1 cut short: %2").arg(QFileInfo(fileName).completeBaseName(), why));
     QString text = failure == RunOverrun
                        ? QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. "
                                         "%1 keeps what was recorded before.").arg(file)
-                       : QStringLiteral("Recording stopped: %1 could not be written:\n%2.\n\n"
-                                        "Every sample written before is kept.").arg(file, reason);
+                       : QStringLiteral("Recording stopped: %1 could not be written:\n%2.\n\n%3")
+                             .arg(file, reason, keptSentence);
     if (leftOut) {
         text += QStringLiteral(" Its tags or sweeps no longer fitted on the disk and were left out.");
     }

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "devicedataconsumer.h"
+#include "heldrecordings.h"
 #include "recordingdecisions.h"
 #include "recordsettings.h"
 #include "tagbook.h"
@@ -16,6 +18,8 @@
 // protocol is recorded and whether into a new file or the open gap-free one, names new files,
 // keeps the tags and announces the recording state. Slots, tags and file ends run on the GUI
 // thread; the concrete recorder's run writes the samples on its own thread.
+class ABF;
+
 class DataWriterConsumer : public DeviceDataConsumer {
     Q_OBJECT
 
@@ -23,6 +27,8 @@ public:
     using Clock = std::function<QDateTime()>;
     using WarningSink = std::function<void(const QString& text)>;
     using SettingsSource = std::function<RecordingSettings()>;
+    // Shows a text with a way to call `tryAgain` (a box with "Try again").
+    using RetrySink = std::function<void(const QString& text, const std::function<void()>& tryAgain)>;
 
     DataWriterConsumer(DeviceDataProducer* producer, unsigned int currentChannels, unsigned int voltageChannels);
 
@@ -37,6 +43,8 @@ public:
     // Where warnings for the user go: the program shows them in a box (by default they are
     // only logged).
     void setWarningSink(WarningSink sink);
+    // Where boxes that offer to try again go (by default, a warning without the offer).
+    void setRetrySink(RetrySink sink);
     // Full path of the open, or last, file.
     QString getFileName() const { return fileName; }
 
@@ -101,10 +109,18 @@ protected:
     void failRun(RunFailure_t failure);
     RunFailure_t takeRunFailure();
     // After a failed run: the recording is no longer shown, the user is told why, and the
-    // labbook notes the file as cut short (or lost, `reason` listing the folders that could
-    // not hold it, and `kept` naming the part copied, if any). `leftOut`: the file's end lost
-    // its tags or sweeps.
-    void reportFailure(RunFailure_t failure, const QString& reason, bool leftOut, const QString& kept = QString());
+    // labbook notes the file as cut short. `leftOut`: the file's end lost its tags or sweeps.
+    // `keptSentence`: what the file keeps, after a failed write.
+    void reportFailure(RunFailure_t failure, const QString& reason, bool leftOut, const QString& keptSentence);
+    // No place takes the ended file, whose folder `removedPath` was in, for `refusals`: it is
+    // held open for the program's run, and the places are tried again later.
+    void holdFile(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals);
+    // The recordings held for want of a place are tried again; box and labbook are this
+    // recorder's.
+    void tryHeldAgain();
+    // The box and labbook line of held recordings, from this recorder's sinks.
+    HeldRecordings::RetrySink heldBox() const;
+    HeldRecordings::TextSink heldNote();
     // GUI thread: the open file was removed with its folder, and all of it written again into
     // `restored`, where the recording goes on. The user is told, and the labbook notes it.
     void reportRestored(const QString& removed, const QString& restored, const QString& refusals);
@@ -153,6 +169,7 @@ private:
     Clock clock;
     SettingsSource settingsSource;
     WarningSink warningSink;
+    RetrySink retrySink;
     std::atomic<int> runFailure{RunOk};
 };
 

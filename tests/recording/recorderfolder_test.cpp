@@ -3,9 +3,15 @@
 // it, and the labbook hears where it went.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <cmath>
 #include <cstring>
 
+#include "abfreaders.h"
 #include "abftestsupport.h"
+#include "heldrecordings.h"
 #include "openfileplace.h"
 #include "recordertestsupport.h"
 #include "tmpfsmount.h"
@@ -221,12 +227,15 @@ TEST_F(RecorderFolder, KeptFileWhoseFolderIsRemovedBetweenRunsIsMadeAgain) {
 // for the copy. Then the default recordings folder of the home folder holds the whole
 // recording, which goes on there; the box and the labbook name it and give the system's
 // reason. With the home folder on that full disk too, no folder holds it: the recording
-// stops, the box says the samples are lost and why, and the part copied is kept.
+// stops and is held, the box says where room is needed, and no part copy is left. With room
+// back, the next start writes it whole into its folder made again; with none until the window
+// closes, the box says the samples are lost and why.
 struct LostFolderCase {
     const char* name;
     bool fileTakesName;
     bool homeOnDisk;
     const char* reason;
+    bool roomComesBack = false;
 };
 
 class RecorderFolderOnSmallDisk : public RecorderFolder, public ::testing::WithParamInterface<LostFolderCase> {
@@ -237,6 +246,8 @@ protected:
     }
     void TearDown() override {
         RecorderFolder::TearDown();
+        // Nothing held passes to the next test.
+        HeldRecordings::instance().giveUp(HeldRecordings::TextSink());
         qputenv("HOME", oldHome);
     }
     QByteArray oldHome;
@@ -256,6 +267,12 @@ TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
     const QString homeFolder = home + QStringLiteral("/Morvane/Recordings");
 
     batch = 20000;
+    // The box's "Try again", as the window's box offers it.
+    std::function<void()> tryAgain;
+    recorder->setRetrySink([&](const QString& text, const std::function<void()>& again) {
+        warnings.push_back(text);
+        tryAgain = again;
+    });
     // More than the room left on the disk below, and than a read of the copy takes.
     ASSERT_NO_FATAL_FAILURE(startRecording(2 << 20));
     ASSERT_NO_FATAL_FAILURE(awaitTaken());
@@ -273,28 +290,69 @@ TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
 
     if (c.homeOnDisk) {
         // Noticed at the protocol's end, when the samples still waiting leave room for part of
-        // a copy.
-        ASSERT_NO_FATAL_FAILURE(finish());
-        const QString kept = QDir(folder).filePath(QStringLiteral("file_000.abf"));
+        // a copy. The open file, the only copy, is held; no part copy is left anywhere.
+        producer().source.push({tail(1)});
+        ASSERT_TRUE(waitUntil([this] { return endsSeen() >= 1; })) << "the run never ended";
         const QString refusals =
             QStringList{
                 refusal, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(homeFolder), QLatin1String(c.reason)),
                 QStringLiteral("%1_recovered: %2").arg(QDir::toNativeSeparators(folder), QLatin1String(c.reason))}
                 .join(QLatin1Char('\n'));
+        // Two channels from block 8 on, rounded up to a tenth of a MiB.
+        const QString room = QString::number(std::ceil((8 * 512 + fed * 4) / 104857.6) / 10.0, 'f', 1);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(warnings[0], QStringLiteral("Recording stopped: the folder of\n%1\nwas removed during the "
-                                              "recording.\n\nNo folder could hold the recording:\n%2\n\nThe samples "
-                                              "recorded so far are lost, but for those copied into\n%3")
-                                   .arg(removed, refusals, QDir::toNativeSeparators(kept)));
-        EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("file_000 lost with its folder, no folder could hold it: "
-                                                          "%1; its first part is in %2")
-                                               .arg(QString(refusals).replace(QLatin1Char('\n'), QStringLiteral("; ")),
-                                                    QDir::toNativeSeparators(kept))});
-        // The part kept begins as the recording did.
-        const abftest::FileBytes part(kept);
-        EXPECT_EQ(part.text(0).left(4), QByteArray("ABF2"));
-        EXPECT_GT(part.d.size(), 4096);
+        EXPECT_EQ(warnings[0], QStringLiteral("The folder of the recording file\n%1\nwas removed during the recording, "
+                                              "and no folder can hold the recording now:\n%2\n\nThe program holds "
+                                              "the samples recorded so far; no file has them yet. Make room for %3 MiB "
+                                              "in one of these folders. The program tries them again at the next "
+                                              "recording's start, at disconnection and when its window closes, or "
+                                              "when you press \"Try again\".")
+                                   .arg(removed, refusals, room));
+        const QString refusalLine = QString(refusals).replace(QLatin1Char('\n'), QStringLiteral("; "));
+        EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("file_000 lost its folder and no folder can hold it now "
+                                                          "(%1); the program holds the recording and tries again")
+                                               .arg(refusalLine)});
         EXPECT_EQ(recordingCount(true), recordingCount(false));
+        const auto abfFilesIn = [](const QString& place) {
+            return QDir(place).entryList({QStringLiteral("*.abf")}, QDir::Files);
+        };
+        EXPECT_TRUE(abfFilesIn(folder).isEmpty() && abfFilesIn(homeFolder).isEmpty()
+                    && abfFilesIn(folder + QStringLiteral("_recovered")).isEmpty())
+            << "a part copy was left behind";
+
+        ASSERT_TRUE(tryAgain != nullptr) << "the box offers no \"Try again\"";
+        if (!c.roomComesBack) {
+            // "Try again" with no room yet: held still, and the same box again.
+            tryAgain();
+            ASSERT_EQ(warnings.size(), 2u);
+            EXPECT_EQ(warnings[1], warnings[0]);
+            EXPECT_FALSE(HeldRecordings::instance().isEmpty());
+            // The window closes with no place still: given up, with the reasons, and nothing left.
+            EXPECT_EQ(HeldRecordings::instance().giveUp(HeldRecordings::TextSink()),
+                      QStringLiteral("The program ends, and no folder could hold these recordings, whose folders "
+                                     "were removed while they were recorded:\n\n%1\n%2\n\nTheir samples are lost; "
+                                     "none could be copied.")
+                          .arg(removed, refusals));
+            EXPECT_TRUE(HeldRecordings::instance().isEmpty());
+            EXPECT_TRUE(abfFilesIn(folder).isEmpty());
+            return;
+        }
+        // Room comes back; the next start, not even recorded, finds the folder made again.
+        ASSERT_TRUE(QFile::remove(mountPoint + QStringLiteral("/filler")));
+        startOnly(2, gapFree(false));
+        const QString placed = file(QStringLiteral("file_000"));
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_EQ(warnings[1], QStringLiteral("The recording\n%1\nthat no folder could hold is now written into\n%2")
+                                   .arg(removed, QDir::toNativeSeparators(placed)));
+        ASSERT_EQ(notes->size(), 2);
+        EXPECT_EQ(notes->at(1).at(0).toString(),
+                  QStringLiteral("file_000, held since its folder was removed, is now written into %1")
+                      .arg(QDir::toNativeSeparators(placed)));
+        EXPECT_TRUE(HeldRecordings::instance().isEmpty());
+        expectWholeRecording(placed);
+        // The file ends with its samples: the header describes what is on disk.
+        const FileBytes bytes(placed);
+        EXPECT_EQ(bytes.d.size(), (8 * 512 + fed * 4 + 511) / 512 * 512);
         return;
     }
 
@@ -320,8 +378,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecorderFolderOnSmallDisk,
                          ::testing::Values(LostFolderCase{"FileTakesTheFolderName", true, false, "File exists"},
                                            LostFolderCase{"FullDisk", false, false, "No space left on device"},
                                            LostFolderCase{"FullDiskWithTheHomeFolder", false, true,
-                                                          "No space left on device"}),
+                                                          "No space left on device", true},
+                                           LostFolderCase{"NoPlaceUntilTheWindowCloses", false, true,
+                                                          "No space left on device", false}),
                          [](const ::testing::TestParamInfo<LostFolderCase>& info) { return info.param.name; });
+
+// A disk that fills up in the middle of a sweep: the file ends with the whole sweeps before
+// it, which both readers read as sent; the box says what the file keeps and the labbook
+// where the sweep was cut.
+TEST_F(RecorderFolder, DiskFullInASweepLeavesTheCutSweepOut) {
+    TmpfsMount disk;
+    const QString mountPoint = dir.filePath(QStringLiteral("disk"));
+    const QString why = disk.mount(mountPoint, "size=8m");
+    if (!why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    folder = mountPoint + QStringLiteral("/rec");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Room for the header and three sweeps of 4000 frames (16000 bytes each), not four.
+    ASSERT_NO_FATAL_FAILURE(disk.fill(60 * 1024));
+    notes = std::make_unique<QSignalSpy>(recorder.get(), &DataWriterConsumer::recordingNote);
+    std::vector<ScriptMessage> s;
+    for (uint16_t sweep = 0; sweep < 8; ++sweep) {
+        s.push_back(header(1, 0, 0, sweep));
+        append(s, dataMessages(sweep * 4000, 4000));
+    }
+    s.push_back(tail(1));
+    // 200 ms at 20 kHz: 4000 frames a sweep.
+    record(1, StartedTestProtocol({step(1, 1, true, 200.0)}, 8, ProtocolTypeEpisodic, true), s);
+
+    const QString path = file(QStringLiteral("file_000"));
+    const FileBytes bytes(path);
+    ASSERT_EQ(bytes.section(abf::SynchArraySection).entries, 3);
+    ASSERT_EQ(bytes.section(abf::DataSection).entries, 3 * 4000 * 2);
+    ASSERT_EQ(notes->size(), 2);
+    const QString cutLine = notes->at(0).at(0).toString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^file_000: the last sweep was cut at (\\d+) of 4000 samples and is left out$"))
+            .match(cutLine);
+    ASSERT_TRUE(m.hasMatch()) << cutLine.toStdString();
+    const int cutAt = m.captured(1).toInt();
+    EXPECT_GT(cutAt, 0);
+    EXPECT_LT(cutAt, 4000);
+    EXPECT_EQ(notes->at(1).at(0).toString(), QStringLiteral("file_000 cut short: No space left on device"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], QStringLiteral("Recording stopped: %1 could not be written:\nNo space left on device.\n\n"
+                                          "The file keeps the 3 whole sweeps written before; the last sweep, cut at "
+                                          "%2 of 4000 samples, is left out.")
+                               .arg(native(QStringLiteral("file_000")))
+                               .arg(cutAt));
+    // The readers write their answers beside the file.
+    ASSERT_TRUE(QFile::remove(mountPoint + QStringLiteral("/filler")));
+    for (const char* reader : {"stfio", "neo"}) {
+        SCOPED_TRACE(reader);
+        const bool neo = QByteArray(reader) == "neo";
+        const QJsonArray sweeps =
+            readBack(reader, neo ? copyOf(path, QStringLiteral(".neo.abf"), true) : path)[QStringLiteral("sweeps")]
+                .toArray();
+        ASSERT_EQ(sweeps.size(), 3);
+        for (int sweep = 0; sweep < 3; ++sweep) {
+            const QJsonArray values = sweeps[sweep].toObject()[QStringLiteral("values")].toArray();
+            for (int k = 0; k < 2; ++k) {
+                const QJsonArray v = values[k].toArray();
+                ASSERT_EQ(v.size(), 4000);
+                const double max = k == 0 ? currentRange().max : voltageRange().max;
+                for (int i = 0; i < v.size(); ++i) {
+                    ASSERT_NEAR(v[i].toDouble() * 32768.0 / max, codeAt(sweep * 4000 + i, k), 1e-3)
+                        << "sweep " << sweep << " channel " << k << " frame " << i;
+                }
+            }
+        }
+    }
+}
 
 // The check itself, on a file of its own: at its path, renamed (and where to), linked elsewhere,
 // removed.

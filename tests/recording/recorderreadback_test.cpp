@@ -149,7 +149,7 @@ TEST_F(RecorderReadBack, EpisodicFileOfThreeSweepsWithATag) {
 
 // A sweep cut short, by a stop or by the device's end, cannot be one of a file's sweeps of one
 // length: the whole sweeps before it are the file, which ends with them, and the labbook says
-// where the sweep was cut. A first sweep cut short is the file's only sweep.
+// where the sweep was cut. A first sweep cut short is the file's only sweep, and the labbook says so too.
 TEST_F(RecorderReadBack, SweepCutShortIsLeftOutOfTheFile) {
     struct Case {
         const char* cut;
@@ -161,7 +161,8 @@ TEST_F(RecorderReadBack, SweepCutShortIsLeftOutOfTheFile) {
     const QString note = QStringLiteral("file_000: the last sweep was cut at 1500 of 4000 samples and is left out");
     const Case cases[] = {{"stopped in the third sweep", 2, false, {4000, 4000}, note},
                           {"device ends in the third sweep", 2, true, {4000, 4000}, note},
-                          {"stopped in the first sweep", 0, false, {1500}, QString()}};
+                          {"stopped in the first sweep", 0, false, {1500},
+                           QStringLiteral("file_000: the last sweep was cut at 1500 of 4000 samples and is kept")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cut);
         end();
@@ -175,7 +176,9 @@ TEST_F(RecorderReadBack, SweepCutShortIsLeftOutOfTheFile) {
         if (c.deviceEnds) {
             s.push_back(tail(1));
         }
-        protocols.push_back(std::make_unique<StartedTestProtocol>(episodic(true, 5)));
+        // 200 ms at 20 kHz: 4000 frames a sweep.
+        protocols.push_back(
+            std::make_unique<StartedTestProtocol>(ProtocolItems{step(1, 1, true, 200.0)}, 5, ProtocolTypeEpisodic, true));
         recorder->onProtocolStarted(1, protocols.back().get());
         producer().source.push(s);
         const qint64 values = (c.wholeSweeps * 4000 + 1500) * 2;
@@ -196,6 +199,68 @@ TEST_F(RecorderReadBack, SweepCutShortIsLeftOutOfTheFile) {
         if (!notes.isEmpty()) {
             EXPECT_EQ(notes.at(0).at(0).toString(), c.note);
         }
+    }
+}
+
+// A protocol whose sweeps step in length keeps every sweep at its own length, the last
+// included: a whole shorter or longer last sweep is no cut one, and one cut short is kept
+// and named in the labbook. neo reads each sweep at its length (stfio takes every sweep as
+// long as the longest, so it is not asked).
+TEST_F(RecorderReadBack, SteppingProtocolKeepsEverySweepAtItsLength) {
+    struct Case {
+        const char* name;
+        double t0;
+        double tStep;
+        int sweeps;
+        qint64 lastFrames; // of the last sweep
+        bool deviceEnds;
+        std::vector<qint64> kept;
+        QString note;
+    };
+    // At 20 kHz: 100, 110, 120 ms are 2000, 2200, 2400 frames; 120, 110, 100 ms the reverse.
+    const Case cases[] = {
+        {"stepping up, whole", 100.0, 10.0, 3, 2400, true, {2000, 2200, 2400}, QString()},
+        {"stepping down, whole", 120.0, -10.0, 3, 2000, true, {2400, 2200, 2000}, QString()},
+        {"stepping down, two sweeps", 120.0, -10.0, 2, 2200, true, {2400, 2200}, QString()},
+        {"stepping up, stopped in the last sweep", 100.0, 10.0, 3, 1500, false, {2000, 2200, 1500},
+         QStringLiteral("file_000: the last sweep was cut at 1500 of 2400 samples and is kept")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        end();
+        begin(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(',')));
+        QSignalSpy notes(recorder.get(), &DataWriterConsumer::recordingNote);
+        std::vector<ScriptMessage> s;
+        qint64 first = 0;
+        for (uint16_t sweep = 0; sweep < c.sweeps; ++sweep) {
+            const qint64 frames = sweep + 1 < c.sweeps ? c.kept[sweep] : c.lastFrames;
+            s.push_back(header(1, 0, 0, sweep));
+            append(s, dataMessages(first, frames));
+            first += frames;
+        }
+        if (c.deviceEnds) {
+            s.push_back(tail(1));
+        }
+        auto item = std::make_shared<ProtocolXStepTStepItem>(0.0, 0.0, c.t0, c.tStep, ProtocolItemStep, 1, true);
+        protocols.push_back(std::make_unique<StartedTestProtocol>(ProtocolItems{item}, c.sweeps, ProtocolTypeEpisodic, true));
+        recorder->onProtocolStarted(1, protocols.back().get());
+        producer().source.push(s);
+        ASSERT_TRUE(waitUntil([&] { return recorder->valuesTaken == first * 2; }));
+        if (!c.deviceEnds) {
+            recorder->onStopConsuming();
+        }
+        ASSERT_TRUE(waitUntil([&] { return endsSeen() == 1; }));
+        EXPECT_TRUE(warnings.empty());
+        const QString path = file(QStringLiteral("file_000"));
+        expectReadBack(path, {true, c.kept, {}}, "neo");
+        const FileBytes bytes(path);
+        EXPECT_EQ(bytes.section(abf::SynchArraySection).entries, c.sweeps);
+        EXPECT_EQ(bytes.section(abf::DataSection).entries, first * 2);
+        QStringList said;
+        for (const QList<QVariant>& args : notes) {
+            said << args.at(0).toString();
+        }
+        EXPECT_EQ(said, c.note.isEmpty() ? QStringList() : QStringList{c.note});
     }
 }
 

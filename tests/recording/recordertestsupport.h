@@ -109,6 +109,9 @@ inline void append(std::vector<ScriptMessage>& to, const std::vector<ScriptMessa
 class ObservedRecorder : public AbfDataWriterConsumer {
 public:
     using AbfDataWriterConsumer::AbfDataWriterConsumer;
+    // The run is joined before this class's part goes, as the recorder's own destructor
+    // joins it before its own: the run may still be calling the overrides below.
+    ~ObservedRecorder() override { onStopConsuming(); }
     std::atomic<int> sweepsEntered{0};
     // Values of the shown chunks the run has taken.
     std::atomic<qint64> valuesTaken{0};

@@ -141,20 +141,40 @@ TEST(SweepBook, OneEntryPerSweepThatGotSamples) {
     EXPECT_EQ(book.entries(), 2);
 }
 
-// The last sweep counts as cut short when it is shorter than the sweeps before it, all of one
-// length; with sweeps of several lengths, or none before it, it is whole as it stands.
-TEST(SweepBook, ShortLastSweepAfterEqualOnesIsCut) {
+// The sweep open at a file's end. With sweeps of one length and whole ones before it, it is
+// cut when shorter than they are (one frame of two channels short included) and then left
+// out. A first sweep, or a sweep of a protocol whose lengths step, is cut when the walk had
+// not read it to its end, and kept; so is a sweep whose write failed. A whole shorter last
+// sweep of a stepping protocol is kept and not cut.
+TEST(SweepBook, LastSweepIsCutOnlyWhenShortOfWhole) {
     struct Case {
+        const char* name;
         std::vector<qint64> before;
         qint64 last;
+        bool lengthsFixed;
+        bool shownRead;
+        bool writeFailed;
         bool cut;
+        bool kept;
+        qint64 whole;
     };
-    const Case cases[] = {{{400, 400}, 300, true},
-                          {{400, 400}, 400, false},
-                          {{}, 300, false},
-                          {{400, 500}, 300, false},
-                          {{400}, 0, false}};
+    const Case cases[] = {
+        {"short after equal ones", {400, 400}, 300, true, false, false, true, false, 400},
+        {"one frame short after equal ones", {400, 400}, 398, true, true, false, true, false, 400},
+        {"whole after equal ones, end not yet seen", {400, 400}, 400, true, false, false, false, true, 400},
+        {"first sweep stopped", {}, 327, true, false, false, true, true, 800},
+        {"first sweep whole", {}, 800, true, true, false, false, true, 800},
+        {"stepping, last whole and shorter", {500, 450}, 400, false, true, false, false, true, 400},
+        {"stepping, second and last whole and shorter", {500}, 450, false, true, false, false, true, 450},
+        {"stepping, last cut", {400, 425}, 350, false, false, false, true, true, 475},
+        {"stepping, last whole, end not yet seen", {400, 425}, 450, false, false, false, false, true, 450},
+        {"stepping up, last one frame short", {400, 425}, 448, false, true, true, true, true, 450},
+        {"write failed in a whole-length sweep", {400}, 400, true, true, true, true, false, 400},
+        {"nothing in the last sweep", {400}, 0, true, false, false, false, true, 0},
+        {"stepping, first write of the last sweep failed", {400, 425}, 0, false, false, true, true, false, 450},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SweepBook book;
         book.startFile();
         SynchEntry_t e;
@@ -165,17 +185,50 @@ TEST(SweepBook, ShortLastSweepAfterEqualOnesIsCut) {
             frames += length / 2;
             ASSERT_TRUE(book.closeSweep(e));
         }
-        book.samplesArrive(frames);
-        book.written(c.last);
-        qint64 whole = 0;
-        ASSERT_EQ(book.cutSweep(e, whole), c.cut) << c.before.size() << " sweeps before one of " << c.last;
-        if (c.cut) {
-            EXPECT_EQ(e.index, int(c.before.size()));
-            EXPECT_EQ(e.start, frames);
-            EXPECT_EQ(e.length, c.last);
-            EXPECT_EQ(whole, c.before.front());
+        if (c.last > 0 || c.writeFailed) {
+            book.samplesArrive(frames);
+            book.written(c.last);
         }
+        if (c.shownRead) {
+            book.shownPartRead();
+        }
+        if (c.writeFailed) {
+            book.writeFailed();
+        }
+        // The protocol's own count, for a sweep without whole ones of one length before it.
+        const qint64 expected = c.lengthsFixed && !c.before.empty() ? 999 : c.whole;
+        const LastSweep_t last = book.lastSweep(c.lengthsFixed, expected);
+        ASSERT_EQ(last.present, c.last > 0 || c.writeFailed);
+        if (!last.present) {
+            continue;
+        }
+        EXPECT_EQ(last.cut, c.cut);
+        EXPECT_EQ(last.kept, c.kept);
+        EXPECT_EQ(last.whole, c.whole);
+        EXPECT_EQ(last.entry.index, int(c.before.size()));
+        EXPECT_EQ(last.entry.start, frames);
+        EXPECT_EQ(last.entry.length, c.last);
     }
+}
+
+// A write that failed in a sweep keeps it open when the walk moves on: it is the file's cut
+// end, not a whole sweep.
+TEST(SweepBook, SweepWhoseWriteFailedIsNotClosed) {
+    SweepBook book;
+    book.startFile();
+    SynchEntry_t e;
+    book.samplesArrive(0);
+    book.written(400);
+    ASSERT_TRUE(book.closeSweep(e));
+    book.samplesArrive(200);
+    book.written(250);
+    book.writeFailed();
+    EXPECT_FALSE(book.closeSweep(e));
+    EXPECT_EQ(book.entries(), 1);
+    const LastSweep_t last = book.lastSweep(true, 0);
+    EXPECT_TRUE(last.cut);
+    EXPECT_FALSE(last.kept);
+    EXPECT_EQ(last.entry.length, 250);
 }
 
 // --- names, on a recorder without a producer ---

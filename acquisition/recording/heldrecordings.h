@@ -1,0 +1,64 @@
+#ifndef HELDRECORDINGS_H
+#define HELDRECORDINGS_H
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ABF;
+
+// Recordings whose folder went while they were written and that no place could take: the
+// program holds their open files, the only copies, until a place takes them or the program
+// ends. Process-wide, so a recording outlives the recorder of a disconnected device; GUI
+// thread only.
+class HeldRecordings {
+public:
+    using TextSink = std::function<void(const QString& text)>;
+    // Shows `text` with a way to try the places again, which calls `tryAgain`.
+    using RetrySink = std::function<void(const QString& text, const std::function<void()>& tryAgain)>;
+
+    static HeldRecordings& instance();
+
+    // Holds `file`, ended but for its header and synch array (`sweeps` entries, 0 for a
+    // gap-free file), whose folder `removedPath` was in; `refusals` say why no place took it,
+    // one "folder: reason" a line. Says so in a box with "Try again", and in the labbook.
+    void hold(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals,
+              const RetrySink& box, const TextSink& note);
+    // Tries the places of each held recording again; one that a place takes is completed there,
+    // and the box and the labbook say where. The box of one still held comes again. `note`
+    // and `box`, when given, are the labbook and box now, else those of the recording's time.
+    void tryAgain(const TextSink& note, const RetrySink& box = RetrySink());
+    // The program ends: a last try, then each recording still held is given up. The text of
+    // the box that says so, with the reasons, or empty when none was lost.
+    QString giveUp(const TextSink& note);
+
+    bool isEmpty() const { return held.empty(); }
+
+    // Where the recording file `path` (open in `file`) can be written again: the whole file
+    // is copied into `folder`, under its name or the next free one, and `file` goes on in the
+    // copy. The path written, or empty with the system's `reason`; a part copy is removed.
+    static QString copyInto(ABF& file, const QString& folder, QString& reason);
+    // Tries the recovery places of `removedPath`'s folder in turn. The path written, or empty
+    // with `refusals`, one "folder: reason" a line.
+    static QString restore(ABF& file, const QString& removedPath, QString& refusals);
+
+private:
+    struct Held_t {
+        std::unique_ptr<ABF> file;
+        int sweeps = 0;
+        QString removedPath;
+        QString refusals;
+        RetrySink box;
+        TextSink note;
+    };
+    void tell(const Held_t& h) const;
+    // Writes the file's end into the place that took it; the box's text.
+    static QString complete(Held_t& h, const QString& restored);
+
+    std::vector<Held_t> held;
+};
+
+#endif
