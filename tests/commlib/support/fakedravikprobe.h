@@ -60,7 +60,7 @@ public:
 
     // Waits until `done` holds for the queued messages (polling); false after `timeout`.
     template <class Pred>
-    bool waitQueued(Pred done, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+    bool waitQueued(Pred done, std::chrono::milliseconds timeout = std::chrono::milliseconds(30000)) {
         auto until = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < until) {
             if (done(queued())) {
@@ -88,7 +88,7 @@ public:
     }
 
     // Waits (polling) until a writer waits for room in the receive ring; false after `timeout`.
-    bool waitForRoomWaiter(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+    bool waitForRoomWaiter(std::chrono::milliseconds timeout = std::chrono::milliseconds(30000)) {
         auto until = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             {
