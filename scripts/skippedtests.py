@@ -45,7 +45,7 @@ def main():
     if not tests:
         print("no test was skipped")
         return 0
-    print(f"{len(tests)} tests skipped, not run here:")
+    print(f"skipped, not run here ({len(tests)}):")
     for name, reason in tests:
         print(f"  {name}: {reason}")
     return SKIPPED
