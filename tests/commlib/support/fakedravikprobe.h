@@ -104,6 +104,14 @@ public:
         }
     }
 
+    // Host messages queued since the connection, resends included.
+    uint16_t sentMessages() {
+        std::lock_guard<std::mutex> lock(this->txMutex);
+        return this->txMsgId;
+    }
+    // The lock the demo's acknowledgements wait for: held, it runs them late.
+    std::mutex& generatorLock() { return this->generatorMutex; }
+
     bool allThreadsJoined() const {
         return !this->rxThread.joinable() && !this->txThread.joinable() && !this->generatorThread.joinable() &&
                !this->saturationThread.joinable();
