@@ -304,6 +304,9 @@ protected:
     // Finds, checks and dispatches every whole frame among the unparsed bytes.
     void parseReceivedBytes();
     void unwrapAndSendMessages();
+    // How long one try of an acknowledged message waits: the device's deadline, as the
+    // installed bridge backend gives it.
+    virtual std::chrono::milliseconds acknowledgementWait(uint16_t msgTypeId);
 
     // Queues one received message (payload read from the byte ring) for the decoder;
     // false when it was dropped or the wait for room ended on stop.

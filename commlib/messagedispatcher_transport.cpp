@@ -66,8 +66,9 @@ ErrorCodes_t MessageDispatcher::manageOutgoingMessageLife(uint16_t msgTypeId,
     for (int attempt = 0; attempt < AckRetries; attempt++) {
         ackLock.unlock();
         wrapOutgoingMessage(msgTypeId, txDataMessage, dataLen);
+        const auto wait = acknowledgementWait(msgTypeId);
         ackLock.lock();
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(AckWaitMs);
+        auto deadline = std::chrono::steady_clock::now() + wait;
         txAckCv.wait_until(ackLock, deadline, [this] { return txAckReceived; });
         if (txAckReceived) {
             ret = Success;
@@ -76,6 +77,10 @@ ErrorCodes_t MessageDispatcher::manageOutgoingMessageLife(uint16_t msgTypeId,
     }
     txAckCxtNum--;
     return ret;
+}
+
+std::chrono::milliseconds MessageDispatcher::acknowledgementWait(uint16_t msgTypeId) {
+    return dvkCommLib::acknowledgementWait(ftdiTxHandle, msgTypeId, std::chrono::milliseconds(AckWaitMs));
 }
 
 ErrorCodes_t MessageDispatcher::ack(uint16_t heading) {

@@ -21,16 +21,17 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=7:igno
 # The test programs whose threads the thread checker watches, the whole-window test too.
 THREADED=(acquisition_tests recording_tests plotconsumers_tests plotwindow_tests analysisconsumers_tests docks_tests app_tests xvfb_tests)
 
-# Tests that passed only on their second run, printed at the end whatever happens, so a
-# flaky test or a missed deadline is seen.
-RERUN=()
-report_reruns() {
-  if [ "${#RERUN[@]}" -gt 0 ]; then
-    echo "== tests that failed once and were run again =="
-    printf '  %s\n' "${RERUN[@]}"
-  fi
+# The tests each build skipped (not root, no tmpfs), named with their reasons at the end
+# whatever happens: a run that could not test something says so.
+RAN=()
+report_skipped() {
+  local dir
+  for dir in "${RAN[@]}"; do
+    echo "== $dir: tests not run =="
+    /usr/bin/python3 scripts/skippedtests.py "$dir/Testing/gtest-results" || true
+  done
 }
-trap report_reruns EXIT
+trap report_skipped EXIT
 
 # stage NAME: ends the stage before it with its wall and CPU time (this script's children,
 # user + sys), so the log shows where CI's time goes.
@@ -49,8 +50,8 @@ stage() {
 
 # Line tables only (-g1): stack traces keep their files and lines, while compiling and
 # linking cost much less than with full debug information. Each target's sources build a
-# dozen at a time in one unit, which parses the Qt and Qwt headers once for all of them:
-# the three builds cost less than half the compiler time.
+# dozen at a time in one unit, which parses the Qt and Qwt headers once for all of them,
+# except where a stage asks for one unit per source (CMAKE_UNITY_BUILD=OFF after the others).
 configure() {
   local dir="$1"; shift
   cmake -S . -B "$dir" -DPython3_EXECUTABLE=/usr/bin/python3 \
@@ -58,23 +59,11 @@ configure() {
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1" "$@"
 }
 
-# run_tests DIR [CTEST ARGS...]
+# run_tests DIR [CTEST ARGS...]: once, no second try; each program's limit is its own.
 run_tests() {
   local dir="$1"; shift
-  # The device tests run real 50 ms acknowledgement deadlines: a test that missed one only
-  # because the machine was busy gets a second run, and is named at the end. A thread
-  # checker report is never excused that way.
-  if ! ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600 "$@"; then
-    if grep -q "WARNING: ThreadSanitizer" "$dir/Testing/Temporary/LastTest.log"; then
-      echo "the thread checker reported (see $dir/Testing/Temporary/LastTest.log)"
-      exit 1
-    fi
-    local name
-    while IFS= read -r name; do
-      RERUN+=("$dir: ${name#*:}")
-    done < "$dir/Testing/Temporary/LastTestsFailed.log"
-    ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600 --rerun-failed
-  fi
+  RAN+=("$dir")
+  ctest --test-dir "$dir" --output-on-failure -j "$JOBS" "$@"
 }
 
 stage "plain build"
@@ -91,7 +80,9 @@ stage "benchmarks (smoke run)"
 printf '%s\n' build/test/bench/*/*_bench | xargs -P "$JOBS" -I{} \
   sh -c 'timeout 600 "$1" --benchmark_min_time=0.001 > "build/test/$(basename "$1").txt"' _ {}
 stage "sanitizer build"
-configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
+# One unit per source here, as an IDE or a packager builds: a source that misses an include
+# the unit before it brought in fails. Unoptimised code costs little to compile a second time.
+configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DCMAKE_UNITY_BUILD=OFF
 cmake --build build/sanitize -j "$JOBS"
 stage "sanitizer tests"
 # The build-as-a-subdirectory check ran in the plain stage; the sanitizers add nothing to it.

@@ -20,6 +20,12 @@ FtdiBackend* getFtdiBackend() {
     return currentBackend.load();
 }
 
+std::chrono::milliseconds acknowledgementWait(FT_HANDLE handle, uint16_t hostType,
+                                              std::chrono::milliseconds deviceDeadline) {
+    FtdiBackend* backend = currentBackend.load();
+    return backend == nullptr ? deviceDeadline : backend->acknowledgementWait(handle, hostType, deviceDeadline);
+}
+
 } // namespace dvkCommLib
 
 using dvkCommLib::getFtdiBackend;

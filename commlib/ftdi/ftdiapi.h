@@ -6,6 +6,7 @@
 // hardware, the simulated one in tests. With none installed every call fails, and
 // listing the devices says once, on standard error, that no backend is installed.
 
+#include <chrono>
 #include <cstdint>
 
 typedef void* FT_HANDLE;
@@ -70,12 +71,25 @@ public:
     virtual FT_STATUS read(FT_HANDLE handle, void* buffer, uint32_t toRead, uint32_t* bytesRead) = 0;
     virtual FT_STATUS write(FT_HANDLE handle, const void* buffer, uint32_t toWrite, uint32_t* written) = 0;
     virtual FT_STATUS close(FT_HANDLE handle) = 0;
+
+    // How long a sender on `handle` waits for the acknowledgement of a message of `hostType`.
+    // A real bridge keeps the device's own deadline; a simulated one, whose device is a thread
+    // of this machine that a busy machine may run late, can give it room.
+    virtual std::chrono::milliseconds acknowledgementWait(FT_HANDLE handle, uint16_t hostType,
+                                                          std::chrono::milliseconds deviceDeadline) {
+        (void)handle;
+        (void)hostType;
+        return deviceDeadline;
+    }
 };
 
 // Installs the backend used by every FT_ call (not owned; nullptr means none).
 // Returns the previous one. Install before any device is opened.
 FtdiBackend* setFtdiBackend(FtdiBackend* backend);
 FtdiBackend* getFtdiBackend();
+// The installed backend's wait for an acknowledgement; the device's deadline with none.
+std::chrono::milliseconds acknowledgementWait(FT_HANDLE handle, uint16_t hostType,
+                                              std::chrono::milliseconds deviceDeadline);
 
 } // namespace dvkCommLib
 

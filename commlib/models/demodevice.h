@@ -54,6 +54,9 @@ public:
     dvkCommLib::ErrorCodes_t resetFpga() override;
     // The board's resolutions, then the generator's codes per volt and per ampere.
     void selectChannelsResolutions() override;
+    // The demo answers every acknowledged message from a thread of its own: only a busy
+    // machine makes it late, and a resend would be carried out twice.
+    std::chrono::milliseconds acknowledgementWait(uint16_t msgTypeId) override;
 
     // Acknowledgement request for a host message (the id is not compared).
     void ackFromGenerator(uint16_t heading);

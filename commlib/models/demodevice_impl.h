@@ -18,6 +18,7 @@ constexpr auto SaturationPeriod = std::chrono::seconds(1);
 constexpr auto AckRequestWait = std::chrono::seconds(1);
 constexpr auto ProtocolWait = std::chrono::seconds(1);
 constexpr auto HostMessageWait = std::chrono::milliseconds(100);
+constexpr auto AcknowledgementWait = std::chrono::milliseconds(2000);
 
 inline RangedMeasurement_t inBaseUnits(RangedMeasurement_t range) {
     range.convertValue(UnitPfxNone);
@@ -310,6 +311,11 @@ bool DemoDevice<Board>::writeDataBlock(const dvkCommLib::GeneratorPass_t& pass, 
 }
 
 // --- threads ---
+
+template <class Board>
+std::chrono::milliseconds DemoDevice<Board>::acknowledgementWait(uint16_t) {
+    return dvkCommLib::demo::AcknowledgementWait;
+}
 
 template <class Board>
 void DemoDevice<Board>::ackFromGenerator(uint16_t heading) {

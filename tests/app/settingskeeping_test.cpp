@@ -31,7 +31,8 @@ protected:
         folder = temp.path() + "/settings";
         name = folder + "/Morvane.conf";
     }
-    // The disk of the settings folder; skips the test when there can be none.
+    // The disk of the settings folder; skips the test when there can be none. A skip here ends
+    // only this function: the test returns when IsSkipped().
     void mountDisk(const char* options) {
         const QString why = disk.mount(folder, options);
         if (!why.isEmpty()) {
@@ -61,6 +62,9 @@ TEST_F(SettingsKeeping, WritableSettingsAreSavedAndNothingIsSaid) {
 
 TEST_F(SettingsKeeping, ReadOnlyDiskWithTheFileKeepsItAsItWas) {
     mountDisk("size=1m");
+    if (IsSkipped()) {
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(writeSettings());
     const QByteArray before = bytesOf(name);
     const QString why = disk.makeReadOnly();
@@ -73,6 +77,9 @@ TEST_F(SettingsKeeping, ReadOnlyDiskWithTheFileKeepsItAsItWas) {
 
 TEST_F(SettingsKeeping, ReadOnlyDiskWithoutTheFileLeavesNoFile) {
     mountDisk("size=1m,ro");
+    if (IsSkipped()) {
+        return;
+    }
     QSettings settings(name, QSettings::IniFormat);
     settings.setValue("Info/version", "1.2.23");
     EXPECT_EQ(whySettingsAreNotKept(settings), systemText(EROFS));
@@ -81,6 +88,9 @@ TEST_F(SettingsKeeping, ReadOnlyDiskWithoutTheFileLeavesNoFile) {
 
 TEST_F(SettingsKeeping, FullDiskKeepsTheOldFileAndLeavesNothingElse) {
     mountDisk("size=256k");
+    if (IsSkipped()) {
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(writeSettings());
     const QByteArray before = bytesOf(name);
     disk.fill();

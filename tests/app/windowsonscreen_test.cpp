@@ -1,6 +1,7 @@
 // A window shown past its screen's free area comes inside as far as its smallest size allows;
 // one shown inside keeps its size and place.
 #include <QDialog>
+#include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
 

@@ -214,6 +214,22 @@ TEST_F(FakeDravikTest, SettingsAreAcknowledgedWhileTheGeneratorWaitsForRoom) {
     EXPECT_TRUE(d.waitQueued([blocked](const Messages& q) { return countOf(q, MsgDevData) > blocked; }));
 }
 
+// A busy machine runs the demo's threads late: here its acknowledgement waits for a lock held
+// four times the device's deadline. The command still goes out once, not once per deadline.
+TEST_F(FakeDravikTest, AnAcknowledgementLateOnlyForABusyMachineIsWaitedFor) {
+    const uint16_t before = d.sentMessages();
+    std::promise<void> held;
+    std::thread busy([&] {
+        std::lock_guard<std::mutex> lock(d.generatorLock());
+        held.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4 * AckWaitMs));
+    });
+    held.get_future().wait();
+    EXPECT_EQ(d.setVoltageProtocolStructure(2, 1, 1, mV(0.0)), Success);
+    busy.join();
+    EXPECT_EQ(d.sentMessages() - before, 1);
+}
+
 TEST_F(FakeDravikTest, DisconnectJoinsEveryThreadAndWakesTheReader) {
     std::promise<ErrorCodes_t> read;
     std::thread reader([&] {

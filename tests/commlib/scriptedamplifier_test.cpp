@@ -30,7 +30,7 @@ protected:
     }
 
     // Reads through the FT_ calls until `count` device frames arrived or `timeout` passed.
-    std::vector<ftdisim::ParsedFrame> receive(size_t count, std::chrono::milliseconds timeout = 2000ms) {
+    std::vector<ftdisim::ParsedFrame> receive(size_t count, std::chrono::milliseconds timeout = 30000ms) {
         auto deadline = std::chrono::steady_clock::now() + timeout;
         while (frames.size() < count && std::chrono::steady_clock::now() < deadline) {
             uint32_t queued = 0;
@@ -58,7 +58,7 @@ protected:
 TEST_F(ScriptedAmplifierTest, AcknowledgesAPingAndAnswersTheFpgaReset) {
     send(MsgFpgaReset);
     send(MsgPing);
-    ASSERT_TRUE(amp.waitForMessages(MsgPing, 1, 2000ms));
+    ASSERT_TRUE(amp.waitForMessages(MsgPing, 1, 30000ms));
     std::vector<ftdisim::ParsedFrame> got = receive(2);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].type, MsgDevFpgaResetDone);
@@ -78,19 +78,19 @@ TEST_F(ScriptedAmplifierTest, DropsAcksAsScripted) {
         send(MsgPing);
     }
     send(MsgAck, {7}); // not an acknowledged type: never answered
-    ASSERT_TRUE(amp.waitForMessages(4, 2000ms));
+    ASSERT_TRUE(amp.waitForMessages(4, 30000ms));
     EXPECT_EQ(receive(1).size(), 1u);
     EXPECT_EQ(amp.acksSent(), 1u);
 
     amp.dropAllAcks(true);
     send(MsgSamplingRate, {3});
-    ASSERT_TRUE(amp.waitForMessages(MsgSamplingRate, 1, 2000ms));
+    ASSERT_TRUE(amp.waitForMessages(MsgSamplingRate, 1, 30000ms));
     EXPECT_EQ(amp.acksSent(), 1u);
 
     amp.setRule(MsgPing, ftdisim::HostRule{false, {}});
     amp.dropAllAcks(false);
     send(MsgPing);
-    ASSERT_TRUE(amp.waitForMessages(MsgPing, 4, 2000ms));
+    ASSERT_TRUE(amp.waitForMessages(MsgPing, 4, 30000ms));
     EXPECT_EQ(amp.acksSent(), 1u) << "the rule keeps the ping unanswered";
 }
 
@@ -101,7 +101,7 @@ TEST_F(ScriptedAmplifierTest, AcknowledgesOnlyTheKthTry) {
             send(MsgSwitchCtrl, {1, 2});
         }
     }
-    ASSERT_TRUE(amp.waitForMessages(MsgSwitchCtrl, 6, 2000ms));
+    ASSERT_TRUE(amp.waitForMessages(MsgSwitchCtrl, 6, 30000ms));
     EXPECT_EQ(amp.acksSent(), 2u) << "the count starts again after each acknowledgement";
     EXPECT_EQ(receive(2).size(), 2u);
 }

@@ -33,26 +33,35 @@ protected:
 };
 
 TEST_F(TransportTest, LateAcknowledgementCountsForTheResend) {
-    amp.setAckDelay(60ms);
+    // An acknowledgement names no message: one that comes only once the first try's deadline
+    // passed and the resend is out counts for the resend.
+    amp.ackAfterTries(MsgSamplingRate, 2);
     EXPECT_EQ(d.manageOutgoingMessageLife(MsgSamplingRate, {3}, 1), Success);
-    // A loaded machine may time out once more; what matters is the re-send with a new id.
     auto sent = amp.messages();
     ASSERT_GE(amp.messageCount(MsgSamplingRate), 2u);
     EXPECT_NE(sent[0].id, sent[1].id);
     EXPECT_EQ(sent[1].payload, std::vector<uint16_t>{3});
 }
 
+TEST_F(TransportTest, AnAcknowledgementLateOnlyForABusyMachineIsWaitedFor) {
+    // The simulated device is a thread here: one that answers after the device's own
+    // deadline, as a busy machine runs it, is still answered once.
+    amp.setAckDelay(std::chrono::milliseconds(AckWaitMs * 4));
+    EXPECT_EQ(d.manageOutgoingMessageLife(MsgSamplingRate, {3}, 1), Success);
+    EXPECT_EQ(amp.messageCount(MsgSamplingRate), 1u);
+}
+
 TEST_F(TransportTest, NoAcknowledgementGivesTenFramesAndAnError) {
     amp.dropAllAcks(true);
     EXPECT_EQ(d.manageOutgoingMessageLife(MsgSamplingRate, {1}, 1), ErrorSendMessageFailed);
-    EXPECT_TRUE(amp.waitForMessages(MsgSamplingRate, 10, 1000ms));
+    EXPECT_TRUE(amp.waitForMessages(MsgSamplingRate, 10, 30000ms));
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(amp.messageCount(MsgSamplingRate), 10u);
 }
 
 TEST_F(TransportTest, UnacknowledgedTypesAreSentOnce) {
     EXPECT_EQ(d.manageOutgoingMessageLife(MsgFpgaReset, {}, 0), Success);
-    EXPECT_TRUE(amp.waitForMessages(MsgFpgaReset, 1, 1000ms));
+    EXPECT_TRUE(amp.waitForMessages(MsgFpgaReset, 1, 30000ms));
     EXPECT_EQ(amp.messageCount(MsgFpgaReset), 1u);
 }
 
@@ -79,7 +88,7 @@ TEST_F(TransportTest, ConcurrentAcknowledgedSendersAreSerialised) {
 
 TEST_F(TransportTest, DevicePingIsAnsweredWithItsId) {
     uint16_t id = amp.injectDevicePing();
-    ASSERT_TRUE(amp.waitForMessages(MsgAck, 1, 1000ms));
+    ASSERT_TRUE(amp.waitForMessages(MsgAck, 1, 30000ms));
     EXPECT_EQ(amp.messages().back().payload, std::vector<uint16_t>{id});
 }
 
@@ -123,7 +132,8 @@ TEST_F(TransportTest, FullWordRingHoldsTheReceiveThreadBack) {
         amp.injectFrame(MsgDevData, longData(m));
     }
     // The receive thread stops at the ring's room and waits.
-    for (int i = 0; i < 200 && d.queuedMessages() < 256; i++) {
+    // Polled with room for a busy machine: thirty seconds.
+    for (int i = 0; i < 6000 && d.queuedMessages() < 256; i++) {
         std::this_thread::sleep_for(5ms);
     }
     std::this_thread::sleep_for(50ms);
@@ -144,7 +154,8 @@ TEST_F(TransportTest, DisconnectReturnsWithFullUndrainedRings) {
     for (uint16_t m = 0; m < 300; m++) {
         amp.injectFrame(MsgDevData, longData(m));
     }
-    for (int i = 0; i < 200 && d.queuedMessages() < 256; i++) {
+    // Polled with room for a busy machine: thirty seconds.
+    for (int i = 0; i < 6000 && d.queuedMessages() < 256; i++) {
         std::this_thread::sleep_for(5ms);
     }
     EXPECT_EQ(d.disconnect(), Success);

@@ -5,8 +5,22 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// Where a test leaves a picture: MORVANE_SNAPSHOT_DIR (or MORVANE_PICTURES) when set, else a
+// folder of this run's own, so that a run never writes where another user's run wrote.
+inline QString pictureFolder() {
+    for (const char* name : {"MORVANE_SNAPSHOT_DIR", "MORVANE_PICTURES"}) {
+        const QString folder = qEnvironmentVariable(name);
+        if (!folder.isEmpty()) {
+            return folder;
+        }
+    }
+    static QTemporaryDir own;
+    return own.path();
+}
 
 // Shows `dialog`, checks that it got the room its contents ask for and, when
 // MORVANE_SNAPSHOT_DIR names a folder, leaves its picture there as `fileName` for a person to

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "addtagdialog.h"
+#include "dialogpicture.h"
 #include "docklabels.h"
 #include "layoutrequests.h"
 #include "errortexts.h"
@@ -251,7 +252,7 @@ TEST_F(Dock, Picture) {
     emit dock->sweep(3, 10);
     emit dock->holdApplied(-70, range(4, "V"));
     dock->show();
-    EXPECT_TRUE(dock->grab().save("/tmp/protocol_dock.png"));
+    EXPECT_TRUE(dock->grab().save(pictureFolder() + "/protocol_dock.png"));
 }
 
 // Models that can be started by their digital input get the choice, starting as secondary.

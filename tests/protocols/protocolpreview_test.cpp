@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "dialogpicture.h"
 #include "cursorsmanager.h"
 #include "editordrops.h"
 #include "plotmouse.h"
@@ -337,7 +338,7 @@ TEST_F(PreviewCursors, PictureOfThreeSweepsWithAnInfiniteRepeatAndTwoCursors) {
     mouse.doubleClick(20.0);
     mouse.doubleClick(110.0);
     ASSERT_EQ(cursors(p).size(), 2);
-    const QString dir = qEnvironmentVariable("MORVANE_PICTURES", QDir::tempPath());
+    const QString dir = pictureFolder();
     const QPixmap picture = previewOf(p)->grab();
     EXPECT_TRUE(picture.save(dir + "/protocol_preview.png"));
     EXPECT_EQ(p.getSweepsNum(), 3);
@@ -371,7 +372,7 @@ TEST_F(PreviewCursors, WaveformHasHeadRoomAndTickLabelsAreWhole) {
             const QRect label = draw->boundingLabelRect(axis->font(), tick).translated(axis->pos());
             EXPECT_TRUE(plot->rect().contains(label)) << tick << " label outside the plot";
         }
-        const QString dir = qEnvironmentVariable("MORVANE_PICTURES", QDir::tempPath());
+        const QString dir = pictureFolder();
         EXPECT_TRUE(previewOf(p)->grab().save(dir + (withItems ? "/preview_levels.png" : "/preview_empty.png")));
         editorOf(p)->hide();
     }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "abfreadback.h"
@@ -16,9 +17,10 @@ using abftest::readBack;
 
 // A copy under another name; for neo, one whose creator reads "Clampex" (same length).
 inline QString copyOf(const QString& path, const QString& suffix, bool clampex) {
-    // Beside the recording folder, which holds the recorder's files only.
-    const QFileInfo info(path);
-    const QString copy = info.absolutePath() + QStringLiteral("/../") + info.fileName() + suffix;
+    // Not in the recording folder, which holds the recorder's files only, nor beside it: a
+    // fixed place in the shared temporary folder is another run's, or another user's.
+    static QTemporaryDir copies;
+    const QString copy = copies.filePath(QFileInfo(path).fileName() + suffix);
     QFile::remove(copy);
     if (!QFile::copy(path, copy)) {
         ADD_FAILURE() << "cannot copy " << path.toStdString();

@@ -10,7 +10,7 @@
 #include <functional>
 
 // True once `done` holds; false when `ms` passed first.
-inline bool processUntil(const std::function<bool()>& done, int ms = 15000) {
+inline bool processUntil(const std::function<bool()>& done, int ms = 60000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {

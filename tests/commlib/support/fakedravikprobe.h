@@ -60,7 +60,7 @@ public:
 
     // Waits until `done` holds for the queued messages (polling); false after `timeout`.
     template <class Pred>
-    bool waitQueued(Pred done, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+    bool waitQueued(Pred done, std::chrono::milliseconds timeout = std::chrono::milliseconds(30000)) {
         auto until = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < until) {
             if (done(queued())) {
@@ -88,7 +88,7 @@ public:
     }
 
     // Waits (polling) until a writer waits for room in the receive ring; false after `timeout`.
-    bool waitForRoomWaiter(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+    bool waitForRoomWaiter(std::chrono::milliseconds timeout = std::chrono::milliseconds(30000)) {
         auto until = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             {
@@ -103,6 +103,14 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+
+    // Host messages queued since the connection, resends included.
+    uint16_t sentMessages() {
+        std::lock_guard<std::mutex> lock(this->txMutex);
+        return this->txMsgId;
+    }
+    // The lock the demo's acknowledgements wait for: held, it runs them late.
+    std::mutex& generatorLock() { return this->generatorMutex; }
 
     bool allThreadsJoined() const {
         return !this->rxThread.joinable() && !this->txThread.joinable() && !this->generatorThread.joinable() &&

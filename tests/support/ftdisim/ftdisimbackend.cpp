@@ -90,12 +90,13 @@ size_t SimBackend::pendingReceive(const std::string& channel) const {
     return it == channels.end() ? 0 : it->second.rxBytes.size();
 }
 
-void SimBackend::setWriteHook(const std::string& channel, WriteHook hook) {
+void SimBackend::setWriteHook(const std::string& channel, WriteHook hook, AckForecast forecast) {
     std::unique_lock<std::mutex> lock(mutex);
     std::shared_ptr<HookSlot> old = std::move(channels[channel].hook);
     if (hook) {
         channels[channel].hook = std::make_shared<HookSlot>();
         channels[channel].hook->hook = std::move(hook);
+        channels[channel].hook->forecast = std::move(forecast);
     }
     if (old) {
         hookIdle.wait(lock, [&old] { return old->inFlight == 0; });
@@ -359,6 +360,29 @@ FT_STATUS SimBackend::write(FT_HANDLE handle, const void* buffer, uint32_t toWri
         hookIdle.notify_all();
     }
     return FT_OK;
+}
+
+std::chrono::milliseconds SimBackend::acknowledgementWait(FT_HANDLE handle, uint16_t hostType,
+                                                     std::chrono::milliseconds deviceDeadline) {
+    std::unique_lock<std::mutex> lock(mutex);
+    Channel* channel = channelOf(handle);
+    std::shared_ptr<HookSlot> slot = channel == nullptr ? nullptr : channel->hook;
+    if (!slot) {
+        return deviceDeadline; // nobody answers on this channel
+    }
+    if (!slot->forecast) {
+        return BusyMachineAckWait;
+    }
+    // Asked without the lock, which the peer takes inside its own when it answers a write.
+    slot->inFlight++;
+    lock.unlock();
+    const bool acknowledged = slot->forecast(hostType);
+    lock.lock();
+    slot->inFlight--;
+    if (slot->inFlight == 0) {
+        hookIdle.notify_all();
+    }
+    return acknowledged ? BusyMachineAckWait : deviceDeadline;
 }
 
 FT_STATUS SimBackend::close(FT_HANDLE handle) {

@@ -2,6 +2,7 @@
 #define FTDISIM_FTDISIMBACKEND_H
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -79,8 +80,16 @@ public:
     }
     size_t pendingReceive(const std::string& channel) const;
 
+    // Whether the peer will acknowledge the next message of a host type.
+    using AckForecast = std::function<bool(uint16_t hostType)>;
     // One hook per channel; an empty function removes it and waits for calls in progress.
-    void setWriteHook(const std::string& channel, WriteHook hook);
+    // The peer behind it may say which messages it will acknowledge (see acknowledgementWait).
+    void setWriteHook(const std::string& channel, WriteHook hook, AckForecast forecast = AckForecast());
+
+    // The simulated device answers from a thread of this machine, which a busy machine runs
+    // late: a message its peer will acknowledge waits this long. One it will not waits the
+    // device's own deadline, the one the test of a missing acknowledgement is about.
+    static constexpr std::chrono::milliseconds BusyMachineAckWait{2000};
 
     unsigned openHandles() const;
     unsigned openHandles(const std::string& channel) const;
@@ -99,10 +108,13 @@ public:
     FT_STATUS read(FT_HANDLE handle, void* buffer, uint32_t toRead, uint32_t* bytesRead) override;
     FT_STATUS write(FT_HANDLE handle, const void* buffer, uint32_t toWrite, uint32_t* written) override;
     FT_STATUS close(FT_HANDLE handle) override;
+    std::chrono::milliseconds acknowledgementWait(FT_HANDLE handle, uint16_t hostType,
+                                                  std::chrono::milliseconds deviceDeadline) override;
 
 private:
     struct HookSlot {
         WriteHook hook;
+        AckForecast forecast;
         unsigned inFlight = 0;
     };
     struct Channel {

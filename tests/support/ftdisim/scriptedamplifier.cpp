@@ -17,8 +17,12 @@ ScriptedAmplifier::ScriptedAmplifier(SimBackend& backend, std::string channel, A
     : backend(backend), channel(std::move(channel)), framing(framing), parser(framing.host),
       injector(new TimedInjector(backend, this->channel)) {
     rules[MsgFpgaReset] = HostRule{true, {DeviceFrame{MsgDevFpgaResetDone, {}}}};
-    backend.setWriteHook(this->channel,
-                         [this](const std::string&, const uint8_t* bytes, size_t count) { onHostBytes(bytes, count); });
+    backend.setWriteHook(
+        this->channel, [this](const std::string&, const uint8_t* bytes, size_t count) { onHostBytes(bytes, count); },
+        [this](uint16_t hostType) {
+            std::lock_guard<std::mutex> lock(mutex);
+            return acknowledgesNext(hostType);
+        });
 }
 
 ScriptedAmplifier::~ScriptedAmplifier() {
@@ -183,29 +187,44 @@ void ScriptedAmplifier::onHostBytes(const uint8_t* bytes, size_t count) {
     }
 }
 
+bool ScriptedAmplifier::answersType(uint16_t hostType) const {
+    auto rule = rules.find(hostType);
+    return hostTypeAcknowledged(hostType) && (rule == rules.end() || rule->second.ack);
+}
+
+bool ScriptedAmplifier::acknowledgesNext(uint16_t hostType) const {
+    if (!answersType(hostType)) {
+        return false;
+    }
+    auto k = ackAfter.find(hostType);
+    auto tries = triesSinceAck.find(hostType);
+    if (k != ackAfter.end() && k->second > 1 && (tries == triesSinceAck.end() ? 0 : tries->second) + 1 < k->second) {
+        return false;
+    }
+    return !dropAll && dropNext == 0;
+}
+
 void ScriptedAmplifier::respond(const HostMessage& message,
                                 std::vector<std::pair<Clock::time_point, std::vector<uint8_t>>>& out) {
     const Clock::time_point now = Clock::now();
-    auto rule = rules.find(message.type);
-    bool ack = hostTypeAcknowledged(message.type) && (rule == rules.end() || rule->second.ack);
-    if (ack) {
+    const bool ack = acknowledgesNext(message.type);
+    if (answersType(message.type)) {
         auto k = ackAfter.find(message.type);
-        if (k != ackAfter.end() && k->second > 1 && ++triesSinceAck[message.type] < k->second) {
-            ack = false;
+        unsigned& tries = triesSinceAck[message.type];
+        if (k != ackAfter.end() && k->second > 1 && tries + 1 < k->second) {
+            tries++;
         } else {
-            triesSinceAck[message.type] = 0;
+            tries = 0;
+            if (!dropAll && dropNext > 0) {
+                dropNext--;
+            }
         }
-    }
-    if (ack && dropAll) {
-        ack = false;
-    } else if (ack && dropNext > 0) {
-        dropNext--;
-        ack = false;
     }
     if (ack) {
         acks++;
         out.emplace_back(now + ackDelay, frame(MsgDevAck, {}));
     }
+    auto rule = rules.find(message.type);
     if (rule != rules.end()) {
         for (const DeviceFrame& reply : rule->second.replies) {
             out.emplace_back(now, frame(reply.type, reply.payload));

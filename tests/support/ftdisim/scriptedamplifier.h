@@ -98,6 +98,10 @@ public:
 
 private:
     void onHostBytes(const uint8_t* bytes, size_t count);
+    // Whether this host type gets acknowledgements at all, by its kind and the rules. Lock held.
+    bool answersType(uint16_t hostType) const;
+    // Whether the next message of this host type will be acknowledged, by the script. Lock held.
+    bool acknowledgesNext(uint16_t hostType) const;
     // Decides the answers to one host message. Lock held.
     void respond(const HostMessage& message, std::vector<std::pair<Clock::time_point, std::vector<uint8_t>>>& out);
     std::vector<uint8_t> frame(uint16_t type, const std::vector<uint16_t>& payload);
