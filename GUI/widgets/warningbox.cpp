@@ -1,6 +1,7 @@
 #include "warningbox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 void showWarningBox(QWidget* parent, const QString& text) {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "abf.h"
 #include "foldermaking.h"
 #include "startedprotocol.h"
 
