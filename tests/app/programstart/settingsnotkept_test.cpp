@@ -98,6 +98,18 @@ private:
 };
 
 // Starts the program, lets its event loop run past the start and answers every box of it.
+// The preset settings on a small disk made read-only; the reason when that cannot be done.
+QString readOnlySettings(StartFolders& folders, TmpfsMount& disk) {
+    QString why = disk.mount(folders.settingsFolder(), "size=1m");
+    if (!why.isEmpty()) {
+        return why;
+    }
+    folders.presetSettings();
+    why = disk.makeReadOnly();
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    return why;
+}
+
 std::vector<Box> startProgram() {
     AnsweredProgram program;
     program.settle();
@@ -115,13 +127,10 @@ TEST(ProgramStart, SettingsThatAreKeptAreNotMentioned) {
 TEST(ProgramStart, ReadOnlySettingsAreToldOnceOverTheWindow) {
     StartFolders folders;
     TmpfsMount disk;
-    const QString why = disk.mount(folders.settingsFolder(), "size=1m");
+    const QString why = readOnlySettings(folders, disk);
     if (!why.isEmpty()) {
         GTEST_SKIP() << "read-only settings not tested: " << why.toStdString();
     }
-    ASSERT_NO_FATAL_FAILURE(folders.presetSettings());
-    const QString readOnly = disk.makeReadOnly();
-    ASSERT_TRUE(readOnly.isEmpty()) << readOnly.toStdString();
     const QByteArray before = folders.settingsBytes();
     const QStringList filesBefore = folders.files();
 
@@ -143,13 +152,10 @@ class ReadOnlyFromTheStart : public ::testing::TestWithParam<bool> {};
 TEST_P(ReadOnlyFromTheStart, ToldAtTheStartOnly) {
     StartFolders folders;
     TmpfsMount disk;
-    const QString why = disk.mount(folders.settingsFolder(), "size=1m");
+    const QString why = readOnlySettings(folders, disk);
     if (!why.isEmpty()) {
         GTEST_SKIP() << "read-only settings not tested: " << why.toStdString();
     }
-    ASSERT_NO_FATAL_FAILURE(folders.presetSettings());
-    const QString readOnly = disk.makeReadOnly();
-    ASSERT_TRUE(readOnly.isEmpty()) << readOnly.toStdString();
     const QByteArray before = folders.settingsBytes();
 
     AnsweredProgram program;
