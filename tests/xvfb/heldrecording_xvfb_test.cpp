@@ -104,11 +104,12 @@ TEST_F(HeldRecordingTest, ClosingWithoutAPlaceSaysTheSamplesAreLost) {
     const QString last = boxes.back().text;
     const QString full = QStringLiteral(": No space left on device");
     const QString homeFolder = QDir::cleanPath(qEnvironmentVariable("HOME") + QStringLiteral("/Morvane/Recordings"));
-    EXPECT_EQ(last, QStringLiteral("The program ends, and no folder could hold these recordings, whose folders were "
+    EXPECT_EQ(last.toStdString(), QStringLiteral("The program ends, and no folder could hold these recordings, whose folders were "
                                    "removed while they were recorded:\n\n%1\n%2%4\n%3%4\n%2_recovered%4\n\nTheir "
                                    "samples are lost; none could be copied.")
                         .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(folder),
-                             QDir::toNativeSeparators(homeFolder), full));
+                             QDir::toNativeSeparators(homeFolder), full)
+                                      .toStdString());
     EXPECT_TRUE(shownWhileClosing) << "no box said so while the window closed";
     EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(", ").toStdString();
 }
@@ -126,9 +127,11 @@ TEST_F(HeldRecordingTest, RoomBackBeforeClosingWritesTheWholeRecording) {
     QCoreApplication::processEvents();
 
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().text, QStringLiteral("The recording\n%1\nthat no folder could hold is now written into\n%1")
-                                     .arg(QDir::toNativeSeparators(file)));
-    ASSERT_EQ(filesLeft(), QStringList{file});
+    EXPECT_EQ(boxes.back().text.toStdString(),
+              QStringLiteral("The recording\n%1\nthat no folder could hold is now written into\n%1")
+                  .arg(QDir::toNativeSeparators(file))
+                  .toStdString());
+    ASSERT_EQ(filesLeft().join(", ").toStdString(), file.toStdString());
 
     // The header describes what is on disk, and both readers read every sample of it.
     const abftest::FileBytes bytes(file);
