@@ -143,18 +143,50 @@ inline void expectReadersRead(const Ending& e, const std::vector<qint64>& kept, 
     }
 }
 
-// Checks the file and the labbook; `keptSentence` gets what a box must say is kept.
-inline void checkEnding(const Ending& e, QString& keptSentence) {
+// Checks the file and the labbook; `keptSentence` gets what a box must say is kept, and
+// `sweepsLeftOut` whether the disk had no room left for the sweeps' table.
+inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeftOut = nullptr) {
     const bool gapFree = e.shape == GapFree;
     const abftest::FileBytes bytes(e.path);
     ASSERT_EQ(bytes.d.left(4), QByteArray("ABF2")) << e.path.toStdString();
-    const std::vector<qint64> kept = keptSweeps(bytes, e);
+    const bool leftOut = !gapFree && bytes.section(abf::SynchArraySection).entries == 0;
+    if (sweepsLeftOut != nullptr) {
+        *sweepsLeftOut = leftOut;
+    }
+    if (leftOut) {
+        // Its samples then read as one gap-free run: the sweeps sent, one after the other.
+        EXPECT_EQ(bytes.i16(bytes.start(abf::ProtocolSection) + qint64(abf::protocol::OperationMode)),
+                  abf::protocol::GapFreeMode);
+        Ending run = e;
+        run.shape = GapFree;
+        run.mayCut = true;
+        run.notes.clear();
+        run.wholeFrames = {0};
+        run.sent = {{}};
+        for (std::size_t s = 0; s < e.sent.size(); ++s) {
+            run.wholeFrames[0] += e.wholeFrames[s];
+            run.sent[0].insert(run.sent[0].end(), e.sent[s].begin(), e.sent[s].end());
+        }
+        QString unused;
+        ASSERT_NO_FATAL_FAILURE(checkEnding(run, unused));
+    }
+    std::vector<qint64> kept;
+    if (leftOut) {
+        // The sweeps the run holds, worked from its length.
+        qint64 frames = bytes.section(abf::DataSection).entries / e.channels;
+        for (std::size_t s = 0; s < e.wholeFrames.size() && frames > 0; ++s) {
+            kept.push_back(std::min(frames, e.wholeFrames[s]));
+            frames -= kept.back();
+        }
+    } else {
+        kept = keptSweeps(bytes, e);
+    }
     ASSERT_FALSE(kept.empty());
     ASSERT_LE(kept.size(), e.sent.size());
     ASSERT_LE(kept.size(), e.wholeFrames.size());
     const qint64 dataStart = bytes.start(abf::DataSection);
     qint64 at = 0;
-    for (std::size_t s = 0; s < kept.size(); ++s) {
+    for (std::size_t s = 0; s < kept.size() && !leftOut; ++s) {
         const bool last = s + 1 == kept.size();
         if (!last || !e.mayCut || e.shape == Equal) {
             EXPECT_EQ(kept[s], e.wholeFrames[s]) << "sweep " << s << " is not whole";
@@ -220,7 +252,9 @@ inline void checkEnding(const Ending& e, QString& keptSentence) {
     // stfio reads fixed-length sweeps only.
     const bool equalSweeps = e.shape != SteppingUp && e.shape != SteppingDown
                              && !(lastShort && e.shape != FirstSweepCut && n > 1);
-    expectReadersRead(e, kept, equalSweeps);
+    if (!leftOut) {
+        expectReadersRead(e, kept, equalSweeps);
+    }
 }
 
 } // namespace endingcheck

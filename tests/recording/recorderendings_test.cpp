@@ -244,7 +244,10 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
     ending.notes = notes;
     ending.readFolder = dir.filePath(QStringLiteral("read"));
     QString keptSentence;
-    ASSERT_NO_FATAL_FAILURE(endingcheck::checkEnding(ending, keptSentence));
+    bool sweepsLeftOut = false;
+    ASSERT_NO_FATAL_FAILURE(endingcheck::checkEnding(ending, keptSentence, &sweepsLeftOut));
+    // Only a disk that filled leaves no room for the sweeps' table.
+    EXPECT_TRUE(!sweepsLeftOut || c.way == FullDisk);
 
     // The boxes: none for an ending the person chose or the protocol's; the others say what is kept.
     switch (c.way) {
@@ -256,8 +259,11 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
     case FullDisk:
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0], QStringLiteral("Recording stopped: %1 could not be written:\nNo space left on device."
-                                              "\n\n%2")
-                                   .arg(QDir::toNativeSeparators(path), keptSentence));
+                                              "\n\n%2%3")
+                                   .arg(QDir::toNativeSeparators(path), keptSentence,
+                                        sweepsLeftOut ? QStringLiteral(" Its tags or sweeps no longer fitted on the "
+                                                                       "disk and were left out.")
+                                                      : QString()));
         EXPECT_TRUE(notes.contains(QStringLiteral("file_000 cut short: No space left on device")));
         break;
     case RemovedFolder:
