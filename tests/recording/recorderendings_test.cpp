@@ -2,7 +2,8 @@
 // up or down, a recording cut in its first sweep and a gap-free one. Whatever ends it, the
 // file's header describes exactly what is on disk, both readers read every kept sample as a
 // second hook on the same run saw it, and the labbook and the box say what is kept.
-// Closing the window, which ends a recording as Disconnect does, is driven in the window tests.
+// Closing the window, which ends a recording as Disconnect does, is driven in the window tests
+// (closingending_xvfb_test.cpp), with the same checks.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>

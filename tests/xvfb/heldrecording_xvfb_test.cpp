@@ -83,6 +83,9 @@ protected:
 // shown while the window is still going, says what is lost and why.
 TEST_F(HeldRecordingTest, ClosingWithoutAPlaceSaysTheSamplesAreLost) {
     ASSERT_NO_FATAL_FAILURE(recordUntilHeld());
+    if (IsSkipped()) {
+        return;
+    }
     // Shown, on screen, while the window goes: the program waits for it.
     bool closing = false;
     bool shownWhileClosing = false;
@@ -118,6 +121,9 @@ TEST_F(HeldRecordingTest, ClosingWithoutAPlaceSaysTheSamplesAreLost) {
 // recording where its folder was, and the last box says where.
 TEST_F(HeldRecordingTest, RoomBackBeforeClosingWritesTheWholeRecording) {
     ASSERT_NO_FATAL_FAILURE(recordUntilHeld());
+    if (IsSkipped()) {
+        return;
+    }
     click(dockButton("Stop the protocol currently running"));
     ASSERT_NO_FATAL_FAILURE(disconnect());
     ASSERT_TRUE(filesLeft().isEmpty()) << "placed before the room came back: " << filesLeft().join(", ").toStdString();
