@@ -2,10 +2,9 @@
 // up or down, a recording cut in its first sweep and a gap-free one. Whatever ends it, the
 // file's header describes exactly what is on disk, both readers read every kept sample as a
 // second hook on the same run saw it, and the labbook and the box say what is kept.
-// Closing the window, which ends a recording as Disconnect does, is driven in the window tests.
+// Closing the window, which ends a recording as Disconnect does, is driven in the window tests
+// (closingending_xvfb_test.cpp), with the same checks.
 #include <QDir>
-#include <QJsonArray>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,22 +13,21 @@
 #include <memory>
 #include <vector>
 
-#include "abfreaders.h"
 #include "commlib.h"
+#include "endingcheck.h"
 #include "heldrecordings.h"
 #include "recordertestsupport.h"
 #include "samplecodes.h"
 #include "testconsumer.h"
 #include "tmpfsmount.h"
 
-using abftest::FileBytes;
 using namespace rectest;
 
 // Named: the unity build shares one unit with the other recorder tests.
 namespace recorderendings {
 
 enum Way_t { ProtocolEnd, Stop, Disconnect, FullDisk, RemovedFolder, NoPlaceThenRoom };
-enum Shape_t { Equal, SteppingUp, SteppingDown, FirstSweepCut, GapFree };
+using namespace endingcheck;
 
 struct EndingCase {
     const char* name;
@@ -65,19 +63,6 @@ protected:
         if (!oldHome.isNull()) {
             qputenv("HOME", oldHome);
         }
-    }
-
-    // The kept samples of `s` sweeps (or of the gap-free run) as file codes, per sweep.
-    std::vector<std::vector<int16_t>> oracleCodes(const std::map<TestConsumer::Tuple, std::vector<double>>& seen,
-                                                  const RecordedChannels& layout, int channels) const {
-        std::vector<std::vector<int16_t>> out;
-        for (const auto& tuple : seen) {
-            const std::vector<double>& v = tuple.second;
-            std::vector<int16_t> coded(v.size());
-            framesToCodes(v.data(), int(v.size()) / channels, layout, coded.data());
-            out.push_back(std::move(coded));
-        }
-        return out;
     }
 
     QTemporaryDir dir;
@@ -229,7 +214,7 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
     (void)lib.disconnect(); // teardown: nothing left to check
 
     const RecordedChannels layout(currents, channels - currents, iRange.max, vRange.max);
-    const std::vector<std::vector<int16_t>> sent = oracleCodes(seen, layout, channels);
+    const std::vector<std::vector<int16_t>> sent = endingcheck::codesOf(seen, layout, channels);
     ASSERT_EQ(sent.size(), wholeFrames.size());
     for (std::size_t s = 0; s < sent.size(); ++s) {
         ASSERT_EQ(qint64(sent[s].size()), wholeFrames[s] * channels) << "the demo sent sweep " << s;
@@ -245,93 +230,25 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
             << notes.join('\n').toStdString();
     }
 
-    // What the file holds: its sweeps from the synch array, each a prefix of what was sent.
-    const FileBytes bytes(path);
-    ASSERT_EQ(bytes.text(0).left(4), QByteArray("ABF2")) << path.toStdString();
-    qint64 describedEnd = 0;
-    for (int section = 0; section < abf::SectionCount; ++section) {
-        const auto s = bytes.section(section);
-        if (s.entries > 0) {
-            describedEnd = std::max(describedEnd, bytes.start(section) + qint64(s.bytes) * s.entries);
-        }
-    }
-    EXPECT_EQ(bytes.d.size(), (describedEnd + 511) / 512 * 512) << "bytes beyond what the header describes";
-    const qint64 dataStart = bytes.start(abf::DataSection);
-    const qint64 dataSamples = bytes.section(abf::DataSection).entries;
-    std::vector<qint64> keptFrames;
-    if (gapFree) {
-        keptFrames.push_back(dataSamples / channels);
-    } else {
-        const auto synch = bytes.section(abf::SynchArraySection);
-        qint64 frames = 0;
-        for (int s = 0; s < synch.entries; ++s) {
-            const qint64 at = bytes.start(abf::SynchArraySection) + 8 * s;
-            EXPECT_EQ(qint64(bytes.u32(at)), frames) << "start of sweep " << s;
-            keptFrames.push_back(qint64(bytes.u32(at + 4)) / channels);
-            frames += keptFrames.back();
-        }
-        EXPECT_EQ(frames * channels, dataSamples) << "sweeps and data disagree";
-    }
-    ASSERT_FALSE(keptFrames.empty());
-    ASSERT_LE(keptFrames.size(), sent.size());
-    qint64 at = 0;
-    for (std::size_t s = 0; s < keptFrames.size(); ++s) {
-        const bool last = s + 1 == keptFrames.size();
-        if (!last || !cutWay || c.shape == Equal) {
-            EXPECT_EQ(keptFrames[s], wholeFrames[s]) << "sweep " << s << " is not whole";
-        }
-        for (qint64 i = 0; i < keptFrames[s] * channels; ++i) {
-            ASSERT_EQ(bytes.i16(dataStart + 2 * (at + i)), sent[s][std::size_t(i)])
-                << "sweep " << s << " sample " << i;
-        }
-        at += keptFrames[s] * channels;
-    }
-
-    // Where the recording was cut, and what became of the cut sweep.
-    const bool wholeRun = c.way == ProtocolEnd || c.way == RemovedFolder;
-    const std::size_t kept = keptFrames.size();
-    const bool lastShort = !gapFree && keptFrames.back() < wholeFrames[kept - 1];
-    QString keptSentence = QStringLiteral("Every sample written before is kept.");
-    // A folder removed near the end may be missed until the protocol has ended whole; so may a
-    // stop on a busy machine, where the run has taken every sweep by then.
-    const bool cutSaid = !notes.filter(QStringLiteral("the last sweep was cut")).isEmpty();
-    if (wholeRun || (c.way != FullDisk && !gapFree && !cutSaid)) {
-        EXPECT_EQ(kept, sent.size());
-        EXPECT_FALSE(lastShort);
-    } else if (!gapFree) {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^file_000: the last sweep was cut at (\\d+) of (\\d+) samples and is "
-                                              "(kept|left out)$"))
-                .match(notes.filter(QStringLiteral("the last sweep was cut")).value(0));
-        ASSERT_TRUE(m.hasMatch()) << notes.join('\n').toStdString();
-        const qint64 whole = m.captured(2).toLongLong();
-        const bool keptCut = m.captured(3) == QStringLiteral("kept");
-        const qint64 n = m.captured(1).toLongLong();
-        // A cut sweep after whole sweeps of one length is left out, as is one whose samples
-        // all failed to reach the file; any other is kept.
-        const bool leftOut = c.shape == Equal || n == 0;
-        EXPECT_EQ(keptCut, !leftOut);
-        const std::size_t cutIndex = leftOut ? kept : kept - 1;
-        ASSERT_LT(cutIndex, wholeFrames.size());
-        EXPECT_EQ(whole, wholeFrames[cutIndex]);
-        EXPECT_LT(n, whole);
-        if (!leftOut) {
-            EXPECT_TRUE(lastShort);
-            EXPECT_EQ(n, keptFrames.back());
-        }
-        keptSentence = leftOut ? QStringLiteral("The file keeps the %1 whole sweeps written before; the last sweep, "
-                                                "cut at %2 of %3 samples, is left out.")
-                                     .arg(kept)
-                                     .arg(n)
-                                     .arg(whole)
-                               : QStringLiteral("Every sample written before is kept; the last sweep was cut at %1 of "
-                                                "%2 samples.")
-                                     .arg(n)
-                                     .arg(whole);
-    }
-    if (wholeRun || gapFree) {
-        EXPECT_TRUE(notes.filter(QStringLiteral("the last sweep was cut")).isEmpty()) << notes.join('\n').toStdString();
-    }
+    endingcheck::Ending ending;
+    ending.path = path;
+    ending.stem = QStringLiteral("file_000");
+    ending.channels = channels;
+    ending.currents = currents;
+    ending.currentMax = iRange.max;
+    ending.voltageMax = vRange.max;
+    ending.shape = c.shape;
+    ending.wholeFrames = wholeFrames;
+    ending.sent = sent;
+    ending.mayCut = cutWay;
+    ending.surelyCut = c.way == FullDisk;
+    ending.notes = notes;
+    ending.readFolder = dir.filePath(QStringLiteral("read"));
+    QString keptSentence;
+    bool sweepsLeftOut = false;
+    ASSERT_NO_FATAL_FAILURE(endingcheck::checkEnding(ending, keptSentence, &sweepsLeftOut));
+    // Only a disk that filled leaves no room for the sweeps' table.
+    EXPECT_TRUE(!sweepsLeftOut || c.way == FullDisk);
 
     // The boxes: none for an ending the person chose or the protocol's; the others say what is kept.
     switch (c.way) {
@@ -343,8 +260,11 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
     case FullDisk:
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0], QStringLiteral("Recording stopped: %1 could not be written:\nNo space left on device."
-                                              "\n\n%2")
-                                   .arg(QDir::toNativeSeparators(path), keptSentence));
+                                              "\n\n%2%3")
+                                   .arg(QDir::toNativeSeparators(path), keptSentence,
+                                        sweepsLeftOut ? QStringLiteral(" Its tags or sweeps no longer fitted on the "
+                                                                       "disk and were left out.")
+                                                      : QString()));
         EXPECT_TRUE(notes.contains(QStringLiteral("file_000 cut short: No space left on device")));
         break;
     case RemovedFolder:
@@ -353,52 +273,6 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
         break;
     case NoPlaceThenRoom:
         break;
-    }
-
-    // Both readers on a copy off the recording's disk; stfio only where sweeps are equal.
-    const bool equalSweeps = c.shape != SteppingUp && c.shape != SteppingDown
-                             && !(lastShort && c.shape != FirstSweepCut && kept > 1);
-    for (const char* reader : {"stfio", "neo"}) {
-        const bool neo = QByteArray(reader) == "neo";
-        if (!neo && !equalSweeps) {
-            continue;
-        }
-        SCOPED_TRACE(reader);
-        // In a folder of this test's own: the neo copy goes beside that folder.
-        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("read"))));
-        const QString copy = dir.filePath(QStringLiteral("read/read.abf"));
-        QFile::remove(copy);
-        ASSERT_TRUE(QFile::copy(path, copy));
-        const QJsonObject got = readBack(reader, neo ? copyOf(copy, QStringLiteral(".neo.abf"), true) : copy);
-        const QJsonArray sweeps = got[QStringLiteral("sweeps")].toArray();
-        // stfio cuts a gap-free run into pieces: joined, they are the one sweep.
-        std::vector<std::vector<double>> readValues(static_cast<std::size_t>(channels));
-        std::vector<qint64> lengths;
-        for (const QJsonValue& sweep : sweeps) {
-            const QJsonArray values = sweep.toObject()[QStringLiteral("values")].toArray();
-            ASSERT_EQ(values.size(), channels);
-            if (!gapFree || lengths.empty()) {
-                lengths.push_back(0);
-            }
-            lengths.back() += values[0].toArray().size();
-            for (int k = 0; k < channels; ++k) {
-                for (const QJsonValue& v : values[k].toArray()) {
-                    readValues[std::size_t(k)].push_back(v.toDouble());
-                }
-            }
-        }
-        EXPECT_EQ(lengths, keptFrames);
-        qint64 frame = 0;
-        for (std::size_t s = 0; s < keptFrames.size() && s < lengths.size(); ++s) {
-            for (qint64 f = 0; f < keptFrames[s]; ++f, ++frame) {
-                for (int k = 0; k < channels; ++k) {
-                    const double max = k < currents ? iRange.max : vRange.max;
-                    ASSERT_NEAR(readValues[std::size_t(k)][std::size_t(frame)] * 32768.0 / max,
-                                sent[s][std::size_t(f * channels + k)], 1e-3)
-                        << "sweep " << s << " frame " << f << " channel " << k;
-                }
-            }
-        }
     }
 }
 
@@ -414,6 +288,8 @@ std::vector<EndingCase> cases() {
         Shape_t shape;
     };
     const Device devices[] = {{"Dravik_1k25", "Dravik Demo", 1250.0}, {"Dravik4_20k", "Dravik4 Demo", 20000.0}};
+    // Left out as they cannot happen: the protocol's own end and a removed folder (where the
+    // recording goes on to the protocol's end) cut no sweep, so have no first-sweep cut.
     const WayShape ways[] = {
         {"ProtocolEnd_Equal", ProtocolEnd, Equal},
         {"ProtocolEnd_SteppingUp", ProtocolEnd, SteppingUp},
@@ -425,14 +301,18 @@ std::vector<EndingCase> cases() {
         {"Stop_FirstSweepCut", Stop, FirstSweepCut},
         {"Stop_GapFree", Stop, GapFree},
         {"Disconnect_Equal", Disconnect, Equal},
+        {"Disconnect_SteppingUp", Disconnect, SteppingUp},
         {"Disconnect_SteppingDown", Disconnect, SteppingDown},
         {"Disconnect_FirstSweepCut", Disconnect, FirstSweepCut},
         {"Disconnect_GapFree", Disconnect, GapFree},
         {"FullDisk_Equal", FullDisk, Equal},
         {"FullDisk_SteppingUp", FullDisk, SteppingUp},
+        {"FullDisk_SteppingDown", FullDisk, SteppingDown},
+        {"FullDisk_FirstSweepCut", FullDisk, FirstSweepCut},
         {"FullDisk_GapFree", FullDisk, GapFree},
         {"RemovedFolder_Equal", RemovedFolder, Equal},
         {"RemovedFolder_SteppingDown", RemovedFolder, SteppingDown},
+        {"RemovedFolder_GapFree", RemovedFolder, GapFree},
         {"NoPlaceThenRoom_Equal", NoPlaceThenRoom, Equal},
         {"NoPlaceThenRoom_SteppingUp", NoPlaceThenRoom, SteppingUp},
     };

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include "kryllines.h"
 #include "programfiles.h"
 
 namespace soakprotocol {
@@ -11,24 +12,6 @@ namespace soakprotocol {
 const char Name[] = "Soak test pulse";
 
 namespace {
-
-// Lines of a protocol file: one tag or value per line, nesting as leading tabs.
-class KrylLines {
-public:
-    void open(int depth, const char* tag) { add(depth, QStringLiteral("<%1>").arg(QLatin1String(tag))); }
-    void close(int depth, const char* tag) { add(depth, QStringLiteral("</%1>").arg(QLatin1String(tag))); }
-    void value(int depth, const char* key, const QString& text) {
-        open(depth, key);
-        add(depth + 1, text);
-        close(depth, key);
-    }
-    void value(int depth, const char* key, double number) { value(depth, key, QString::number(number)); }
-    QString text() const { return lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
-
-private:
-    void add(int depth, const QString& text) { lines << QString(depth, QLatin1Char('\t')) + text; }
-    QStringList lines;
-};
 
 // One cursor inside `item`, `delayMs` after its start, on every repetition of the loop.
 void cursor(KrylLines& k, int item, double delayMs) {
@@ -111,6 +94,10 @@ QString protocolSection() {
 }
 
 bool installAsLastProtocols() {
+    return installWithVoltageProtocols(protocolSection());
+}
+
+bool installWithVoltageProtocols(const QString& sections) {
     programfiles::installShippedFiles();
     QFile defaults(programfiles::path(QString::fromLatin1(programfiles::DefaultFile)));
     if (!defaults.open(QIODevice::ReadOnly)) {
@@ -122,7 +109,7 @@ bool installAsLastProtocols() {
     if (at < 0) {
         return false;
     }
-    text.insert(at, protocolSection());
+    text.insert(at, sections);
     QSaveFile last(programfiles::path(QString::fromLatin1(programfiles::LastFile)));
     return last.open(QIODevice::WriteOnly) && last.write(text.toUtf8()) >= 0 && last.commit();
 }

@@ -19,6 +19,8 @@ QString protocolSection();
 // Installs the shipped files and writes the lists' last-run file: the shipped defaults with
 // this protocol appended to the voltage list. False if a file could not be read or written.
 bool installAsLastProtocols();
+// The same with the protocol `sections` appended to the voltage list instead.
+bool installWithVoltageProtocols(const QString& sections);
 
 } // namespace soakprotocol
 

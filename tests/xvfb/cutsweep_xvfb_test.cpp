@@ -9,8 +9,7 @@
 #include <cmath>
 #include <memory>
 
-#include "labbookfiles.h"
-#include "testconsumer.h"
+#include "secondhook.h"
 #include "windowondisplay.h"
 
 using namespace windowdriver;
@@ -43,35 +42,6 @@ Sweeps sweepsOf(const char* reader, const QString& path) {
     return sweeps;
 }
 
-// A second hook on the recorded run: it reads until the next start, as the recorder does, or
-// until the session stops every consumer, and leaves what it read in `seen` when it goes.
-class SecondHook : public TestConsumer {
-public:
-    struct Seen {
-        std::map<Tuple, std::vector<double>> values;
-        std::vector<Tuple> order;
-    };
-    SecondHook(DeviceDataProducer* producer, std::shared_ptr<Seen> seen)
-        : TestConsumer(producer), seen(std::move(seen)) {}
-    ~SecondHook() override {
-        onStopConsuming();
-        seen->values = takeValues();
-        seen->order = takeTuples();
-    }
-    void onProtocolStarted(unsigned int protId, StartedProtocol* protocol) override {
-        if (started) {
-            onStopConsuming();
-            return;
-        }
-        started = true;
-        TestConsumer::onProtocolStarted(protId, protocol);
-    }
-
-private:
-    std::shared_ptr<Seen> seen;
-    bool started = false;
-};
-
 class CutSweepTest : public WindowOnDisplayTest {
 protected:
     QPushButton* clampButton(const QString& text) {
@@ -83,15 +53,6 @@ protected:
         return nullptr;
     }
     bool recordingShown() { return dockButton("Adds a tag to the recorded trace")->isEnabled(); }
-
-    // The labbook's lines written since `from` lines.
-    static QStringList labbookLines(int from = 0) {
-        QFile file(LabbookFiles::latest(LabbookFiles::folder()));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            return {};
-        }
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(from);
-    }
 
     // Records "Current steps" in current clamp on the demo and cuts it about half a second in.
     void recordAndCut(Cut cut) {
@@ -107,8 +68,7 @@ protected:
 
         // A second hook on the recorded run, owned by the session as its own consumers are.
         auto seen = std::make_shared<SecondHook::Seen>();
-        SecondHook* second = access.session()->consumers.append(std::make_unique<SecondHook>(access.producer(), seen));
-        QObject::connect(access.currentList(), &ProtocolList::protocolStarted, second, &SecondHook::onProtocolStarted);
+        SecondHook* second = addSecondHook(access, access.currentList(), seen);
         const QStringList before = recordings(recordsettings::defaultRecordPath());
         ASSERT_NO_FATAL_FAILURE(start("Current steps", "Start and record the selected protocol"));
         ASSERT_TRUE(processUntil([this] { return recordingShown(); })) << "no recording started";

@@ -1,0 +1,214 @@
+// Closing the window while it records ends the recording: on "Dravik Demo" at 1.25 kHz and
+// "Dravik4 Demo" at 20 kHz, for sweeps of one length, sweeps that step up or down, a recording
+// cut in its first sweep and a gap-free one. The file holds what its header describes, both
+// readers read samples a second hook took from the demo, the labbook says what became of the
+// cut sweep, and no box comes: the person chose this ending.
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include "endingcheck.h"
+#include "kryllines.h"
+#include "secondhook.h"
+#include "soakprotocol.h"
+#include "windowondisplay.h"
+
+using namespace windowdriver;
+using namespace endingcheck;
+
+// Named: the unity build shares one unit with the other window tests.
+namespace closingending {
+
+struct ClosingCase {
+    const char* name;
+    const char* device;
+    // The rate's button, spaces left out.
+    const char* rate;
+    double rateHz;
+    Shape_t shape;
+};
+
+constexpr int SweepsNum = 3;
+
+// Sweep durations in ms. The window is closed a quarter into the second sweep (the first for
+// a first-sweep cut, the run for a gap-free one) as the second hook sees it; the device, a
+// little ahead, is then still inside that sweep.
+double firstSweepMs(Shape_t shape) {
+    switch (shape) {
+    case SteppingDown:
+        return 600.0;
+    case FirstSweepCut:
+        return 800.0;
+    case GapFree:
+        return 1600.0;
+    default:
+        return 400.0;
+    }
+}
+double sweepStepMs(Shape_t shape) {
+    return shape == SteppingUp ? 100.0 : shape == SteppingDown ? -100.0 : 0.0;
+}
+
+QString protocolName(Shape_t shape) {
+    return QStringLiteral("Closing %1").arg(int(shape));
+}
+
+// A voltage protocol of one step whose duration steps from sweep to sweep.
+QString protocolSection(Shape_t shape) {
+    KrylLines k;
+    k.open(1, "protocol");
+    k.value(2, "name", protocolName(shape));
+    k.value(2, "shortcutindex", -1);
+    k.value(2, "type", shape == GapFree ? QStringLiteral("Gap Free") : QStringLiteral("Episodic"));
+    k.value(2, "vhold", 0);
+    k.value(2, "vholdref", QStringLiteral("false"));
+    k.value(2, "sweeps", shape == GapFree ? 1 : SweepsNum);
+    k.value(2, "currentrange", QStringLiteral("None"));
+    k.value(2, "voltagerange", QStringLiteral("None"));
+    k.value(2, "samplingrate", QStringLiteral("None"));
+    k.open(2, "controls");
+    k.close(2, "controls");
+    k.open(2, "phases");
+    k.open(3, "vsteptstep");
+    for (const auto& [key, number] :
+         {std::pair<const char*, double>{"v0", 10.0}, {"v0ctrl", 0}, {"vstep", 0}, {"vstepctrl", 0},
+          {"t0", firstSweepMs(shape)}, {"t0ctrl", 0}, {"tstep", sweepStepMs(shape)}, {"tstepctrl", 0}}) {
+        k.value(4, key, number);
+    }
+    k.value(4, "visible", QStringLiteral("true"));
+    k.close(3, "vsteptstep");
+    k.close(2, "phases");
+    k.open(2, "cursors");
+    k.close(2, "cursors");
+    k.open(2, "analysis");
+    k.close(2, "analysis");
+    k.close(1, "protocol");
+    return k.text();
+}
+
+class ClosingTheWindow : public WindowOnDisplayTest, public ::testing::WithParamInterface<ClosingCase> {
+protected:
+    void SetUp() override {
+        WindowOnDisplayTest::SetUp();
+        QString sections;
+        for (Shape_t shape : {Equal, SteppingUp, SteppingDown, FirstSweepCut, GapFree}) {
+            sections += protocolSection(shape);
+        }
+        ASSERT_TRUE(soakprotocol::installWithVoltageProtocols(sections));
+    }
+
+    void chooseRate(const char* rate) {
+        auto* section = window->findChild<QWidget*>(QStringLiteral("samplingRateSection"));
+        ASSERT_NE(section, nullptr);
+        for (QRadioButton* button : section->findChildren<QRadioButton*>()) {
+            if (button->text().remove(QLatin1Char(' ')) == QLatin1String(rate)) {
+                // The section may lie below the dock's fold: the button is pressed as the soak run does.
+                button->click();
+                ASSERT_TRUE(processUntil([button] { return button->isChecked(); })) << rate;
+                return;
+            }
+        }
+        FAIL() << "no rate of " << rate;
+    }
+
+    QTemporaryDir scratch;
+};
+
+TEST_P(ClosingTheWindow, FileHoldsWhatItDescribesAndTheLabbookSaysWhatIsKept) {
+    const ClosingCase c = GetParam();
+    const bool gapFree = c.shape == GapFree;
+    openWindow();
+    ASSERT_TRUE(processUntil([&] { return combo()->findText(QString::fromLatin1(c.device)) >= 0; }));
+    ASSERT_NO_FATAL_FAILURE(connectTo(QString::fromLatin1(c.device)));
+    ASSERT_NO_FATAL_FAILURE(chooseRate(c.rate));
+    MainWindowAccess access{*window};
+    const ControlsStatus status = *access.controls()->getControlsStatus();
+    ASSERT_NEAR(status.realSamplingRate.getNoPrefixValue(), c.rateHz, 1e-6);
+    const int currents = int(access.session()->currentChannelsNum);
+    const int channels = currents + int(access.voltageChannels());
+    const int earlierLines = labbookLines().size();
+
+    // Frames of each whole sweep, worked from the durations: ms × kHz.
+    std::vector<qint64> wholeFrames;
+    for (int s = 0; s < (gapFree ? 1 : SweepsNum); ++s) {
+        wholeFrames.push_back(
+            std::llround((firstSweepMs(c.shape) + s * sweepStepMs(c.shape)) * c.rateHz / 1000.0));
+    }
+    const qint64 cutFrames = c.shape == FirstSweepCut || gapFree ? wholeFrames[0] / 4
+                                                                 : wholeFrames[0] + wholeFrames[1] / 4;
+
+    auto seen = std::make_shared<SecondHook::Seen>();
+    SecondHook* second = addSecondHook(access, access.voltageList(), seen);
+    const QStringList before = recordings(recordsettings::defaultRecordPath());
+    ASSERT_NO_FATAL_FAILURE(start(protocolName(c.shape), "Start and record the selected protocol"));
+    ASSERT_TRUE(processUntil([this] { return dockButton("Adds a tag to the recorded trace")->isEnabled(); }))
+        << "no recording started";
+    const auto taken = [&] {
+        std::size_t n = 0;
+        for (const auto& tuple : second->takeValues()) {
+            n += tuple.second.size();
+        }
+        return qint64(n) >= cutFrames * channels;
+    };
+    ASSERT_TRUE(processUntil(taken, 30000)) << "the run never got to its cut";
+    window->close();
+    window.reset();
+    QCoreApplication::processEvents();
+
+    QString path;
+    for (const QString& file : recordings(recordsettings::defaultRecordPath())) {
+        path = before.contains(file) ? path : file;
+    }
+    ASSERT_FALSE(path.isEmpty()) << "no recording";
+
+    Ending ending;
+    ending.path = path;
+    ending.stem = QFileInfo(path).completeBaseName();
+    ending.channels = channels;
+    ending.currents = currents;
+    ending.currentMax = status.vcCurrentRange.max;
+    ending.voltageMax = status.vcVoltageRange.max;
+    ending.shape = c.shape;
+    ending.wholeFrames = wholeFrames;
+    ending.sent = codesOf(seen->values, RecordedChannels(currents, channels - currents, ending.currentMax,
+                                                          ending.voltageMax),
+                          channels);
+    ending.mayCut = true;
+    ending.notes = labbookLines(earlierLines);
+    ending.readFolder = scratch.filePath(QStringLiteral("read"));
+    QString keptSentence;
+    ASSERT_NO_FATAL_FAILURE(checkEnding(ending, keptSentence));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+}
+
+std::vector<ClosingCase> cases() {
+    struct Device {
+        const char* tag;
+        const char* name;
+        const char* rate;
+        double rateHz;
+    };
+    const Device devices[] = {{"Dravik_1k25", "Dravik Demo", "1.25kHz", 1250.0},
+                              {"Dravik4_20k", "Dravik4 Demo", "20kHz", 20000.0}};
+    const std::pair<const char*, Shape_t> shapes[] = {{"Equal", Equal},
+                                                      {"SteppingUp", SteppingUp},
+                                                      {"SteppingDown", SteppingDown},
+                                                      {"FirstSweepCut", FirstSweepCut},
+                                                      {"GapFree", GapFree}};
+    static std::vector<std::string> names;
+    names.reserve(std::size(devices) * std::size(shapes));
+    std::vector<ClosingCase> out;
+    for (const Device& d : devices) {
+        for (const auto& [tag, shape] : shapes) {
+            names.push_back(std::string(d.tag) + "_" + tag);
+            out.push_back({names.back().c_str(), d.name, d.rate, d.rateHz, shape});
+        }
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClosingTheWindow, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.name); });
+
+} // namespace closingending

@@ -1,0 +1,163 @@
+// A recording whose folder is removed while no folder can take it, in the window: the program
+// holds it until the window closes. Still without a place then, the last box names the file
+// and each folder's reason before the program ends, and no file is left that describes
+// samples it does not hold. With room back before the close, the close's last try writes the
+// whole recording, which both readers read. The disks are small tmpfs mounts: root only.
+#include <QTemporaryDir>
+
+#include "abftestsupport.h"
+#include "tmpfsmount.h"
+#include "windowondisplay.h"
+
+using namespace windowdriver;
+
+namespace {
+
+class HeldRecordingTest : public WindowOnDisplayTest {
+protected:
+    void TearDown() override {
+        window.reset();
+        QCoreApplication::processEvents();
+        home.reset();
+        disk.reset();
+        WindowOnDisplayTest::TearDown();
+    }
+
+    bool recordingShown() { return dockButton("Adds a tag to the recorded trace")->isEnabled(); }
+    bool sawBoxStarting(const QString& start) const {
+        for (const Box& b : boxes) {
+            if (b.text.startsWith(start)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Records "Holding" into a folder of a small disk, with the home recordings folder on a
+    // second one; once samples are written, the folder goes and both disks are full. Returns
+    // once the box of the held recording has come.
+    void recordUntilHeld() {
+        const QString diskPath = scratch.filePath(QStringLiteral("disk"));
+        QString why = disk->mount(diskPath, "size=8m");
+        if (why.isEmpty()) {
+            why = home->mount(recordsettings::defaultRecordPath(), "size=1m");
+        }
+        if (!why.isEmpty()) {
+            GTEST_SKIP() << why.toStdString();
+        }
+        folder = diskPath + QStringLiteral("/rec");
+        file = folder + QStringLiteral("/xvfbrun_000.abf");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_NO_FATAL_FAILURE(home->fill(0));
+        QSettings().setValue(QString::fromLatin1(recordsettings::PathKey), folder + QStringLiteral("/"));
+        openWindow();
+        ASSERT_TRUE(processUntil([this] { return combo()->findText("Dravik Demo") >= 0; }));
+        ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
+        ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
+        ASSERT_TRUE(processUntil([this] { return recordingShown(); })) << "no recording started";
+        ASSERT_TRUE(processUntil([this] { return QFileInfo(file).size() > 16384; }, 30000)) << "no samples written";
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_NO_FATAL_FAILURE(disk->fill(0));
+        ASSERT_TRUE(processUntil([this] { return !boxes.empty(); }, 30000)) << "no box";
+        EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("The folder of the recording file\n%1\nwas removed")
+                                                 .arg(QDir::toNativeSeparators(file))))
+            << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral("or when you press \"Try again\".")))
+            << boxes[0].text.toStdString();
+    }
+
+    // The .abf files left in the three places a held recording may go.
+    QStringList filesLeft() const {
+        return recordings(folder) + recordings(folder + QStringLiteral("_recovered"))
+               + recordings(recordsettings::defaultRecordPath());
+    }
+
+    QTemporaryDir scratch;
+    std::unique_ptr<TmpfsMount> disk = std::make_unique<TmpfsMount>();
+    std::unique_ptr<TmpfsMount> home = std::make_unique<TmpfsMount>();
+    QString folder;
+    QString file;
+};
+
+// Still no place when the window closes: the closing ends the recording, and the last box,
+// shown while the window is still going, says what is lost and why.
+TEST_F(HeldRecordingTest, ClosingWithoutAPlaceSaysTheSamplesAreLost) {
+    ASSERT_NO_FATAL_FAILURE(recordUntilHeld());
+    if (IsSkipped()) {
+        return;
+    }
+    // Shown, on screen, while the window goes: the program waits for it.
+    bool closing = false;
+    bool shownWhileClosing = false;
+    onBox = [&](QMessageBox* box) {
+        if (box->text().startsWith(QStringLiteral("The program ends"))) {
+            shownWhileClosing = closing;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+            snapshot(QStringLiteral("held_recording_lost_at_close"), 300);
+        }
+    };
+    const std::size_t before = boxes.size();
+    closing = true;
+    window->close();
+    window.reset();
+    closing = false;
+    QCoreApplication::processEvents();
+
+    ASSERT_GT(boxes.size(), before);
+    const QString last = boxes.back().text;
+    const QString full = QStringLiteral(": No space left on device");
+    const QString homeFolder = QDir::cleanPath(qEnvironmentVariable("HOME") + QStringLiteral("/Morvane/Recordings"));
+    EXPECT_EQ(last.toStdString(), QStringLiteral("The program ends, and no folder could hold these recordings, whose folders were "
+                                   "removed while they were recorded:\n\n%1\n%2%4\n%3%4\n%2_recovered%4\n\nTheir "
+                                   "samples are lost; none could be copied.")
+                        .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(folder),
+                             QDir::toNativeSeparators(homeFolder), full)
+                                      .toStdString());
+    EXPECT_TRUE(shownWhileClosing) << "no box said so while the window closed";
+    EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(", ").toStdString();
+}
+
+// Room comes back after the disconnection's try: the close's last try writes the whole
+// recording where its folder was, and the last box says where.
+TEST_F(HeldRecordingTest, RoomBackBeforeClosingWritesTheWholeRecording) {
+    ASSERT_NO_FATAL_FAILURE(recordUntilHeld());
+    if (IsSkipped()) {
+        return;
+    }
+    click(dockButton("Stop the protocol currently running"));
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+    ASSERT_TRUE(filesLeft().isEmpty()) << "placed before the room came back: " << filesLeft().join(", ").toStdString();
+    ASSERT_TRUE(QFile::remove(scratch.filePath(QStringLiteral("disk/filler"))));
+    window->close();
+    window.reset();
+    QCoreApplication::processEvents();
+
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text.toStdString(),
+              QStringLiteral("The recording\n%1\nthat no folder could hold is now written into\n%1")
+                  .arg(QDir::toNativeSeparators(file))
+                  .toStdString());
+    ASSERT_EQ(filesLeft().join(", ").toStdString(), file.toStdString());
+
+    // The header describes what is on disk, and both readers read every sample of it.
+    const abftest::FileBytes bytes(file);
+    qint64 describedEnd = 0;
+    for (int section = 0; section < abf::SectionCount; ++section) {
+        const auto s = bytes.section(section);
+        if (s.entries > 0) {
+            describedEnd = std::max(describedEnd, bytes.start(section) + qint64(s.bytes) * s.entries);
+        }
+    }
+    EXPECT_EQ(bytes.d.size(), (describedEnd + 511) / 512 * 512) << "bytes beyond what the header describes";
+    const qint64 samples = bytes.section(abf::DataSection).entries;
+    EXPECT_GE(samples * 2, 16384 - 4096) << "fewer samples than were written before the folder went";
+    QDir().mkpath(scratch.filePath(QStringLiteral("copy")));
+    const QString copy = scratch.filePath(QStringLiteral("copy/held.abf"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    for (const char* reader : {"stfio", "neo"}) {
+        SCOPED_TRACE(reader);
+        EXPECT_EQ(readRecording(reader, copy).frames(), samples / 2);
+    }
+}
+
+} // namespace
