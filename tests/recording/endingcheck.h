@@ -217,7 +217,11 @@ inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeft
     if (!e.mayCut || gapFree || (!e.surelyCut && cutNotes.isEmpty())) {
         EXPECT_TRUE(cutNotes.isEmpty()) << e.notes.join('\n').toStdString();
         if (!gapFree) {
-            EXPECT_EQ(n, e.wholeFrames.size());
+            // An ending that may come early can land on a sweep's end, on a busy machine most
+            // of all: every sweep kept is then whole, and no line tells of a cut.
+            if (!e.mayCut) {
+                EXPECT_EQ(n, e.wholeFrames.size());
+            }
             EXPECT_FALSE(lastShort);
         }
     } else {
