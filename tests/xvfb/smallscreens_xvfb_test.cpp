@@ -521,6 +521,8 @@ TEST_F(SmallScreenTest, EveryWindowItOpensLiesInsideTheScreen) {
     selectProtocol(protocolDock()->getProtocolList(), QStringLiteral("Current steps"));
     click(dockButton("Edit the selected protocol"));
     ASSERT_TRUE(dialogs.contains(QStringLiteral("Current steps editor"))) << dialogs.join(", ").toStdString();
+    // A window manager places what the editor's opening showed again in its own time.
+    processUntil([&] { return windowsOffScreen(screen, closed, before).isEmpty(); }, 5000);
     EXPECT_EQ(windowsOffScreen(screen, closed, before).toStdString(), "") << "with the editor";
     showConnectionDock();
     ASSERT_NO_FATAL_FAILURE(disconnect());
