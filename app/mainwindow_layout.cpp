@@ -29,6 +29,7 @@
 #include "plottab.h"
 #include "protocoldockwidget.h"
 #include "protocollist.h"
+#include "screenfilling.h"
 #include "smallscreenlayout.h"
 #include "timersdockwidget.h"
 
@@ -311,6 +312,10 @@ void MainWindow::cascadeFloatingViews() {
         }
         const QSize size = row.dock->sizeHint().expandedTo(row.dock->minimumSizeHint()).boundedTo(largest);
         row.dock->setGeometry(QRect(topLeft, size));
+        // A view shown already gets no show that would bring it inside the screen.
+        if (row.dock->isVisible()) {
+            keepInsideScreen(*row.dock);
+        }
         topLeft += QPoint(CascadeStep, CascadeStep);
     }
 }
