@@ -349,16 +349,20 @@ void MessageDispatcher::parseReceivedBytes() {
                     if (acknowledged) {
                         (void)nack(p.msgId); // queued: always 0
                     }
-                } else if (p.msgType == MsgDevPing) {
-                    (void)ack(p.msgId); // queued: always 0
-                } else if (p.msgType == MsgDevNack) {
-                    // nothing to do
-                } else if (p.msgType == MsgDevAck) {
-                    {
-                        std::lock_guard<std::mutex> lock(txAckMutex);
-                        txAckReceived = true;
+                } else if (p.msgType == MsgDevPing || p.msgType == MsgDevNack || p.msgType == MsgDevAck) {
+                    if (p.msgType == MsgDevPing) {
+                        (void)ack(p.msgId); // queued: always 0
+                    } else if (p.msgType == MsgDevAck) {
+                        {
+                            std::lock_guard<std::mutex> lock(txAckMutex);
+                            txAckReceived = true;
+                        }
+                        txAckCv.notify_all();
                     }
-                    txAckCv.notify_all();
+                    // The checked frame is consumed whole: its CRC searched as loose bytes would
+                    // hide the next frame whenever the CRC's last byte is the first sync byte.
+                    p.parsePos = (p.parsePos + p.payloadBytes + 2) & RxByteRingMask;
+                    p.unparsed -= p.payloadBytes + 2;
                 } else if (queueReceivedMessage(p.msgId, p.msgType, p.parsePos,
                                                 static_cast<uint16_t>(p.payloadBytes / 2), acknowledged)) {
                     p.parsePos = (p.parsePos + p.payloadBytes + 2) & RxByteRingMask;

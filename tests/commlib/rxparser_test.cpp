@@ -81,6 +81,17 @@ const Bytes tail = frame(2, MsgDevProtocolTail, {5});
 const Bytes data = frame(3, MsgDevData, {0, 0, 0x8000, 0x8000, 4});
 const Bytes ping = frame(4, MsgDevPing, {});
 
+// A frame of `type` whose payload CRC ends in the first sync byte: searched as loose bytes,
+// that byte and the next frame's own sync byte would be skipped as a broken pair.
+Bytes endingInSyncByte(uint16_t type) {
+    for (uint16_t id = 0;; id++) {
+        Bytes f = frame(id, type, {});
+        if (f.back() == TransportDispatcher::framing().sync0) {
+            return f;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RxParserTest,
     ::testing::Values(
@@ -96,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParserCase{"bad_payload_crc_acknowledged_type", cat({badPayloadCrc(tail), data}), {}, {MsgDevData}, {MsgNack}},
         ParserCase{"bad_payload_crc_data", cat({badPayloadCrc(data), header}), {}, {MsgDevProtocolHeader}, {}},
         ParserCase{"device_ping", cat({ping, data}), {}, {MsgDevData}, {MsgAck}},
+        ParserCase{"ping_crc_ends_in_sync_byte", cat({endingInSyncByte(MsgDevPing), data}), {}, {MsgDevData}, {MsgAck}},
+        ParserCase{"ack_crc_ends_in_sync_byte", cat({endingInSyncByte(MsgDevAck), data}), {}, {MsgDevData}, {}},
+        ParserCase{"nack_crc_ends_in_sync_byte", cat({endingInSyncByte(MsgDevNack), header}), {}, {MsgDevProtocolHeader},
+                   {}},
         ParserCase{"data_too_short", cat({frame(5, MsgDevData, {0, 2}), header}), {}, {MsgDevProtocolHeader}, {}},
         ParserCase{"count_word_beyond_frame", cat({frame(6, MsgDevData, {0, 0, 0x8000, 0x9000, 9}), header}), {},
                    {MsgDevProtocolHeader}, {}},
