@@ -45,6 +45,7 @@
 #include "protocollist.h"
 #include "protocolwidget.h"
 #include "recordingreadback.h"
+#include "recordingwatch.h"
 #include "recordsettings.h"
 #include "restingdisplay.h"
 #include "soakprotocol.h"
@@ -428,12 +429,12 @@ protected:
     void recordSteps(int channelsOfEachKind) {
         const QStringList before = recordings(recordsettings::defaultRecordPath());
         ASSERT_NO_FATAL_FAILURE(selectProtocol(protocolDock()->getProtocolList(), QStringLiteral("Steps")));
+        RecordingWatch recording(dockButton("Adds a tag to the recorded trace"));
         click(dockButton("Start and record the selected protocol"));
-        QPushButton* tag = dockButton("Adds a tag to the recorded trace");
-        ASSERT_TRUE(processUntil([tag] { return tag->isEnabled(); })) << "no recording started";
+        ASSERT_TRUE(processUntil([&] { return recording.hasStarted(); })) << "no recording started";
         EXPECT_TRUE(processUntil([&] { return plottedEpisodicChannels() == 2 * channelsOfEachKind; }))
             << plottedEpisodicChannels() << " channels plotted";
-        ASSERT_TRUE(processUntil([tag] { return !tag->isEnabled(); })) << "the recording never ended";
+        ASSERT_TRUE(processUntil([&] { return !recording.isRecording(); })) << "the recording never ended";
         shot(demoShotName(QStringLiteral("steps_recorded")));
         const ControlsStatus status = *access().controls()->getControlsStatus();
         QString path;

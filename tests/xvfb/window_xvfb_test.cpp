@@ -2,6 +2,7 @@
 // device detector listing the demos, a protocol plotted, a recorded run read back by two
 // independent readers, connection cycles that leave nothing behind, the four-channel demo, and
 // recordings cut short by quitting and by a disconnection that both readers still read.
+#include "recordingwatch.h"
 #include "windowondisplay.h"
 
 using namespace windowdriver;
@@ -43,10 +44,10 @@ TEST_F(WindowOnDisplayTest, DemoSessionFromStartUpToQuittingWhileRecording) {
 
     // A recorded run of ten 170 ms sweeps, closed at its end.
     // The tag button is enabled exactly while a recording file is open.
+    RecordingWatch recording(dockButton("Adds a tag to the recorded trace"));
     ASSERT_NO_FATAL_FAILURE(start("Steps", "Start and record the selected protocol"));
-    QPushButton* tag = dockButton("Adds a tag to the recorded trace");
-    ASSERT_TRUE(processUntil([tag] { return tag->isEnabled(); })) << "no recording started";
-    ASSERT_TRUE(processUntil([tag] { return !tag->isEnabled(); })) << "the recording never ended";
+    ASSERT_TRUE(processUntil([&] { return recording.hasStarted(); })) << "no recording started";
+    ASSERT_TRUE(processUntil([&] { return !recording.isRecording(); })) << "the recording never ended";
     const ControlsStatus status = *access.controls()->getControlsStatus();
     click(dockButton("Stop the protocol currently running"));
     EXPECT_TRUE(protocolDock()->getRecordFileButton()->text().contains(RecordName));
