@@ -64,14 +64,7 @@ struct Ending {
 
 // The sweeps the file holds, from its synch array (or its one gap-free trace).
 inline std::vector<qint64> keptSweeps(const abftest::FileBytes& bytes, const Ending& e) {
-    qint64 describedEnd = 0;
-    for (int section = 0; section < abf::SectionCount; ++section) {
-        const auto s = bytes.section(section);
-        if (s.entries > 0) {
-            describedEnd = std::max(describedEnd, bytes.start(section) + qint64(s.bytes) * s.entries);
-        }
-    }
-    EXPECT_EQ(bytes.d.size(), (describedEnd + 511) / 512 * 512) << "bytes beyond what the header describes";
+    EXPECT_EQ(bytes.d.size(), (bytes.describedEnd() + 511) / 512 * 512) << "bytes beyond what the header describes";
     const qint64 dataSamples = bytes.section(abf::DataSection).entries;
     std::vector<qint64> kept;
     if (e.shape == GapFree) {

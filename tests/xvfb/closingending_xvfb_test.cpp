@@ -156,10 +156,7 @@ TEST_P(ClosingTheWindow, FileHoldsWhatItDescribesAndTheLabbookSaysWhatIsKept) {
     window.reset();
     QCoreApplication::processEvents();
 
-    QString path;
-    for (const QString& file : recordings(recordsettings::defaultRecordPath())) {
-        path = before.contains(file) ? path : file;
-    }
+    const QString path = newRecording(recordsettings::defaultRecordPath(), before);
     ASSERT_FALSE(path.isEmpty()) << "no recording";
 
     Ending ending;

@@ -101,10 +101,7 @@ protected:
         window.reset();
         QCoreApplication::processEvents();
 
-        QString path;
-        for (const QString& file : recordings(recordsettings::defaultRecordPath())) {
-            path = before.contains(file) ? path : file;
-        }
+        const QString path = newRecording(recordsettings::defaultRecordPath(), before);
         ASSERT_FALSE(path.isEmpty()) << "no recording";
 
         // The demo's frames hold the voltage first; the file's channels are I1, V1.

@@ -141,14 +141,7 @@ TEST_F(HeldRecordingTest, RoomBackBeforeClosingWritesTheWholeRecording) {
 
     // The header describes what is on disk, and both readers read every sample of it.
     const abftest::FileBytes bytes(file);
-    qint64 describedEnd = 0;
-    for (int section = 0; section < abf::SectionCount; ++section) {
-        const auto s = bytes.section(section);
-        if (s.entries > 0) {
-            describedEnd = std::max(describedEnd, bytes.start(section) + qint64(s.bytes) * s.entries);
-        }
-    }
-    EXPECT_EQ(bytes.d.size(), (describedEnd + 511) / 512 * 512) << "bytes beyond what the header describes";
+    EXPECT_EQ(bytes.d.size(), (bytes.describedEnd() + 511) / 512 * 512) << "bytes beyond what the header describes";
     const qint64 samples = bytes.section(abf::DataSection).entries;
     EXPECT_GE(samples * 2, 16384 - 4096) << "fewer samples than were written before the folder went";
     QDir().mkpath(scratch.filePath(QStringLiteral("copy")));

@@ -437,10 +437,7 @@ protected:
         ASSERT_TRUE(processUntil([&] { return !recording.isRecording(); })) << "the recording never ended";
         shot(demoShotName(QStringLiteral("steps_recorded")));
         const ControlsStatus status = *access().controls()->getControlsStatus();
-        QString path;
-        for (const QString& file : recordings(recordsettings::defaultRecordPath())) {
-            path = before.contains(file) ? path : file;
-        }
+        const QString path = newRecording(recordsettings::defaultRecordPath(), before);
         ASSERT_FALSE(path.isEmpty());
         const double rate = status.realSamplingRate.getNoPrefixValue();
         for (const char* reader : {"stfio", "neo"}) {

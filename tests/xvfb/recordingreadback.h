@@ -90,6 +90,15 @@ inline QStringList recordings(const QString& folder) {
     return paths;
 }
 
+// The last recording of `folder` that is not among `before`; empty when there is none.
+inline QString newRecording(const QString& folder, const QStringList& before) {
+    QString path;
+    for (const QString& file : recordings(folder)) {
+        path = before.contains(file) ? path : file;
+    }
+    return path;
+}
+
 } // namespace windowdriver
 
 #endif

@@ -80,6 +80,17 @@ struct FileBytes {
         return {u32(off), u32(off + 4), i64(off + 8)};
     }
     qint64 start(int index) const { return qint64(section(index).block) * 512; }
+    // The end of the last byte any section describes.
+    qint64 describedEnd() const {
+        qint64 end = 0;
+        for (int index = 0; index < abf::SectionCount; ++index) {
+            const Section s = section(index);
+            if (s.entries > 0) {
+                end = std::max(end, start(index) + qint64(s.bytes) * s.entries);
+            }
+        }
+        return end;
+    }
     // The strings of the strings block, in order (index 1 first).
     std::vector<QByteArray> strings() const {
         std::vector<QByteArray> out;

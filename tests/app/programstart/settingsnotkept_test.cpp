@@ -98,17 +98,27 @@ private:
 };
 
 // Starts the program, lets its event loop run past the start and answers every box of it.
-// The preset settings on a small disk made read-only; the reason when that cannot be done.
-QString readOnlySettings(StartFolders& folders, TmpfsMount& disk) {
-    QString why = disk.mount(folders.settingsFolder(), "size=1m");
-    if (!why.isEmpty()) {
-        return why;
+// The preset settings on a small disk made read-only before the program starts; the test is
+// skipped, by name, where that cannot be done.
+class ReadOnlySettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString why = disk.mount(folders.settingsFolder(), "size=1m");
+        if (why.isEmpty()) {
+            folders.presetSettings();
+            why = disk.makeReadOnly();
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        }
+        if (!why.isEmpty()) {
+            GTEST_SKIP() << "read-only settings not tested: " << why.toStdString();
+        }
+        before = folders.settingsBytes();
     }
-    folders.presetSettings();
-    why = disk.makeReadOnly();
-    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
-    return why;
-}
+
+    StartFolders folders;
+    TmpfsMount disk;
+    QByteArray before;
+};
 
 std::vector<Box> startProgram() {
     AnsweredProgram program;
@@ -124,14 +134,7 @@ TEST(ProgramStart, SettingsThatAreKeptAreNotMentioned) {
     EXPECT_TRUE(folders.settingsBytes().contains("version=" + AppVersion::versionText().toUtf8()));
 }
 
-TEST(ProgramStart, ReadOnlySettingsAreToldOnceOverTheWindow) {
-    StartFolders folders;
-    TmpfsMount disk;
-    const QString why = readOnlySettings(folders, disk);
-    if (!why.isEmpty()) {
-        GTEST_SKIP() << "read-only settings not tested: " << why.toStdString();
-    }
-    const QByteArray before = folders.settingsBytes();
+TEST_F(ReadOnlySettings, AreToldOnceOverTheWindow) {
     const QStringList filesBefore = folders.files();
 
     const std::vector<Box> boxes = startProgram();
@@ -147,17 +150,9 @@ TEST(ProgramStart, ReadOnlySettingsAreToldOnceOverTheWindow) {
 
 // Settings read-only from the start, then a disconnection or the end: the box of the start
 // counts as told, so it is the only one.
-class ReadOnlyFromTheStart : public ::testing::TestWithParam<bool> {};
+class ReadOnlyFromTheStart : public ReadOnlySettings, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ReadOnlyFromTheStart, ToldAtTheStartOnly) {
-    StartFolders folders;
-    TmpfsMount disk;
-    const QString why = readOnlySettings(folders, disk);
-    if (!why.isEmpty()) {
-        GTEST_SKIP() << "read-only settings not tested: " << why.toStdString();
-    }
-    const QByteArray before = folders.settingsBytes();
-
     AnsweredProgram program;
     program.settle();
     ASSERT_EQ(program.boxes.size(), 1u);
