@@ -80,9 +80,11 @@ stage "benchmarks (smoke run)"
 printf '%s\n' build/test/bench/*/*_bench | xargs -P "$JOBS" -I{} \
   sh -c 'timeout 600 "$1" --benchmark_min_time=0.001 > "build/test/$(basename "$1").txt"' _ {}
 stage "sanitizer build"
-# One unit per source here, as an IDE or a packager builds: a source that misses an include
-# the unit before it brought in fails. Unoptimised code costs little to compile a second time.
-configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DCMAKE_UNITY_BUILD=OFF
+# The program's own sources one unit each here, as an IDE or a packager builds them: a source
+# that misses an include the unit before it brought in fails. The tests and benchmarks, built
+# by no one else, stay in batches, which halves the cost of this the longest build.
+configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DCMAKE_UNITY_BUILD=OFF \
+  -DMORVANE_UNITY_TESTS=ON
 cmake --build build/sanitize -j "$JOBS"
 stage "sanitizer tests"
 # The build-as-a-subdirectory check ran in the plain stage; the sanitizers add nothing to it.
