@@ -80,11 +80,10 @@ stage "benchmarks (smoke run)"
 printf '%s\n' build/test/bench/*/*_bench | xargs -P "$JOBS" -I{} \
   sh -c 'timeout 600 "$1" --benchmark_min_time=0.001 > "build/test/$(basename "$1").txt"' _ {}
 stage "sanitizer build"
-# The program's own sources one unit each here, as an IDE or a packager builds them: a source
-# that misses an include the unit before it brought in fails. The tests and benchmarks, built
-# by no one else, stay in batches; the benchmarks ran in the plain stage and are left out.
-configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DCMAKE_UNITY_BUILD=OFF \
-  -DMORVANE_UNITY_TESTS=ON -DMORVANE_BENCH=OFF
+# One unit per source here, as an IDE or a packager builds: a source that misses an include
+# the unit before it brought in fails. Unoptimised code costs little to compile a second time.
+# The benchmarks, built and run in the plain stage, are left out.
+configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DCMAKE_UNITY_BUILD=OFF -DMORVANE_BENCH=OFF
 cmake --build build/sanitize -j "$JOBS"
 stage "sanitizer tests"
 # The build-as-a-subdirectory check ran in the plain stage; the sanitizers add nothing to it.
