@@ -23,6 +23,7 @@
 #include "devicesession.h"
 #include "heldlists.h"
 #include "heldrecordings.h"
+#include "labbook.h"
 #include "messagedialog.h"
 #include "messagehandler.h"
 #include "quarnelllogowidget.h"
@@ -42,6 +43,8 @@ MainWindow::MainWindow(QWidget* parent) : MainWindow(DeviceDetector::DeviceListe
 MainWindow::MainWindow(DeviceDetector::DeviceLister lister, QWidget* parent) : QMainWindow(parent) {
     // The protocol lists are held from connection to connection until the window closes.
     heldlists::windowOpened();
+    // A held recording's lines reach the labbook even once its device session is gone.
+    HeldRecordings::instance().setLabbook(&Labbook::noteAnywhere);
     installMathMLEngine();
     setGeometry(0, 0, 800, 600);
     setWindowTitle(WindowTexts::windowTitle());
@@ -72,6 +75,7 @@ MainWindow::~MainWindow() {
     // person hears which samples are lost, and why, before the program ends.
     const QString lost = HeldRecordings::instance().giveUp(HeldRecordings::TextSink());
     if (!lost.isEmpty()) {
+        closeRetryBox(); // the final word replaces a box that still offers "Try again"
         showFinalWarningBox(nullptr, lost);
     }
     heldlists::windowClosed();

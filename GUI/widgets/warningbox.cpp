@@ -1,7 +1,13 @@
 #include "warningbox.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+
+namespace {
+// The one box about what the program holds, while it is shown.
+QPointer<QMessageBox> retryBox;
+} // namespace
 
 void showWarningBox(QWidget* parent, const QString& text) {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
@@ -11,16 +17,35 @@ void showWarningBox(QWidget* parent, const QString& text) {
 }
 
 void showRetryBox(QWidget* parent, const QString& text, const std::function<void()>& tryAgain) {
+    // One box: a newer text replaces the one shown, never a stack of them.
+    closeRetryBox();
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
-    QAbstractButton* retry = box->addButton(QStringLiteral("Try again"), QMessageBox::ActionRole);
+    QAbstractButton* retry =
+        tryAgain ? box->addButton(QStringLiteral("Try again"), QMessageBox::ActionRole) : nullptr;
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [retry, tryAgain](QAbstractButton* clicked) {
-        if (clicked == retry && tryAgain) {
+    // What it tells of may take a while to mend: meanwhile the window, its Stop among all,
+    // stays usable.
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box, &QMessageBox::finished, box, [box, retry, tryAgain] {
+        // Closed first, so that the box the try brings is a new one.
+        if (retryBox == box) {
+            retryBox = nullptr;
+        }
+        if (retry != nullptr && box->clickedButton() == retry) {
             tryAgain();
         }
     });
+    retryBox = box;
     box->show();
+}
+
+void closeRetryBox() {
+    if (QMessageBox* box = retryBox) {
+        retryBox = nullptr;
+        // Without its answer: "Try again" is not pressed by closing it.
+        QObject::disconnect(box, &QMessageBox::finished, nullptr, nullptr);
+        box->close();
+    }
 }
 
 void showFinalWarningBox(QWidget* parent, const QString& text) {

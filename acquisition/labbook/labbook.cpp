@@ -1,5 +1,6 @@
 #include "labbook.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,9 @@ const char* const Codec = "UTF-8";
 void warn(const QString& text) {
     QMessageBox::warning(nullptr, "Warning", text);
 }
+
+// The dock shown now; at most one exists at a time (one device session).
+Labbook* openDock = nullptr;
 } // namespace
 
 Labbook::Labbook(QWidget* parent) : Labbook(&QDateTime::currentDateTime, parent) {}
@@ -38,10 +42,27 @@ Labbook::Labbook(Clock clock, QWidget* parent) : QDockWidget(parent), clock(std:
     buildWidgets();
     loadLastLabbook();
     installEventFilter(this);
+    openDock = this;
 }
 
 Labbook::~Labbook() {
+    if (openDock == this) {
+        openDock = nullptr;
+    }
     closeFile();
+}
+
+void Labbook::noteAnywhere(const QString& note) {
+    if (openDock != nullptr) {
+        openDock->onNewNote(note);
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString reason = LabbookFiles::appendToLatest(LabbookText::noteLine(now.time(), note), now.date());
+    if (!reason.isEmpty()) {
+        // Nothing to show it in: the note is not lost unseen.
+        qWarning().noquote() << "Couldn't write to the labbook file:" << reason << "\n" << note;
+    }
 }
 
 void Labbook::buildWidgets() {

@@ -32,6 +32,11 @@ public:
     explicit Labbook(Clock clock, QWidget* parent = nullptr);
     ~Labbook() override;
 
+    // A note of a part of the program that may outlive the dock, such as a held recording
+    // written after a disconnection or at the program's end: into the open dock's labbook, or
+    // without a dock into the labbook the next dock continues.
+    static void noteAnywhere(const QString& note);
+
     // The note line's Return or Enter key adds a typed note.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -10,6 +10,7 @@
 #include "openfileplace.h"
 #include "protocolwalk.h"
 #include "heldrecordings.h"
+#include "recordingnames.h"
 
 namespace {
 // Blocks of whole frames gathered before a write: 256 KiB, few enough system calls that the
@@ -94,6 +95,7 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed, bool he
     case FileEndDelete:
         writer->Close();
         QFile::remove(fileName);
+        RecordingNames::release(fileName);
         break;
     case FileEndFinalise: {
         closePendingTag();
@@ -291,6 +293,7 @@ bool AbfDataWriterConsumer::keepFileReachable() {
         const QString now = OpenFilePlace::currentPath(writer->handle());
         if (!now.isEmpty()) {
             writer->movedTo(now);
+            RecordingNames::take(now);
             emit fileMoved(before, now);
         }
         return true;

@@ -3,12 +3,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QPointer>
 
 #include <cstring>
 
 #include "abf.h"
 #include "foldermaking.h"
+#include "recordingnames.h"
 #include "startedprotocol.h"
 
 namespace {
@@ -58,8 +60,10 @@ void DataWriterConsumer::setRetrySink(RetrySink sink) {
 
 HeldRecordings::RetrySink DataWriterConsumer::heldBox() const {
     // Copies of the sinks: the box of a held recording may come after this recorder is gone.
+    // Every box about the held ones goes where the offer to try again goes, so one replaces
+    // the other.
     return [warning = warningSink, retry = retrySink](const QString& text, const std::function<void()>& tryAgain) {
-        if (retry && tryAgain) {
+        if (retry) {
             retry(text, tryAgain);
         } else {
             warning(text);
@@ -69,8 +73,12 @@ HeldRecordings::RetrySink DataWriterConsumer::heldBox() const {
 
 HeldRecordings::TextSink DataWriterConsumer::heldNote() {
     return [self = QPointer<DataWriterConsumer>(this)](const QString& note) {
-        if (self != nullptr) {
+        // Once this recorder, or the labbook it speaks to, is gone (a disconnection), the
+        // program's labbook takes the line.
+        if (self != nullptr && self->isSignalConnected(QMetaMethod::fromSignal(&DataWriterConsumer::recordingNote))) {
             emit self->recordingNote(note);
+        } else {
+            HeldRecordings::instance().noteInLabbook(note);
         }
     };
 }
@@ -266,7 +274,8 @@ QString DataWriterConsumer::firstFreeName(int& counter, QString& announcement) c
     for (;; ++counter) {
         announcement = stem + QStringLiteral("_%1").arg(counter, 3, 10, QLatin1Char('0'));
         const QString path = dir.filePath(announcement + fileExtension);
-        if (!QFileInfo::exists(path)) {
+        // Not on disk, and no other recording of this run's: a folder made again is empty.
+        if (!QFileInfo::exists(path) && !RecordingNames::taken(path)) {
             return path;
         }
     }
@@ -295,6 +304,7 @@ bool DataWriterConsumer::openUnderFreeName(const std::function<bool(const QStrin
         const QString path = firstFreeName(counter, announcement);
         bool nameTaken = false;
         if (open(path, nameTaken)) {
+            RecordingNames::take(path);
             fileName = path;
             emit newRecordFile(announcement);
             return true;

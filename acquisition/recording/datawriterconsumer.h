@@ -43,7 +43,8 @@ public:
     // Where warnings for the user go: the program shows them in a box (by default they are
     // only logged).
     void setWarningSink(WarningSink sink);
-    // Where boxes that offer to try again go (by default, a warning without the offer).
+    // Where the boxes about held recordings go, those that offer to try again among them (by
+    // default, warnings without the offer). One box at a time: a later one replaces it.
     void setRetrySink(RetrySink sink);
     // Full path of the open, or last, file.
     QString getFileName() const { return fileName; }

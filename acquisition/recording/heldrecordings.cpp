@@ -6,9 +6,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 
 #include "abf.h"
+#include "heldtexts.h"
+#include "recordingnames.h"
 #include "recoveryplaces.h"
 
 namespace {
@@ -41,10 +42,16 @@ HeldRecordings& HeldRecordings::instance() {
 }
 
 QString HeldRecordings::copyInto(ABF& file, const QString& folder, QString& reason) {
-    // The same name when it is free; a file that took it meanwhile is never overwritten.
-    for (QString target = QDir(folder).filePath(QFileInfo(file.path()).fileName());; target = nextCounterName(target)) {
+    // The same name when it is free; a file that took it meanwhile is never overwritten, and
+    // the name of another recording of this run is never taken.
+    const QString own = file.path();
+    for (QString target = QDir(folder).filePath(QFileInfo(own).fileName());; target = nextCounterName(target)) {
+        if (RecordingNames::taken(target) && !RecordingNames::same(target, own)) {
+            continue;
+        }
         const int answer = file.moveTo(target, reason);
         if (answer == ABF::Done) {
+            RecordingNames::take(target);
             return target;
         }
         if (answer == ABF::WriteFailed) {
@@ -78,37 +85,64 @@ QString HeldRecordings::restore(ABF& file, const QString& removedPath, QString& 
     return QString();
 }
 
+void HeldRecordings::setLabbook(TextSink sink) {
+    labbook = std::move(sink);
+}
+
+void HeldRecordings::noteInLabbook(const QString& note) const {
+    if (labbook) {
+        labbook(note);
+    }
+}
+
+void HeldRecordings::say(const Held_t& h, const QString& line) const {
+    if (h.note) {
+        h.note(line);
+    } else {
+        noteInLabbook(line);
+    }
+}
+
 void HeldRecordings::hold(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals,
                           const RetrySink& box, const TextSink& note) {
-    held.push_back(Held_t{std::move(file), sweeps, removedPath, refusals, box, note});
-    tell(held.back());
+    held.push_back(Held_t{std::move(file), sweeps, removedPath, refusals, box, note, QString()});
+    noteHeld(held.back());
+    showBox(box, QStringList());
 }
 
-void HeldRecordings::tell(const Held_t& h) const {
-    // Rounded up: the room asked for is enough.
-    const QString room = QString::number(std::ceil(double(h.file->size()) / 104857.6) / 10.0, 'f', 1);
-    if (h.note) {
-        h.note(QStringLiteral("%1 lost its folder and no folder can hold it now (%2); the program holds the "
-                              "recording and tries again")
-                   .arg(stemOf(h.removedPath), QString(h.refusals).replace(QLatin1Char('\n'), QStringLiteral("; "))));
+void HeldRecordings::noteHeld(Held_t& h) const {
+    if (h.noted == h.refusals) {
+        return;
     }
-    if (h.box) {
-        h.box(QStringLiteral("The folder of the recording file\n%1\nwas removed during the recording, and no folder "
-                             "can hold the recording now:\n%2\n\nThe program holds the samples recorded so far; no "
-                             "file has them yet. Make room for %3 MiB in one of these folders. The program tries them "
-                             "again at the next recording's start, at disconnection and when its window closes, or "
-                             "when you press \"Try again\".")
-                  .arg(native(h.removedPath), h.refusals, room),
-              [] { HeldRecordings::instance().tryAgain(TextSink()); });
-    }
+    h.noted = h.refusals;
+    say(h, QStringLiteral("%1 lost its folder and no folder can hold it now (%2); the program holds the recording and "
+                          "tries again")
+               .arg(stemOf(h.removedPath), QString(h.refusals).replace(QLatin1Char('\n'), QStringLiteral("; "))));
 }
 
-QString HeldRecordings::complete(Held_t& h, const QString& restored) {
+void HeldRecordings::showBox(const RetrySink& box, const QStringList& before) const {
+    if (!box) {
+        return;
+    }
+    QStringList texts = before;
+    std::vector<HeldTexts::Held_t> set;
+    for (const Held_t& h : held) {
+        set.push_back({h.removedPath, h.refusals, h.file->size()});
+    }
+    if (!set.empty()) {
+        texts << HeldTexts::heldBox(set);
+    }
+    if (texts.isEmpty()) {
+        return;
+    }
+    box(texts.join(QStringLiteral("\n\n")),
+        set.empty() ? std::function<void()>() : [] { HeldRecordings::instance().tryAgain(TextSink()); });
+}
+
+QString HeldRecordings::complete(Held_t& h, const QString& restored) const {
     const int answer = h.file->finalize(std::max(1, h.sweeps));
-    if (h.note) {
-        h.note(QStringLiteral("%1, held since its folder was removed, is now written into %2")
-                   .arg(stemOf(h.removedPath), native(restored)));
-    }
+    say(h, QStringLiteral("%1, held since its folder was removed, is now written into %2")
+               .arg(stemOf(h.removedPath), native(restored)));
     QString text = QStringLiteral("The recording\n%1\nthat no folder could hold is now written into\n%2")
                        .arg(native(h.removedPath), native(restored));
     if (answer != ABF::Done) {
@@ -119,8 +153,14 @@ QString HeldRecordings::complete(Held_t& h, const QString& restored) {
 }
 
 void HeldRecordings::tryAgain(const TextSink& note, const RetrySink& box) {
+    if (held.empty()) {
+        return;
+    }
     std::vector<Held_t> tried;
     tried.swap(held);
+    // The box of the latest recording, unless one is given.
+    const RetrySink shown = box ? box : tried.back().box;
+    QStringList placed;
     std::vector<Held_t> still;
     for (Held_t& h : tried) {
         if (note) {
@@ -136,19 +176,16 @@ void HeldRecordings::tryAgain(const TextSink& note, const RetrySink& box) {
             still.push_back(std::move(h));
             continue;
         }
-        const QString text = complete(h, restored);
-        if (h.box) {
-            h.box(text, std::function<void()>());
-        }
+        placed << complete(h, restored);
     }
-    // Held again before any box shows: a box's "Try again" finds the list whole.
-    const std::size_t first = held.size();
+    // Held again before the box shows: its "Try again" finds the list whole.
     for (Held_t& h : still) {
         held.push_back(std::move(h));
     }
-    for (std::size_t i = first; i < held.size(); ++i) {
-        tell(held[i]);
+    for (Held_t& h : held) {
+        noteHeld(h);
     }
+    showBox(shown, placed);
 }
 
 QString HeldRecordings::giveUp(const TextSink& note) {
@@ -157,7 +194,9 @@ QString HeldRecordings::giveUp(const TextSink& note) {
     QStringList said;
     QStringList lost;
     for (Held_t& h : tried) {
-        h.note = note;
+        if (note) {
+            h.note = note;
+        }
         QString refusals;
         const QString restored = restore(*h.file, h.removedPath, refusals);
         if (!restored.isEmpty()) {
@@ -165,6 +204,9 @@ QString HeldRecordings::giveUp(const TextSink& note) {
             continue;
         }
         h.file->Close();
+        say(h, QStringLiteral("%1, held since its folder was removed, could not be written anywhere before the "
+                              "program ended (%2); its samples are lost")
+                   .arg(stemOf(h.removedPath), QString(refusals).replace(QLatin1Char('\n'), QStringLiteral("; "))));
         lost << QStringLiteral("%1\n%2").arg(native(h.removedPath), refusals);
     }
     if (!lost.isEmpty()) {

@@ -17,29 +17,39 @@ class ABF;
 class HeldRecordings {
 public:
     using TextSink = std::function<void(const QString& text)>;
-    // Shows `text` with a way to try the places again, which calls `tryAgain`.
+    // Shows `text`, with a way to try the places again that calls `tryAgain` when it is set.
+    // One box at a time: a later text replaces the one shown.
     using RetrySink = std::function<void(const QString& text, const std::function<void()>& tryAgain)>;
 
     static HeldRecordings& instance();
 
     // Holds `file`, ended but for its header and synch array (`sweeps` entries, 0 for a
     // gap-free file), whose folder `removedPath` was in; `refusals` say why no place took it,
-    // one "folder: reason" a line. Says so in a box with "Try again", and in the labbook.
+    // one "folder: reason" a line. Says so in the labbook, and in one box about every
+    // recording held, with "Try again".
     void hold(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals,
               const RetrySink& box, const TextSink& note);
-    // Tries the places of each held recording again; one that a place takes is completed there,
-    // and the box and the labbook say where. The box of one still held comes again. `note`
-    // and `box`, when given, are the labbook and box now, else those of the recording's time.
+    // Tries the places of each held recording again; one that a place takes is completed there.
+    // One box says where each went and which are still held; the labbook says it of each.
+    // `note` and `box`, when given, are the labbook and box now, else those of the recording's
+    // time.
     void tryAgain(const TextSink& note, const RetrySink& box = RetrySink());
-    // The program ends: a last try, then each recording still held is given up. The text of
-    // the box that says so, with the reasons, or empty when none was lost.
+    // The program ends: a last try, then each recording still held is given up; the labbook
+    // says where each went, or that its samples are lost. The text of the box that says so,
+    // with the reasons, or empty when none was held. `note` as for tryAgain.
     QString giveUp(const TextSink& note);
 
     bool isEmpty() const { return held.empty(); }
 
+    // The program's labbook, which takes the lines of a held recording whose own recorder is
+    // gone, and of one that has none.
+    void setLabbook(TextSink sink);
+    void noteInLabbook(const QString& note) const;
+
     // Where the recording file `path` (open in `file`) can be written again: the whole file
-    // is copied into `folder`, under its name or the next free one, and `file` goes on in the
-    // copy. The path written, or empty with the system's `reason`; a part copy is removed.
+    // is copied into `folder`, under its name or the next name that no file and no other
+    // recording of this run has, and `file` goes on in the copy. The path written, or empty
+    // with the system's `reason`; a part copy is removed.
     static QString copyInto(ABF& file, const QString& folder, QString& reason);
     // Tries the recovery places of `removedPath`'s folder in turn. The path written, or empty
     // with `refusals`, one "folder: reason" a line.
@@ -53,12 +63,18 @@ private:
         QString refusals;
         RetrySink box;
         TextSink note;
+        // The refusals the labbook last heard: a try that meets the same ones is not noted again.
+        QString noted;
     };
-    void tell(const Held_t& h) const;
+    void say(const Held_t& h, const QString& line) const;
+    void noteHeld(Held_t& h) const;
+    // One box: `before` (what became of the recordings just placed), then the held ones.
+    void showBox(const RetrySink& box, const QStringList& before) const;
     // Writes the file's end into the place that took it; the box's text.
-    static QString complete(Held_t& h, const QString& restored);
+    QString complete(Held_t& h, const QString& restored) const;
 
     std::vector<Held_t> held;
+    TextSink labbook;
 };
 
 #endif
