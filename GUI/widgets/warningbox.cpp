@@ -43,8 +43,10 @@ void closeRetryBox() {
     if (QMessageBox* box = retryBox) {
         retryBox = nullptr;
         // Without its answer: "Try again" is not pressed by closing it.
+        // (A message box without an escape button ignores close().)
         QObject::disconnect(box, &QMessageBox::finished, nullptr, nullptr);
-        box->close();
+        box->hide();
+        box->deleteLater();
     }
 }
 

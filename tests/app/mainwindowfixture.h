@@ -28,6 +28,7 @@
 #include "modalanswerer.h"
 #include "protocolhome.h"
 #include "quarnelllogowidget.h"
+#include "recordingnames.h"
 #include "startup.h"
 
 struct WindowState {
@@ -142,6 +143,8 @@ protected:
         settings.setValue("Notifications/1.2.23/releaseNotes", false);
         createWorkingFolders();
         seedLastRunProtocols();
+        // Each test is a run of its own: the recordings of earlier ones are not its.
+        RecordingNames::forgetAll();
     }
 
     // A detector whose every listing fails stays silent.

@@ -25,11 +25,23 @@ public:
     }
 
     int answered() const { return count; }
+    // Dialogs `keep` picks are inspected once and left open: a test sees what they block.
+    void leaveOpen(std::function<bool(QDialog*)> pick) { keep = std::move(pick); }
 
 private:
     void answer() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        if (keep && keep(dialog)) {
+            if (dialog != kept) {
+                kept = dialog;
+                count++;
+                if (inspect) {
+                    inspect(dialog);
+                }
+            }
             return;
         }
         if (patient && dialog != seen) {
@@ -48,6 +60,8 @@ private:
     Inspect inspect;
     const bool patient;
     QPointer<QDialog> seen;
+    std::function<bool(QDialog*)> keep;
+    QPointer<QDialog> kept;
     QTimer timer;
     int count = 0;
 };

@@ -2,10 +2,14 @@
 // holds it until the window closes. Still without a place then, the last box names the file
 // and each folder's reason before the program ends, and no file is left that describes
 // samples it does not hold. With room back before the close, the close's last try writes the
-// whole recording, which both readers read. The disks are small tmpfs mounts: root only.
+// whole recording, which both readers read. The box about a held recording leaves the window
+// usable, and the labbook on disk says where each held recording went, or that its samples
+// are lost, though its device is disconnected. The disks are small tmpfs mounts: root only.
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include "abftestsupport.h"
+#include "labbookfiles.h"
 #include "tmpfsmount.h"
 #include "windowondisplay.h"
 
@@ -15,6 +19,11 @@ namespace {
 
 class HeldRecordingTest : public WindowOnDisplayTest {
 protected:
+    void SetUp() override {
+        WindowOnDisplayTest::SetUp();
+        // A held box stays open as a person may leave it: what it blocks, if anything, shows.
+        answerer.leaveOpen([](QDialog* dialog) { return offersTryAgain(dialog); });
+    }
     void TearDown() override {
         window.reset();
         QCoreApplication::processEvents();
@@ -66,6 +75,38 @@ protected:
             << boxes[0].text.toStdString();
     }
 
+    static bool offersTryAgain(QWidget* box) {
+        return qobject_cast<QMessageBox*>(box) != nullptr
+               && buttonWithText(box, QStringLiteral("Try again")) != nullptr;
+    }
+    // The box about held recordings shown now, if any.
+    static QMessageBox* heldBox() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && offersTryAgain(top)) {
+                return qobject_cast<QMessageBox*>(top);
+            }
+        }
+        return nullptr;
+    }
+    // A click that goes where a person's goes: through the window system, which holds it back
+    // from a window that a modal box blocks.
+    static void clickAsAPerson(QWidget* widget) {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(reachable(widget));
+        QWidget* top = widget->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          widget->mapTo(top, widget->rect().center()));
+    }
+    // The last note of the labbook on disk, without its time.
+    static QString lastLabbookNote() {
+        QFile file(LabbookFiles::latest(LabbookFiles::folder()));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return QString();
+        }
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return lines.isEmpty() ? QString() : lines.last().mid(9);
+    }
+
     // The .abf files left in the three places a held recording may go.
     QStringList filesLeft() const {
         return recordings(folder) + recordings(folder + QStringLiteral("_recovered"))
@@ -89,9 +130,12 @@ TEST_F(HeldRecordingTest, ClosingWithoutAPlaceSaysTheSamplesAreLost) {
     // Shown, on screen, while the window goes: the program waits for it.
     bool closing = false;
     bool shownWhileClosing = false;
+    bool heldBoxUnder = false;
     onBox = [&](QMessageBox* box) {
         if (box->text().startsWith(QStringLiteral("The program ends"))) {
             shownWhileClosing = closing;
+            // The final word replaces the box that offered to try again.
+            heldBoxUnder = heldBox() != nullptr;
             EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
             snapshot(QStringLiteral("held_recording_lost_at_close"), 300);
         }
@@ -114,7 +158,15 @@ TEST_F(HeldRecordingTest, ClosingWithoutAPlaceSaysTheSamplesAreLost) {
                              QDir::toNativeSeparators(homeFolder), full)
                                       .toStdString());
     EXPECT_TRUE(shownWhileClosing) << "no box said so while the window closed";
+    EXPECT_FALSE(heldBoxUnder) << "a box still offering \"Try again\" was left under the final one";
     EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(", ").toStdString();
+    // The labbook's last word on it: lost, for the reasons the box gave.
+    EXPECT_EQ(lastLabbookNote().toStdString(),
+              QStringLiteral("xvfbrun_000, held since its folder was removed, could not be written anywhere before "
+                             "the program ended (%1%4; %3%4; %2_recovered%4); its samples are lost")
+                  .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(folder),
+                       QDir::toNativeSeparators(homeFolder), full)
+                  .toStdString());
 }
 
 // Room comes back after the disconnection's try: the close's last try writes the whole
@@ -138,6 +190,11 @@ TEST_F(HeldRecordingTest, RoomBackBeforeClosingWritesTheWholeRecording) {
                   .arg(QDir::toNativeSeparators(file))
                   .toStdString());
     ASSERT_EQ(filesLeft().join(", ").toStdString(), file.toStdString());
+    // Its device session long gone, the labbook on disk still says where it went.
+    EXPECT_EQ(lastLabbookNote().toStdString(),
+              QStringLiteral("xvfbrun_000, held since its folder was removed, is now written into %1")
+                  .arg(QDir::toNativeSeparators(file))
+                  .toStdString());
 
     // The header describes what is on disk, and both readers read every sample of it.
     const abftest::FileBytes bytes(file);
@@ -151,6 +208,58 @@ TEST_F(HeldRecordingTest, RoomBackBeforeClosingWritesTheWholeRecording) {
         SCOPED_TRACE(reader);
         EXPECT_EQ(readRecording(reader, copy).frames(), samples / 2);
     }
+}
+
+// "Try again" pressed after the disconnection, with room back: the recording is written where
+// its folder was, and the labbook on disk says so, though no labbook dock is left to hear it.
+TEST_F(HeldRecordingTest, TryAgainAfterDisconnectionIsNotedInTheLabbook) {
+    ASSERT_NO_FATAL_FAILURE(recordUntilHeld());
+    if (IsSkipped()) {
+        return;
+    }
+    click(dockButton("Stop the protocol currently running"));
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+    ASSERT_TRUE(filesLeft().isEmpty()) << "placed before the room came back: " << filesLeft().join(", ").toStdString();
+    ASSERT_TRUE(QFile::remove(scratch.filePath(QStringLiteral("disk/filler"))));
+    ASSERT_TRUE(processUntil([] { return heldBox() != nullptr; })) << "no box offers \"Try again\"";
+    click(buttonWithText(heldBox(), QStringLiteral("Try again")));
+    ASSERT_TRUE(processUntil([this] { return !filesLeft().isEmpty(); })) << "not written after \"Try again\"";
+
+    ASSERT_EQ(filesLeft().join(", ").toStdString(), file.toStdString());
+    EXPECT_EQ(lastLabbookNote().toStdString(),
+              QStringLiteral("xvfbrun_000, held since its folder was removed, is now written into %1")
+                  .arg(QDir::toNativeSeparators(file))
+                  .toStdString());
+    const abftest::FileBytes bytes(file);
+    EXPECT_GT(bytes.section(abf::DataSection).entries, 0);
+    EXPECT_EQ(bytes.d.size(), (bytes.describedEnd() + 511) / 512 * 512) << "bytes beyond what the header describes";
+}
+
+// The held box comes again at the next recording's start, into a folder with room: it leaves
+// the window usable, and Stop, clicked as a person clicks, stops that recording.
+TEST_F(HeldRecordingTest, HeldBoxAtARecordingsStartLeavesStopUsable) {
+    ASSERT_NO_FATAL_FAILURE(recordUntilHeld());
+    if (IsSkipped()) {
+        return;
+    }
+    click(dockButton("Stop the protocol currently running"));
+    ASSERT_TRUE(processUntil([this] { return !recordingShown(); })) << "the first recording did not stop";
+    const QString other = scratch.filePath(QStringLiteral("other"));
+    QSettings().setValue(QString::fromLatin1(recordsettings::PathKey), other + QStringLiteral("/"));
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+    ASSERT_NO_FATAL_FAILURE(connectTo("Dravik Demo"));
+    const std::size_t before = boxes.size();
+    ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
+    ASSERT_TRUE(processUntil([&] { return boxes.size() > before && heldBox() != nullptr; }, 30000))
+        << "no held box at the recording's start";
+    ASSERT_TRUE(processUntil([this] { return recordingShown(); })) << "the second recording did not start";
+    ASSERT_TRUE(processUntil([&] { return QFileInfo(other + QStringLiteral("/xvfbrun_000.abf")).size() > 4096; }, 30000))
+        << "no samples in the second recording";
+    snapshot(QStringLiteral("held_box_at_recording_start"), 300);
+
+    ASSERT_NO_FATAL_FAILURE(clickAsAPerson(dockButton("Stop the protocol currently running")));
+    EXPECT_TRUE(processUntil([this] { return !recordingShown(); }, 5000)) << "Stop did not stop the recording";
+    EXPECT_NE(heldBox(), nullptr) << "the held box went with the recording";
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -38,6 +40,12 @@ const QString RecordName = QStringLiteral("xvfbrun");
 
 class WindowOnDisplayTest : public WindowTestBase {
 protected:
+    WindowOnDisplayTest() {
+        nonModalWatch.setInterval(5);
+        QObject::connect(&nonModalWatch, &QTimer::timeout, [this] { seeNonModalBoxes(); });
+        nonModalWatch.start();
+    }
+
     void SetUp() override {
         // The shipped protocols as they ship, whatever an earlier test of this home edited.
         QDir(programfiles::folder()).removeRecursively();
@@ -148,6 +156,23 @@ protected:
         }
     }};
     std::function<void(QMessageBox*)> onBox;
+    // Boxes that leave the window usable are seen as they open, and left open as a person may.
+    std::vector<QPointer<QMessageBox>> nonModalSeen;
+    QTimer nonModalWatch;
+    void seeNonModalBoxes() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (box == nullptr || !box->isVisible() || box->isModal() || box->windowModality() != Qt::NonModal
+                || std::find(nonModalSeen.begin(), nonModalSeen.end(), box) != nonModalSeen.end()) {
+                continue;
+            }
+            nonModalSeen.emplace_back(box);
+            boxes.push_back({box->text(), window != nullptr && box->parentWidget() == window.get()});
+            if (onBox) {
+                onBox(box);
+            }
+        }
+    }
 };
 
 } // namespace windowdriver
