@@ -70,11 +70,11 @@ QString advice(const QString& refusals, qint64 bytes) {
         met.push_back(Other);
     }
     if (met.size() == 1) {
-        return QString::fromLatin1(Remedies[met.front()].alone).arg(room);
+        return QString::fromLatin1(Remedies[met.front()].alone).replace(QStringLiteral("%1"), room);
     }
     QStringList remedies;
     for (const Kind_t kind : met) {
-        remedies << QString::fromLatin1(Remedies[kind].amongOthers).arg(room);
+        remedies << QString::fromLatin1(Remedies[kind].amongOthers).replace(QStringLiteral("%1"), room);
     }
     return QStringLiteral("Do one of these: %1.").arg(remedies.join(QStringLiteral("; ")));
 }
