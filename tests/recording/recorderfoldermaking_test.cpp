@@ -73,8 +73,11 @@ TEST_P(RecorderMissingFolder, IsMadeAtTheStartOrTheBoxGivesTheReason) {
         ASSERT_NO_FATAL_FAILURE(recordSweep(2, 300));
         EXPECT_TRUE(warnings.empty()) << warnings.front().toStdString();
         EXPECT_EQ(failed.count(), 0);
-        EXPECT_EQ(announcements(), QStringList{QStringLiteral("file_000")});
-        const FileBytes bytes(dir.filePath(QString::fromLatin1(c.folder) + QStringLiteral("/file_000.abf")));
+        // The recording removed with its folder keeps its name for this run: the labbook names it.
+        const QString stem = c.obstacle == RemovedSinceLastRecording ? QStringLiteral("file_001")
+                                                                      : QStringLiteral("file_000");
+        EXPECT_EQ(announcements(), QStringList{stem});
+        const FileBytes bytes(dir.filePath(QString::fromLatin1(c.folder) + QLatin1Char('/') + stem + QStringLiteral(".abf")));
         ASSERT_TRUE(bytes.found());
         EXPECT_EQ(bytes.section(abf::DataSection).entries, 600);
         return;
