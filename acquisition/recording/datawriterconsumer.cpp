@@ -197,23 +197,28 @@ DataWriterConsumer::RunFailure_t DataWriterConsumer::takeRunFailure() {
     return RunFailure_t(runFailure.exchange(RunOk));
 }
 
-void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, bool leftOut,
-                                       const QString& keptSentence) {
+void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, const EndedFile_t& ended) {
     if (failure == RunOk) {
         return;
     }
     recordingEnded();
     const QString file = QDir::toNativeSeparators(fileName);
+    const QString stem = QFileInfo(fileName).completeBaseName();
     const QString why = failure == RunOverrun ? QStringLiteral("the recorder fell behind the device and lost samples")
                                               : reason;
-    emit recordingNote(QStringLiteral("%1 cut short: %2").arg(QFileInfo(fileName).completeBaseName(), why));
-    QString text = failure == RunOverrun
-                       ? QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. "
-                                        "%1 keeps what was recorded before.").arg(file)
-                       : QStringLiteral("Recording stopped: %1 could not be written:\n%2.\n\n%3")
-                             .arg(file, reason, keptSentence);
-    if (leftOut) {
-        text += QStringLiteral(" Its tags or sweeps no longer fitted on the disk and were left out.");
+    emit recordingNote(ended.deleted ? QStringLiteral("%1 deleted: no sample reached it (%2)").arg(stem, why)
+                                     : QStringLiteral("%1 cut short: %2").arg(stem, why));
+    QString text;
+    if (failure != RunOverrun) {
+        text = QStringLiteral("Recording stopped: %1 could not be written:\n%2.\n\n%3").arg(file, reason, ended.kept);
+    } else if (ended.deleted) {
+        text = QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. %1").arg(ended.kept);
+    } else {
+        text = QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. "
+                              "%1 keeps what was recorded before.").arg(file);
+    }
+    if (ended.tagsLeftOut) {
+        text += QStringLiteral(" Its tags no longer fitted on the disk and were left out.");
     }
     warn(text);
 }
