@@ -228,6 +228,7 @@ void DataWriterConsumer::reportRestored(const QString& removed, const QString& r
     if (now.fileName() != QFileInfo(removed).fileName()) {
         emit newRecordFile(now.completeBaseName());
     }
+    emit recordFilePath(restored);
     const QString stem = QFileInfo(removed).completeBaseName();
     const QString there = QDir::toNativeSeparators(restored);
     if (refusals.isEmpty()) {
@@ -250,6 +251,7 @@ void DataWriterConsumer::reportRestored(const QString& removed, const QString& r
 }
 
 void DataWriterConsumer::reportMoved(const QString& before, const QString& now) {
+    emit recordFilePath(now);
     emit recordingNote(QStringLiteral("%1 was moved during the recording; it is now %2")
                            .arg(QFileInfo(before).completeBaseName(), QDir::toNativeSeparators(now)));
 }
@@ -302,6 +304,7 @@ bool DataWriterConsumer::openUnderFreeName(const std::function<bool(const QStrin
         if (open(path, nameTaken)) {
             fileName = path;
             emit newRecordFile(announcement);
+            emit recordFilePath(path);
             return true;
         }
         if (!nameTaken) {

@@ -63,6 +63,9 @@ public slots:
 signals:
     // The new file's name without folder and extension.
     void newRecordFile(QString filename);
+    // The full path the recording is written to: when its file opens, and again when the file
+    // was moved or written anew elsewhere.
+    void recordFilePath(QString path);
     void recording(bool flag);
     void enableTags(bool flag);
     // A new file could not be opened: the start is not recorded.
