@@ -41,8 +41,9 @@ TEST_F(RenamedRecordingFolderTest, DockNamesTheFileWhereItIsNow) {
     snapshot(QStringLiteral("recording_folder_renamed"), 300);
 
     QPushButton* fileButton = protocolDock()->getRecordFileButton();
-    EXPECT_EQ(fileButton->text(), QStringLiteral("Recording path: %1/\nFile: %2").arg(QFileInfo(now).absolutePath(), stem));
-    EXPECT_EQ(fileButton->toolTip() + QStringLiteral(".abf"), now);
+    EXPECT_EQ(fileButton->text().toStdString(),
+              QStringLiteral("Recording path: %1/\nFile: %2").arg(QFileInfo(now).absolutePath(), stem).toStdString());
+    EXPECT_EQ((fileButton->toolTip() + QStringLiteral(".abf")).toStdString(), now.toStdString());
     // The recording goes on in the file the dock names.
     const qint64 size = QFileInfo(fileButton->toolTip() + QStringLiteral(".abf")).size();
     EXPECT_TRUE(processUntil([&] { return QFileInfo(fileButton->toolTip() + QStringLiteral(".abf")).size() > size + 4096; },
