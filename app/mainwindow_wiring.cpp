@@ -213,6 +213,7 @@ void MainWindow::wireRecorder() {
     const DeviceSession& s = *session;
     for (DataWriterConsumer* writer : s.writers) {
         connect(writer, &DataWriterConsumer::newRecordFile, s.protocolDock, &ProtocolDockWidget::onNewRecordFile);
+        connect(writer, &DataWriterConsumer::recordFilePath, s.protocolDock, &ProtocolDockWidget::onRecordFilePath);
         connect(writer, &DataWriterConsumer::newRecordFile, s.labbook, &Labbook::onNewNote);
         connect(writer, &DataWriterConsumer::recordingNote, s.labbook, &Labbook::onNewNote);
         connect(writer, &DataWriterConsumer::recordFileFailed, s.protocolDock, &ProtocolDockWidget::onRecordFileFailed);

@@ -71,8 +71,13 @@ public:
     // Synch array (episodic files, `sweeps` entries), tags, blocks 0 and 1; then closes. A
     // synch array or tag list the disk no longer takes is left out of the header.
     int finalize(int sweeps);
-    // Whether finalize() had to leave sweeps or tags out.
-    bool leftSectionsOut() const { return leftOut_; }
+    // Whether finalize() had to leave sweeps or tags out; the file without its sweeps is one
+    // gap-free trace of its samples.
+    bool leftSectionsOut() const { return sweepsLeftOut_ || tagsLeftOut_; }
+    bool sweepsLeftOut() const { return sweepsLeftOut_; }
+    bool tagsLeftOut() const { return tagsLeftOut_; }
+    // The synch entry of `sweep` as set: its start in frames and its length in samples.
+    void synchEntry(int sweep, qint64& start, qint64& length) const;
     // The system's reason for the first failed write, or else for the last failed open.
     QString failureReason() const;
 
@@ -138,7 +143,8 @@ private:
     std::atomic<bool> writeError_{false};
     // Set with writeError_ by the writing thread; read once its run is over.
     QString firstError_;
-    bool leftOut_ = false;
+    bool sweepsLeftOut_ = false;
+    bool tagsLeftOut_ = false;
 };
 
 #endif

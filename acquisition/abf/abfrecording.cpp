@@ -63,6 +63,16 @@ bool ABF::setSynchEntry(int sweep, qint64 start, qint64 length) {
     return true;
 }
 
+void ABF::synchEntry(int sweep, qint64& start, qint64& length) const {
+    start = 0;
+    length = 0;
+    if (sweep >= 0 && sweep < abf::MaxSweeps) {
+        const std::size_t at = std::size_t(sweep) * abf::SynchEntrySize;
+        start = abfbytes::getI32(synch_.data(), at);
+        length = abfbytes::getI32(synch_.data(), at + 4);
+    }
+}
+
 bool ABF::addTag(qint64 time, const QString& comment) {
     const QByteArray utf8 = comment.toUtf8();
     QMutexLocker lock(&tagMutex_);
@@ -121,7 +131,7 @@ bool ABF::placeSection(abf::Section_t section, uint32_t block, uint32_t bytes, i
         return true;
     }
     setSection(section, 0, section == abf::TagSection ? abf::TagEntrySize : 0, 0);
-    leftOut_ = true;
+    (section == abf::TagSection ? tagsLeftOut_ : sweepsLeftOut_) = true;
     return false;
 }
 

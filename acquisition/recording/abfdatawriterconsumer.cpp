@@ -79,12 +79,14 @@ void AbfDataWriterConsumer::manageConsumptionEnd() {
     if (failure == RunFileLost) {
         recordingEnded(); // the held recording's box and labbook line are out already
     } else {
-        reportFailure(failure, reason, sectionsLeftOut, keptSentence());
+        reportFailure(failure, reason, endedFile());
     }
 }
 
 void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed, bool held) {
-    sectionsLeftOut = false;
+    fileDeleted = false;
+    sweepsLeftOut = false;
+    tagsLeftOut = false;
     if (writer != nullptr) {
         fileName = writer->path(); // where the run may have moved it
     }
@@ -96,6 +98,7 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed, bool he
         writer->Close();
         QFile::remove(fileName);
         RecordingNames::release(fileName);
+        fileDeleted = true;
         break;
     case FileEndFinalise: {
         closePendingTag();
@@ -112,11 +115,22 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed, bool he
             break;
         }
         // After a failed write the user hears of the file once, from the failure.
-        if (writer->finalize(std::max(1, sweepsKept())) != ABF::Done && !failed) {
+        const bool completed = writer->finalize(std::max(1, sweepsKept())) == ABF::Done;
+        sweepsLeftOut = writer->sweepsLeftOut();
+        tagsLeftOut = writer->tagsLeftOut();
+        if (sweepsLeftOut) {
+            trace = traceDescription();
+            emit recordingNote(QStringLiteral("%1: no room was left on the disk for its table of sweeps; it holds %2")
+                                   .arg(QFileInfo(fileName).completeBaseName(), trace));
+        }
+        if (!completed && !failed) {
             warn(QStringLiteral("The recording file %1 could not be completed:\n%2.")
                      .arg(QDir::toNativeSeparators(fileName), writer->failureReason()));
+        } else if (sweepsLeftOut && !failed) {
+            warn(QStringLiteral("The recording file %1 had no room left on the disk for its table of sweeps: it "
+                                "holds %2.")
+                     .arg(QDir::toNativeSeparators(fileName), trace));
         }
-        sectionsLeftOut = writer->leftSectionsOut();
         break;
     }
     }
@@ -149,19 +163,74 @@ int AbfDataWriterConsumer::sweepsKept() const {
     return sweeps.entries() + (lastSweep.present && lastSweep.kept ? 1 : 0);
 }
 
-QString AbfDataWriterConsumer::keptSentence() const {
-    if (!lastSweep.cut) {
-        return QStringLiteral("Every sample written before is kept.");
+DataWriterConsumer::EndedFile_t AbfDataWriterConsumer::endedFile() const {
+    EndedFile_t ended;
+    ended.deleted = fileDeleted;
+    ended.tagsLeftOut = tagsLeftOut;
+    if (fileDeleted) {
+        ended.kept = QStringLiteral("No sample reached the file, so it was deleted: nothing of this recording is kept.");
+        return ended;
     }
     const QString cut = QStringLiteral("cut at %1 of %2 samples")
                             .arg(lastSweep.entry.length / channelsNum)
                             .arg(lastSweep.whole / channelsNum);
-    if (lastSweep.kept) {
-        return QStringLiteral("Every sample written before is kept; the last sweep was %1.").arg(cut);
+    if (sweepsLeftOut) {
+        ended.kept = QStringLiteral("There was no room left on the disk for the file's table of sweeps: it holds %1")
+                         .arg(trace);
+        if (!lastSweep.cut) {
+            ended.kept += QLatin1Char('.');
+        } else if (lastSweep.kept) {
+            ended.kept += QStringLiteral("; its last sweep was %1.").arg(cut);
+        } else {
+            ended.kept += QStringLiteral("; the last sweep, %1, is left out.").arg(cut);
+        }
+        return ended;
     }
-    return QStringLiteral("The file keeps the %1 whole sweeps written before; the last sweep, %2, is left out.")
-        .arg(lastSweep.entry.index)
-        .arg(cut);
+    if (!lastSweep.cut) {
+        ended.kept = QStringLiteral("Every sample written before is kept.");
+    } else if (lastSweep.kept) {
+        ended.kept = QStringLiteral("Every sample written before is kept; the last sweep was %1.").arg(cut);
+    } else {
+        ended.kept = QStringLiteral("The file keeps the %1 whole sweeps written before; the last sweep, %2, is left out.")
+                         .arg(lastSweep.entry.index)
+                         .arg(cut);
+    }
+    return ended;
+}
+
+QString AbfDataWriterConsumer::traceDescription() const {
+    const qint64 frames = writer->dataCount() / channelsNum;
+    const QString trace = QStringLiteral("one gap-free trace of %1 frames").arg(frames);
+    const int n = sweepsKept();
+    if (n == 0) {
+        return trace;
+    }
+    std::vector<std::pair<qint64, qint64>> sweepFrames; // start and length of each sweep, in frames
+    sweepFrames.reserve(std::size_t(n));
+    for (int s = 0; s < n; ++s) {
+        qint64 start = 0;
+        qint64 length = 0;
+        writer->synchEntry(s, start, length);
+        sweepFrames.emplace_back(start, length / channelsNum);
+    }
+    const bool lastCut = lastSweep.cut && lastSweep.kept;
+    const bool oneLength = std::all_of(sweepFrames.begin(), sweepFrames.end(),
+                                       [&](const auto& sweep) { return sweep.second == sweepFrames[0].second; });
+    if (n > 1 && oneLength && !lastCut) {
+        return QStringLiteral("%1, the %2 whole sweeps of %3 frames one after another")
+            .arg(trace)
+            .arg(n)
+            .arg(sweepFrames[0].second);
+    }
+    QStringList where;
+    for (int s = 0; s < n; ++s) {
+        const auto& sweep = sweepFrames[std::size_t(s)];
+        where << QStringLiteral("sweep %1 at frames %2 to %3")
+                     .arg(s + 1)
+                     .arg(sweep.first)
+                     .arg(sweep.first + sweep.second - 1);
+    }
+    return QStringLiteral("%1: %2").arg(trace, where.join(QStringLiteral(", ")));
 }
 
 qint64 AbfDataWriterConsumer::expectedSweepSamples(int sweep) {

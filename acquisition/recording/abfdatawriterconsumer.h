@@ -63,8 +63,11 @@ private:
     // The last sweep's entry, or, for a sweep cut short, its samples kept or dropped, and the
     // labbook's line either way. What it decided stays in lastSweep.
     void endSweeps();
-    // What the ended file keeps, in a sentence for the box of a failed recording.
-    QString keptSentence() const;
+    // What became of the ended file, for the box of a failed recording.
+    EndedFile_t endedFile() const;
+    // The samples of the file being finalised, which had no room left for its table of
+    // sweeps: one gap-free trace, and where its sweeps lie in it.
+    QString traceDescription() const;
     // Sweeps the ended file keeps.
     int sweepsKept() const;
     // `failed`: the run failed, and says so itself. `held`: no place could take the file,
@@ -100,8 +103,13 @@ private:
     bool runWriting = false;
     std::atomic<bool> synchRefused{false};
     bool refusalReported = false;
-    // The finalised file's end lost its tags or sweeps for want of room.
-    bool sectionsLeftOut = false;
+    // The last file ended: deleted for want of samples; finalised without its table of
+    // sweeps, or of tags, for want of room.
+    bool fileDeleted = false;
+    bool sweepsLeftOut = false;
+    bool tagsLeftOut = false;
+    // Where the sweeps lie in the one trace of a file without its table of sweeps.
+    QString trace;
     // Set before the run fails for a file lost with its folder; read once the run is over.
     QString lostReason;
 };

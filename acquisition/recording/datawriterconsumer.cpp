@@ -205,23 +205,28 @@ DataWriterConsumer::RunFailure_t DataWriterConsumer::takeRunFailure() {
     return RunFailure_t(runFailure.exchange(RunOk));
 }
 
-void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, bool leftOut,
-                                       const QString& keptSentence) {
+void DataWriterConsumer::reportFailure(RunFailure_t failure, const QString& reason, const EndedFile_t& ended) {
     if (failure == RunOk) {
         return;
     }
     recordingEnded();
     const QString file = QDir::toNativeSeparators(fileName);
+    const QString stem = QFileInfo(fileName).completeBaseName();
     const QString why = failure == RunOverrun ? QStringLiteral("the recorder fell behind the device and lost samples")
                                               : reason;
-    emit recordingNote(QStringLiteral("%1 cut short: %2").arg(QFileInfo(fileName).completeBaseName(), why));
-    QString text = failure == RunOverrun
-                       ? QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. "
-                                        "%1 keeps what was recorded before.").arg(file)
-                       : QStringLiteral("Recording stopped: %1 could not be written:\n%2.\n\n%3")
-                             .arg(file, reason, keptSentence);
-    if (leftOut) {
-        text += QStringLiteral(" Its tags or sweeps no longer fitted on the disk and were left out.");
+    emit recordingNote(ended.deleted ? QStringLiteral("%1 deleted: no sample reached it (%2)").arg(stem, why)
+                                     : QStringLiteral("%1 cut short: %2").arg(stem, why));
+    QString text;
+    if (failure != RunOverrun) {
+        text = QStringLiteral("Recording stopped: %1 could not be written:\n%2.\n\n%3").arg(file, reason, ended.kept);
+    } else if (ended.deleted) {
+        text = QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. %1").arg(ended.kept);
+    } else {
+        text = QStringLiteral("Recording stopped: the recorder fell behind the device and lost samples. "
+                              "%1 keeps what was recorded before.").arg(file);
+    }
+    if (ended.tagsLeftOut) {
+        text += QStringLiteral(" Its tags no longer fitted on the disk and were left out.");
     }
     warn(text);
 }
@@ -231,6 +236,7 @@ void DataWriterConsumer::reportRestored(const QString& removed, const QString& r
     if (now.fileName() != QFileInfo(removed).fileName()) {
         emit newRecordFile(now.completeBaseName());
     }
+    emit recordFilePath(restored);
     const QString stem = QFileInfo(removed).completeBaseName();
     const QString there = QDir::toNativeSeparators(restored);
     if (refusals.isEmpty()) {
@@ -253,6 +259,7 @@ void DataWriterConsumer::reportRestored(const QString& removed, const QString& r
 }
 
 void DataWriterConsumer::reportMoved(const QString& before, const QString& now) {
+    emit recordFilePath(now);
     emit recordingNote(QStringLiteral("%1 was moved during the recording; it is now %2")
                            .arg(QFileInfo(before).completeBaseName(), QDir::toNativeSeparators(now)));
 }
@@ -307,6 +314,7 @@ bool DataWriterConsumer::openUnderFreeName(const std::function<bool(const QStrin
             RecordingNames::take(path);
             fileName = path;
             emit newRecordFile(announcement);
+            emit recordFilePath(path);
             return true;
         }
         if (!nameTaken) {

@@ -64,6 +64,9 @@ public slots:
 signals:
     // The new file's name without folder and extension.
     void newRecordFile(QString filename);
+    // The full path the recording is written to: when its file opens, and again when the file
+    // was moved or written anew elsewhere.
+    void recordFilePath(QString path);
     void recording(bool flag);
     void enableTags(bool flag);
     // A new file could not be opened: the start is not recorded.
@@ -109,10 +112,18 @@ protected:
     // From the run: ends it for `failure`.
     void failRun(RunFailure_t failure);
     RunFailure_t takeRunFailure();
+    // What became of the file a run ended with, for the box and the labbook.
+    struct EndedFile_t {
+        // It held no sample and was deleted.
+        bool deleted = false;
+        // What the file keeps, a sentence for the box of a failed write.
+        QString kept;
+        // Its end lost its tags for want of room.
+        bool tagsLeftOut = false;
+    };
     // After a failed run: the recording is no longer shown, the user is told why, and the
-    // labbook notes the file as cut short. `leftOut`: the file's end lost its tags or sweeps.
-    // `keptSentence`: what the file keeps, after a failed write.
-    void reportFailure(RunFailure_t failure, const QString& reason, bool leftOut, const QString& keptSentence);
+    // labbook notes the file as cut short, or as deleted.
+    void reportFailure(RunFailure_t failure, const QString& reason, const EndedFile_t& ended);
     // No place takes the ended file, whose folder `removedPath` was in, for `refusals`: it is
     // held open for the program's run, and the places are tried again later.
     void holdFile(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals);

@@ -207,6 +207,8 @@ inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeft
     EXPECT_EQ(cutNotes.size(), e.notes.filter(QStringLiteral("the last sweep was cut")).size())
         << e.notes.join('\n').toStdString();
     keptSentence = QStringLiteral("Every sample written before is kept.");
+    // With no table of sweeps, how the box ends its words on the one trace.
+    QString cutEnd = QStringLiteral(".");
     if (!e.mayCut || gapFree || (!e.surelyCut && cutNotes.isEmpty())) {
         EXPECT_TRUE(cutNotes.isEmpty()) << e.notes.join('\n').toStdString();
         if (!gapFree) {
@@ -244,6 +246,27 @@ inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeft
                                                 "%2 samples.")
                                      .arg(cutAt)
                                      .arg(whole);
+        cutEnd = leftOut ? QStringLiteral("; the last sweep, cut at %1 of %2 samples, is left out.").arg(cutAt).arg(whole)
+                         : QStringLiteral("; its last sweep was cut at %1 of %2 samples.").arg(cutAt).arg(whole);
+    }
+    if (leftOut) {
+        // The box and the labbook tell the one trace, and where its sweeps lie in it.
+        QString trace = QStringLiteral("one gap-free trace of %1 frames").arg(bytes.section(abf::DataSection).entries / e.channels);
+        const bool oneLength = std::all_of(kept.begin(), kept.end(), [&](qint64 k) { return k == kept[0]; });
+        if (n > 1 && oneLength && !lastShort) {
+            trace += QStringLiteral(", the %1 whole sweeps of %2 frames one after another").arg(n).arg(kept[0]);
+        } else {
+            QStringList where;
+            qint64 first = 0;
+            for (std::size_t s = 0; s < n; first += kept[s], ++s) {
+                where << QStringLiteral("sweep %1 at frames %2 to %3").arg(s + 1).arg(first).arg(first + kept[s] - 1);
+            }
+            trace += QStringLiteral(": ") + where.join(QStringLiteral(", "));
+        }
+        keptSentence = QStringLiteral("There was no room left on the disk for the file's table of sweeps: it holds ") + trace + cutEnd;
+        EXPECT_TRUE(e.notes.contains(
+            QStringLiteral("%1: no room was left on the disk for its table of sweeps; it holds %2").arg(e.stem, trace)))
+            << e.notes.join('\n').toStdString();
     }
 
     // stfio reads fixed-length sweeps only.

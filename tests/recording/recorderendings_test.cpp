@@ -260,11 +260,8 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
     case FullDisk:
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0], QStringLiteral("Recording stopped: %1 could not be written:\nNo space left on device."
-                                              "\n\n%2%3")
-                                   .arg(QDir::toNativeSeparators(path), keptSentence,
-                                        sweepsLeftOut ? QStringLiteral(" Its tags or sweeps no longer fitted on the "
-                                                                       "disk and were left out.")
-                                                      : QString()));
+                                              "\n\n%2")
+                                   .arg(QDir::toNativeSeparators(path), keptSentence));
         EXPECT_TRUE(notes.contains(QStringLiteral("file_000 cut short: No space left on device")));
         break;
     case RemovedFolder:

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -327,6 +328,11 @@ void ProtocolDockWidget::onSetClampingModality(int modality) {
 
 void ProtocolDockWidget::onNewRecordFile(QString fileName) {
     setRecordFile(getProtocolList()->getProtocolsSettingsDialog()->getRecordPath(), fileName);
+}
+
+void ProtocolDockWidget::onRecordFilePath(QString path) {
+    const QFileInfo file(path);
+    setRecordFile(file.absolutePath() + QLatin1Char('/'), file.completeBaseName());
 }
 
 void ProtocolDockWidget::onRecordFileFailed() {

@@ -57,6 +57,8 @@ public:
 public slots:
     void onSetClampingModality(int modality);
     void onNewRecordFile(QString fileName);
+    // The recording is written to `path` (opened there, or moved there since).
+    void onRecordFilePath(QString path);
     // A new recording file could not be opened: the dock names none.
     void onRecordFileFailed();
     void onPlotting(bool plotting, ProtocolType_t type);
