@@ -162,8 +162,9 @@ void DeviceDataProducer::onProtocolHeader(const dvkCommLib::RxOutput_t& msg) {
     lock.unlock();
     if (begins) {
         std::lock_guard<std::mutex> state(stateMutex);
-        hold.counting = hold.counting || hold.armed;
-        hold.armed = false;
+        // Counted afresh: a stop protocol may begin just before the one the hold is for.
+        hold.counting = hold.armed;
+        hold.published = 0;
     }
     inProtocol = true;
     currentTuple.protocolId = msg.protocolId;

@@ -45,8 +45,8 @@ public:
     // Makes every reader waiting for chunks return now, publishing nothing. Any thread.
     void wakeReaders();
     // Holds the samples back at a chosen point, so that a run can be ended exactly there: of
-    // the next protocol to begin, the first `values` data values are published, and the rest,
-    // with all that follows, wait for releaseData() or the stop. Any thread.
+    // the last protocol to begin since, the first `values` data values are published, and the
+    // rest, with all that follows, wait for releaseData() or the stop. Any thread.
     void holdData(qint64 values);
     void releaseData();
     // Whether the hold has stopped the samples, every value it lets through published.
@@ -106,8 +106,8 @@ private:
     bool producing = true;
     bool stopped = true;
     std::condition_variable stoppedCondition;
-    // The hold on the samples (stateMutex): armed until its protocol begins, then counting
-    // what it published, holding once the rest waits.
+    // The hold on the samples (stateMutex): armed until released, counting what it published
+    // of the protocol that began last, holding once the rest waits.
     struct DataHold {
         bool armed = false;
         bool counting = false;

@@ -5,6 +5,7 @@
 // machine: the producer lets that many values of the run through and holds the rest, and the
 // ending waits until the recorder and the second hook have taken every value let through.
 // The recorder's thread may otherwise be far ahead of the second hook, or far behind it.
+// Armed before the start: a stop protocol the start sends first is counted apart.
 
 #include <QString>
 
