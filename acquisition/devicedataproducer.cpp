@@ -182,7 +182,8 @@ void DeviceDataProducer::publishData(const double* values, uint16_t n) {
             hold.published += passed;
         }
     }
-    if (passed > 0) {
+    // An empty block is published too, as an empty descriptor.
+    if (passed > 0 || n == 0) {
         rings->writeData(currentTuple, values, passed);
     }
     if (passed == n) {
