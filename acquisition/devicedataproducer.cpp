@@ -56,9 +56,29 @@ void DeviceDataProducer::wakeReaders() {
     rings->wakeReaders();
 }
 
+void DeviceDataProducer::holdData(qint64 values) {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    hold = DataHold{};
+    hold.armed = true;
+    hold.limit = values;
+}
+
+void DeviceDataProducer::releaseData() {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    hold.armed = false;
+    hold.counting = false;
+    holdCondition.notify_all();
+}
+
+bool DeviceDataProducer::dataHeld() {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    return hold.holding;
+}
+
 void DeviceDataProducer::onStopProducing() {
     std::unique_lock<std::mutex> lock(stateMutex);
     producing = false;
+    holdCondition.notify_all();
     stoppedCondition.wait(lock, [this] { return stopped; });
 }
 
@@ -106,8 +126,7 @@ void DeviceDataProducer::handleMessage(const dvkCommLib::RxOutput_t& msg) {
         break;
     case dvkCommLib::MsgDevData:
         if (inProtocol) {
-            const uint16_t n = std::min<uint16_t>(msg.dataLen, dvkCommLib::RxDataBufferLength);
-            rings->writeData(currentTuple, msg.data, n);
+            publishData(msg.data, std::min<uint16_t>(msg.dataLen, dvkCommLib::RxDataBufferLength));
         }
         break;
     case dvkCommLib::MsgDevProtocolTail:
@@ -134,17 +153,52 @@ void DeviceDataProducer::handleMessage(const dvkCommLib::RxOutput_t& msg) {
 void DeviceDataProducer::onProtocolHeader(const dvkCommLib::RxOutput_t& msg) {
     std::unique_lock<std::mutex> lock(hooksMutex);
     const HookEntry& current = protocolHooks[hookIndex];
-    if (!inProtocol || !current.written || msg.protocolId != current.protocolId) {
+    const bool begins = !inProtocol || !current.written || msg.protocolId != current.protocolId;
+    if (begins) {
         hookIndex = (hookIndex + 1) % HooksNum;
         protocolHooks[hookIndex] = HookEntry{msg.protocolId, rings->chunksWritten(), true};
         hookAddedCondition.notify_all();
     }
     lock.unlock();
+    if (begins) {
+        std::lock_guard<std::mutex> state(stateMutex);
+        // Counted afresh: a stop protocol may begin just before the one the hold is for.
+        hold.counting = hold.armed;
+        hold.published = 0;
+    }
     inProtocol = true;
     currentTuple.protocolId = msg.protocolId;
     currentTuple.itemIdx = msg.protocolItemIdx;
     currentTuple.repsIdx = msg.protocolRepsIdx;
     currentTuple.sweepIdx = msg.protocolSweepIdx;
+}
+
+void DeviceDataProducer::publishData(const double* values, uint16_t n) {
+    uint16_t passed = n;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        if (hold.counting) {
+            passed = uint16_t(std::clamp<qint64>(hold.limit - hold.published, 0, n));
+            hold.published += passed;
+        }
+    }
+    // An empty block is published too, as an empty descriptor.
+    if (passed > 0 || n == 0) {
+        rings->writeData(currentTuple, values, passed);
+    }
+    if (passed == n) {
+        return;
+    }
+    // The readers get what passed at once; the device waits meanwhile for room to send.
+    rings->flushReaders();
+    std::unique_lock<std::mutex> lock(stateMutex);
+    hold.holding = true;
+    holdCondition.wait(lock, [this] { return !hold.counting || !producing; });
+    hold.holding = false;
+    if (producing) {
+        lock.unlock();
+        rings->writeData(currentTuple, values + passed, uint16_t(n - passed));
+    }
 }
 
 void DeviceDataProducer::reportSaturation(const dvkCommLib::RxOutput_t& msg) {

@@ -44,6 +44,13 @@ public:
     ProtocolHook* getProtocolHook(unsigned int protId);
     // Makes every reader waiting for chunks return now, publishing nothing. Any thread.
     void wakeReaders();
+    // Holds the samples back at a chosen point, so that a run can be ended exactly there: of
+    // the last protocol to begin since, the first `values` data values are published, and the
+    // rest, with all that follows, wait for releaseData() or the stop. Any thread.
+    void holdData(qint64 values);
+    void releaseData();
+    // Whether the hold has stopped the samples, every value it lets through published.
+    bool dataHeld();
 
     SampleRings* getRings() const { return rings; }
     unsigned int getCurrentChannels() const { return currentChannels; }
@@ -75,6 +82,8 @@ private:
     void handleMessage(const dvkCommLib::RxOutput_t& rx);
     void onProtocolHeader(const dvkCommLib::RxOutput_t& rx);
     void reportSaturation(const dvkCommLib::RxOutput_t& rx);
+    // Publishes a data block, as far as a hold lets it.
+    void publishData(const double* values, uint16_t n);
 
     std::unique_ptr<MessageSource> ownSource;
     MessageSource* source;
@@ -97,6 +106,16 @@ private:
     bool producing = true;
     bool stopped = true;
     std::condition_variable stoppedCondition;
+    // The hold on the samples (stateMutex): armed until released, counting what it published
+    // of the protocol that began last, holding once the rest waits.
+    struct DataHold {
+        bool armed = false;
+        bool counting = false;
+        bool holding = false;
+        qint64 limit = 0;
+        qint64 published = 0;
+    } hold;
+    std::condition_variable holdCondition;
 
     QTimer dataRateTimer;
     std::mutex dataRateMutex;

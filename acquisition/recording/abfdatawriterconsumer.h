@@ -28,6 +28,10 @@ public:
     // second keeps the two together well within one.
     static constexpr int RefreshIntervalMs = 500;
 
+    // Frames the run has taken for the open file, written or waiting: where a tag marked now
+    // goes, and where an ending now would cut. Any thread.
+    qint64 takenFrames() const { return framesTaken.load(); }
+
 protected:
     bool openFile() override;
     void manageConsumptionEnd() override;

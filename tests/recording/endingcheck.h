@@ -57,6 +57,9 @@ struct Ending {
     // The ending may come inside a sweep; it surely does (a disk that fills there).
     bool mayCut = false;
     bool surelyCut = false;
+    // Where the ending was held to land, in frames from the run's start; -1 where it came
+    // wherever the machine let it, and is judged by where it landed.
+    qint64 landing = -1;
     QStringList notes;
     // A folder of the test's own for the readers' copies.
     QString readFolder;
@@ -153,6 +156,7 @@ inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeft
         Ending run = e;
         run.shape = GapFree;
         run.mayCut = true;
+        run.landing = -1;
         run.notes.clear();
         run.wholeFrames = {0};
         run.sent = {{}};
@@ -181,7 +185,7 @@ inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeft
     qint64 at = 0;
     for (std::size_t s = 0; s < kept.size() && !leftOut; ++s) {
         const bool last = s + 1 == kept.size();
-        if (!last || !e.mayCut || e.shape == Equal) {
+        if (!last || !e.mayCut) {
             EXPECT_EQ(kept[s], e.wholeFrames[s]) << "sweep " << s << " is not whole";
         }
         ASSERT_LE(kept[s] * e.channels, qint64(e.sent[s].size())) << "sweep " << s << " holds samples never sent";
@@ -196,6 +200,13 @@ inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeft
     // end may come once every sweep is whole.
     const std::size_t n = kept.size();
     const bool lastShort = !gapFree && kept.back() < e.wholeFrames[n - 1];
+    // A held ending's sweep and the frames of it before the ending, worked from the durations.
+    std::size_t landingSweep = 0;
+    qint64 landingAt = e.landing;
+    while (!gapFree && landingSweep < e.wholeFrames.size() && landingAt >= e.wholeFrames[landingSweep]) {
+        landingAt -= e.wholeFrames[landingSweep++];
+    }
+    const bool landsInASweep = e.landing >= 0 && !gapFree && landingSweep < e.wholeFrames.size() && landingAt > 0;
     const QRegularExpression cutLine(
         QStringLiteral("%1: the last sweep was cut at (\\d+) of (\\d+) samples and is (kept|left out)$").arg(e.stem));
     QStringList cutNotes;
@@ -209,7 +220,7 @@ inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeft
     keptSentence = QStringLiteral("Every sample written before is kept.");
     // With no table of sweeps, how the box ends its words on the one trace.
     QString cutEnd = QStringLiteral(".");
-    if (!e.mayCut || gapFree || (!e.surelyCut && cutNotes.isEmpty())) {
+    if (!e.mayCut || gapFree || (!e.surelyCut && !landsInASweep && cutNotes.isEmpty())) {
         EXPECT_TRUE(cutNotes.isEmpty()) << e.notes.join('\n').toStdString();
         if (!gapFree) {
             // An ending that may come early can land on a sweep's end, on a busy machine most
@@ -225,17 +236,24 @@ inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeft
         const qint64 whole = m.captured(2).toLongLong();
         const bool keptCut = m.captured(3) == QStringLiteral("kept");
         const qint64 cutAt = m.captured(1).toLongLong();
+        // Judged by where it landed: a cut sweep kept is the file's last, and short; one left
+        // out follows the file's sweeps.
+        EXPECT_EQ(lastShort, keptCut) << "the file's last sweep against " << cutNotes[0].toStdString();
+        const std::size_t cutIndex = keptCut ? n - 1 : n;
         // A cut sweep after whole sweeps of one length is left out, as is one whose samples
         // all failed to reach the file; any other is kept.
-        const bool leftOut = e.shape == Equal || cutAt == 0;
-        EXPECT_EQ(keptCut, !leftOut);
-        const std::size_t cutIndex = leftOut ? n : n - 1;
+        const bool oneLength = e.shape == Equal || e.shape == FirstSweepCut;
+        const bool leftOut = (oneLength && cutIndex > 0) || cutAt == 0;
+        EXPECT_EQ(keptCut, !leftOut) << "cut in sweep " << cutIndex;
         ASSERT_LT(cutIndex, e.wholeFrames.size());
         EXPECT_EQ(whole, e.wholeFrames[cutIndex]);
         EXPECT_LT(cutAt, whole);
-        if (!leftOut) {
-            EXPECT_TRUE(lastShort);
+        if (keptCut) {
             EXPECT_EQ(cutAt, kept.back());
+        }
+        if (landsInASweep) {
+            EXPECT_EQ(cutIndex, landingSweep) << "the sweep the ending was held in";
+            EXPECT_EQ(cutAt, landingAt) << "the frame the ending was held at";
         }
         keptSentence = leftOut ? QStringLiteral("The file keeps the %1 whole sweeps written before; the last sweep, "
                                                 "cut at %2 of %3 samples, is left out.")
@@ -267,6 +285,19 @@ inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeft
         EXPECT_TRUE(e.notes.contains(
             QStringLiteral("%1: no room was left on the disk for its table of sweeps; it holds %2").arg(e.stem, trace)))
             << e.notes.join('\n').toStdString();
+    }
+
+    if (e.landing >= 0) {
+        // Every frame up to the held ending, but those of a cut sweep left out.
+        qint64 frames = 0;
+        for (qint64 k : kept) {
+            frames += k;
+        }
+        qint64 expected = e.landing;
+        if (landsInASweep && !lastShort) {
+            expected -= landingAt;
+        }
+        EXPECT_EQ(frames, expected) << "frames in the file, the ending held at " << e.landing;
     }
 
     // stfio reads fixed-length sweeps only.

@@ -15,6 +15,7 @@
 
 #include "commlib.h"
 #include "endingcheck.h"
+#include "heldending.h"
 #include "heldrecordings.h"
 #include "recordertestsupport.h"
 #include "samplecodes.h"
@@ -129,6 +130,7 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
     std::vector<QString> warnings;
     QStringList notes;
     QString path;
+    qint64 landing = -1;
     {
         DeviceDataProducer producer(&lib, nullptr);
         currents = int(producer.getCurrentChannels());
@@ -156,9 +158,18 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
         const qint64 cutFrames = c.shape == FirstSweepCut ? wholeFrames[0] / 2
                                  : gapFree                ? wholeFrames[0] * 3 / 8
                                                           : wholeFrames[0] + wholeFrames[1] / 2;
-        // The disk fills there, after the header (at most nine blocks).
+        // The disk fills there, after the header (at most nine blocks): where the ending
+        // lands is the bytes', whatever the machine's speed.
         if (c.way == FullDisk) {
             ASSERT_NO_FATAL_FAILURE(disk.fill(9 * 512 + cutFrames * channels * 2));
+        }
+        // The other ways come there once the samples are held there: the recorder's thread may
+        // be anywhere when this one acts.
+        const heldending::Hold hold{&producer, cutFrames * channels, [&] { return recorder->valuesTaken.load(); },
+                                    &second};
+        const bool held = c.way != ProtocolEnd && c.way != FullDisk;
+        if (held) {
+            hold.arm();
         }
         recorder->onProtocolStarted(ProtocolId, &protocol);
         second.onProtocolStarted(ProtocolId, &protocol);
@@ -167,30 +178,33 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
         ASSERT_EQ(lib.voltStepTimeStep({10.0, 4, "V"}, {0.0, 4, "V"}, {t0, 4, "s"}, {tStep, 4, "s"}, 0, 1, 1, 0),
                   dvkCommLib::Success);
 
-        const auto taken = [&] { return recorder->valuesTaken.load() >= cutFrames * channels; };
+        if (held) {
+            ASSERT_TRUE(waitUntil([&] { return hold.reached(); }, 30000))
+                << "the run never got held at its cut: " << hold.state().toStdString();
+        }
         switch (c.way) {
         case ProtocolEnd:
         case FullDisk:
             break;
         case Stop:
-            ASSERT_TRUE(waitUntil(taken, 30000));
             recorder->onStopConsuming();
+            landing = cutFrames;
             break;
         case Disconnect:
-            ASSERT_TRUE(waitUntil(taken, 30000));
             path = recorder->getFileName();
             recorder.reset();
+            landing = cutFrames;
             break;
         case RemovedFolder:
-            ASSERT_TRUE(waitUntil(taken, 30000));
             ASSERT_TRUE(QDir(folder).removeRecursively());
             break;
         case NoPlaceThenRoom:
-            ASSERT_TRUE(waitUntil(taken, 30000));
             ASSERT_TRUE(QDir(folder).removeRecursively());
             ASSERT_NO_FATAL_FAILURE(disk.fill(0));
             break;
         }
+        // The run goes on to the protocol's end, for the second hook.
+        producer.releaseData();
         ASSERT_TRUE(second.waitFor(-1, std::chrono::seconds(60))) << "the protocol never ended";
         if (recorder != nullptr) {
             path = recorder->getFileName();
@@ -242,6 +256,7 @@ TEST_P(RecorderEndings, FileHoldsWhatItDescribesAndEveryoneSaysWhatIsKept) {
     ending.sent = sent;
     ending.mayCut = cutWay;
     ending.surelyCut = c.way == FullDisk;
+    ending.landing = landing;
     ending.notes = notes;
     ending.readFolder = dir.filePath(QStringLiteral("read"));
     QString keptSentence;

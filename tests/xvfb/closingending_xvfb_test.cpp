@@ -8,7 +8,9 @@
 
 #include <cmath>
 
+#include "abfdatawriterconsumer.h"
 #include "endingcheck.h"
+#include "heldending.h"
 #include "kryllines.h"
 #include "secondhook.h"
 #include "soakprotocol.h"
@@ -32,8 +34,8 @@ struct ClosingCase {
 constexpr int SweepsNum = 3;
 
 // Sweep durations in ms. The window is closed a quarter into the second sweep (the first for
-// a first-sweep cut, the run for a gap-free one) as the second hook sees it; the device, a
-// little ahead, is then still inside that sweep.
+// a first-sweep cut, the run for a gap-free one), the samples held there meanwhile: the
+// recorder's thread may be far ahead of the second hook, or behind it.
 double firstSweepMs(Shape_t shape) {
     switch (shape) {
     case SteppingDown:
@@ -140,18 +142,18 @@ TEST_P(ClosingTheWindow, FileHoldsWhatItDescribesAndTheLabbookSaysWhatIsKept) {
 
     auto seen = std::make_shared<SecondHook::Seen>();
     SecondHook* second = addSecondHook(access, access.voltageList(), seen);
+    const AbfDataWriterConsumer* recorder = access.session()->recorder;
+    const heldending::Hold hold{access.producer(), cutFrames * channels,
+                                [recorder, channels] { return recorder->takenFrames() * channels; },
+                                second};
+    hold.arm();
     const QStringList before = recordings(recordsettings::defaultRecordPath());
     ASSERT_NO_FATAL_FAILURE(start(protocolName(c.shape), "Start and record the selected protocol"));
     ASSERT_TRUE(processUntil([this] { return dockButton("Adds a tag to the recorded trace")->isEnabled(); }))
         << "no recording started";
-    const auto taken = [&] {
-        std::size_t n = 0;
-        for (const auto& tuple : second->takeValues()) {
-            n += tuple.second.size();
-        }
-        return qint64(n) >= cutFrames * channels;
-    };
-    ASSERT_TRUE(processUntil(taken, 30000)) << "the run never got to its cut";
+    ASSERT_TRUE(processUntil([&] { return hold.reached(); }, 30000))
+        << "the run never got held at its cut: " << hold.state().toStdString();
+    // The producer's stop lets the held samples go unpublished.
     window->close();
     window.reset();
     QCoreApplication::processEvents();
@@ -172,6 +174,7 @@ TEST_P(ClosingTheWindow, FileHoldsWhatItDescribesAndTheLabbookSaysWhatIsKept) {
                                                           ending.voltageMax),
                           channels);
     ending.mayCut = true;
+    ending.landing = cutFrames;
     ending.notes = labbookLines(earlierLines);
     ending.readFolder = scratch.filePath(QStringLiteral("read"));
     QString keptSentence;

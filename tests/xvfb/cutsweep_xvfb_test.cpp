@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 
+#include "abfdatawriterconsumer.h"
+#include "heldending.h"
 #include "secondhook.h"
 #include "windowondisplay.h"
 
@@ -54,7 +56,7 @@ protected:
     }
     bool recordingShown() { return dockButton("Adds a tag to the recorded trace")->isEnabled(); }
 
-    // Records "Current steps" in current clamp on the demo and cuts it about half a second in.
+    // Records "Current steps" in current clamp on the demo and cuts it in its second sweep.
     void recordAndCut(Cut cut) {
         // A name of its own: the labbook lines stay for later tests, which look for theirs.
         QSettings().setValue(QString::fromLatin1(recordsettings::NameKey), QStringLiteral("cutsweep"));
@@ -69,26 +71,25 @@ protected:
         // A second hook on the recorded run, owned by the session as its own consumers are.
         auto seen = std::make_shared<SecondHook::Seen>();
         SecondHook* second = addSecondHook(access, access.currentList(), seen);
+        const ControlsStatus status = *access.controls()->getControlsStatus();
+        // The samples are held 0.4 into the second sweep of 320 ms while the run is cut: the
+        // recorder's thread may be far ahead of the second hook, or behind it.
+        const qint64 heldFrames = std::llround(0.32 * 1.4 * status.realSamplingRate.getNoPrefixValue());
+        const AbfDataWriterConsumer* recorder = access.session()->recorder;
+        const heldending::Hold hold{access.producer(), heldFrames * 2, [recorder] { return recorder->takenFrames() * 2; },
+                                    second};
+        hold.arm();
         const QStringList before = recordings(recordsettings::defaultRecordPath());
         ASSERT_NO_FATAL_FAILURE(start("Current steps", "Start and record the selected protocol"));
         ASSERT_TRUE(processUntil([this] { return recordingShown(); })) << "no recording started";
-        // Once the second hook has a third of the second sweep: the device, a little ahead of
-        // the hooks, is then about half a second in, well inside that sweep of 320 ms.
-        const auto frames = [second](int sweep) {
-            std::size_t n = 0;
-            for (const auto& tuple : second->takeValues()) {
-                n += std::get<2>(tuple.first) == sweep ? tuple.second.size() / 2 : 0;
-            }
-            return n;
-        };
-        ASSERT_TRUE(processUntil([&] { return !second->takeSweeps().empty() && frames(1) * 3 >= frames(0); }))
-            << "the second sweep never got a third through";
-        const ControlsStatus status = *access.controls()->getControlsStatus();
+        ASSERT_TRUE(processUntil([&] { return hold.reached(); }, 30000))
+            << "the run never got held in its second sweep: " << hold.state().toStdString();
 
         switch (cut) {
         case ByStop:
             click(dockButton("Stop the protocol currently running"));
             ASSERT_TRUE(processUntil([this] { return !recordingShown(); })) << "the recording goes on";
+            access.producer()->releaseData();
             ASSERT_NO_FATAL_FAILURE(disconnect());
             break;
         case ByDisconnect:
@@ -115,8 +116,9 @@ protected:
                 demo[sweep][1].push_back(v[i]);
             }
         }
-        ASSERT_GE(demo.size(), 2u);
+        ASSERT_EQ(demo.size(), 2u) << "the sweeps up to the hold";
         const std::size_t whole = demo[0][0].size();
+        EXPECT_EQ(qint64(whole + demo[1][0].size()), heldFrames);
         std::size_t wholeSweeps = 0;
         while (wholeSweeps < demo.size() && demo[wholeSweeps][0].size() == whole) {
             wholeSweeps++;
