@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "abf.h"
+#include "heldrecord.h"
 #include "recoveryplaces.h"
 
 namespace {
@@ -81,7 +82,21 @@ QString HeldRecordings::restore(ABF& file, const QString& removedPath, QString& 
 void HeldRecordings::hold(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals,
                           const RetrySink& box, const TextSink& note) {
     held.push_back(Held_t{std::move(file), sweeps, removedPath, refusals, box, note});
+    keepRecord();
     tell(held.back());
+}
+
+void HeldRecordings::keepRecord() const {
+    std::vector<heldrecord::Held_t> record;
+    for (const Held_t& h : held) {
+        record.push_back({h.removedPath, h.file->size()});
+    }
+    const QString failed = heldrecord::write(record);
+    if (!failed.isEmpty()) {
+        qWarning("The record of the held recordings was not written (%s): a run killed now could not say "
+                 "at the next start that they were lost",
+                 qPrintable(failed));
+    }
 }
 
 void HeldRecordings::tell(const Held_t& h) const {
@@ -146,6 +161,7 @@ void HeldRecordings::tryAgain(const TextSink& note, const RetrySink& box) {
     for (Held_t& h : still) {
         held.push_back(std::move(h));
     }
+    keepRecord();
     for (std::size_t i = first; i < held.size(); ++i) {
         tell(held[i]);
     }
@@ -167,6 +183,7 @@ QString HeldRecordings::giveUp(const TextSink& note) {
         h.file->Close();
         lost << QStringLiteral("%1\n%2").arg(native(h.removedPath), refusals);
     }
+    keepRecord();
     if (!lost.isEmpty()) {
         said << QStringLiteral("The program ends, and no folder could hold these recordings, whose folders were "
                                "removed while they were recorded:\n\n%1\n\nTheir samples are lost; none could be "

@@ -55,6 +55,9 @@ private:
         TextSink note;
     };
     void tell(const Held_t& h) const;
+    // The record on disk names what is held now, for a start after a run that ended without
+    // its ending.
+    void keepRecord() const;
     // Writes the file's end into the place that took it; the box's text.
     static QString complete(Held_t& h, const QString& restored);
 
