@@ -146,7 +146,8 @@ protected:
         QStringList texts;
         for (const QByteArray& line : lines(from)) {
             if (line.startsWith(Box)) {
-                texts << QString::fromUtf8(line.mid(int(std::strlen(Box)))).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+                texts << QString::fromUtf8(line.mid(int(std::strlen(Box))))
+                             .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
             }
         }
         return texts;
@@ -209,7 +210,8 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
     }
     ASSERT_NO_FATAL_FAILURE(await(Ready));
     if (c == Case::HeldRoomBack) {
-        ASSERT_TRUE(heldPlaces().isEmpty()) << "placed before the room came back: " << heldPlaces().join(", ").toStdString();
+        ASSERT_TRUE(heldPlaces().isEmpty())
+            << "placed before the room came back: " << heldPlaces().join(", ").toStdString();
         ASSERT_TRUE(QFile::remove(scratch.filePath(QStringLiteral("disk/filler"))));
     } else if (c == Case::HeldLists) {
         // The folder takes files again; only the end writes the lists now.
@@ -234,17 +236,18 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
     }
     out += child.readAllStandardOutput();
     ASSERT_TRUE(saidStarting(Ended)) << "the program's event loop did not come back after " << wayWord(row.way)
-                             << " (exit status " << int(child.exitStatus()) << ", code " << child.exitCode()
-                             << "):\n"
-                             << out.mid(endAt).toStdString();
+                                     << " (exit status " << int(child.exitStatus()) << ", code " << child.exitCode()
+                                     << "):\n"
+                                     << out.mid(endAt).toStdString();
     const QStringList endBoxes = boxesFrom(endAt);
     if (!closed) {
         EXPECT_TRUE(endBoxes.isEmpty()) << "a box after " << wayWord(row.way) << ":\n"
                                         << endBoxes.join(QStringLiteral("\n---\n")).toStdString();
     }
-    // What the program said at its end: its last box when a person closed the window, its
-    // standard output otherwise.
-    const QString endWords = closed ? endBoxes.join(QStringLiteral("\n\n")) : QString::fromUtf8(out.mid(endAt));
+    // What the program said at its end: its last box when a person closed the window (it
+    // replaces any before), its standard output otherwise.
+    const QString endWords =
+        closed ? (endBoxes.isEmpty() ? QString() : endBoxes.back()) : QString::fromUtf8(out.mid(endAt));
 
     if (c == Case::HeldLists) {
         QFile last(home + QStringLiteral("/Morvane/Protocols/last.kryl"));
@@ -273,8 +276,9 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
                 .arg(native(held), native(folder), native(homeRecordings), full);
         EXPECT_TRUE(endWords.contains(lost)) << "the end did not say the samples are lost:\n" << endWords.toStdString();
         const QStringList after = labbookAfter(QStringLiteral("holds the recording"));
-        EXPECT_FALSE(after.filter(QStringLiteral("lost")).isEmpty() ||
-                     (after.filter(QFileInfo(held).completeBaseName()).isEmpty() && after.filter(native(held)).isEmpty()))
+        const bool namesIt =
+            !after.filter(QFileInfo(held).completeBaseName()).isEmpty() || !after.filter(native(held)).isEmpty();
+        EXPECT_TRUE(namesIt && !after.filter(QStringLiteral("lost")).isEmpty())
             << "the labbook's last word on " << held.toStdString() << " is not that it is lost:\n"
             << labbook().join('\n').toStdString();
         return;
@@ -283,7 +287,8 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
     // A recording: what the driver's channels were, and what a second hook took.
     QList<QByteArray> layout;
     for (const QByteArray& line : lines()) {
-        layout = line.startsWith(programend::Channels) ? line.mid(int(std::strlen(programend::Channels))).split(' ') : layout;
+        layout = line.startsWith(programend::Channels) ? line.mid(int(std::strlen(programend::Channels))).split(' ')
+                                                       : layout;
     }
     ASSERT_EQ(layout.size(), 5) << out.toStdString();
     const int currents = layout[0].toInt();
@@ -305,8 +310,9 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
         const QStringList placed = heldPlaces();
         ASSERT_EQ(placed.size(), 1) << placed.join(", ").toStdString();
         ending.path = placed.first();
-        EXPECT_TRUE(endWords.contains(
-            QStringLiteral("The recording\n%1\nthat no folder could hold is now written into\n%2").arg(native(held), native(ending.path))))
+        EXPECT_TRUE(
+            endWords.contains(QStringLiteral("The recording\n%1\nthat no folder could hold is now written into\n%2")
+                                  .arg(native(held), native(ending.path))))
             << "the end did not say where the held recording went:\n"
             << endWords.toStdString();
         EXPECT_FALSE(labbookAfter(QStringLiteral("holds the recording")).filter(native(ending.path)).isEmpty())
@@ -361,8 +367,9 @@ std::vector<Row> rows() {
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ProgramEndTest, ::testing::ValuesIn(rows()), [](const ::testing::TestParamInfo<Row>& info) {
-    return std::string(wayWord(info.param.way)) + "_" + caseWord(info.param.c);
-});
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramEndTest, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(wayWord(info.param.way)) + "_" + caseWord(info.param.c);
+                         });
 
 } // namespace programendtest

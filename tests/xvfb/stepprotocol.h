@@ -34,9 +34,14 @@ inline QString stepProtocolSection(const StepProtocol& p) {
     k.close(2, "controls");
     k.open(2, "phases");
     k.open(3, "vsteptstep");
-    for (const auto& [key, number] :
-         {std::pair<const char*, double>{"v0", 10.0}, {"v0ctrl", 0}, {"vstep", 0}, {"vstepctrl", 0},
-          {"t0", p.firstMs}, {"t0ctrl", 0}, {"tstep", p.stepMs}, {"tstepctrl", 0}}) {
+    for (const auto& [key, number] : {std::pair<const char*, double>{"v0", 10.0},
+                                      {"v0ctrl", 0},
+                                      {"vstep", 0},
+                                      {"vstepctrl", 0},
+                                      {"t0", p.firstMs},
+                                      {"t0ctrl", 0},
+                                      {"tstep", p.stepMs},
+                                      {"tstepctrl", 0}}) {
         k.value(4, key, number);
     }
     k.value(4, "visible", QStringLiteral("true"));

@@ -182,18 +182,19 @@ TEST(ProgramEndDriver, BringsTheWindowToItsCase) {
     ASSERT_TRUE(processUntil([tag] { return tag->isEnabled(); })) << "no recording started";
     const int channels = currents + voltages;
     if (isHeldRecording(theCase)) {
-        const QString file = qEnvironmentVariable(RecordFolderVariable) + QStringLiteral("/") + RecordName +
-                             QStringLiteral("_000.abf");
+        const QString file =
+            qEnvironmentVariable(RecordFolderVariable) + QStringLiteral("/") + RecordName + QStringLiteral("_000.abf");
         ASSERT_TRUE(processUntil([&file] { return QFileInfo(file).size() > 16384; }, 30000)) << "no samples written";
         say(Written);
         ASSERT_TRUE(processUntil([] { return theTest->has(Go); })) << "the recording folder was never taken away";
-        ASSERT_TRUE(processUntil([] { return theBoxes->sawStarting(QStringLiteral("The folder of the recording file")); }))
-            << "no box said the recording is held";
+        ASSERT_TRUE(processUntil([] {
+            return theBoxes->sawStarting(QStringLiteral("The folder of the recording file"));
+        })) << "no box said the recording is held";
         return;
     }
     // Some sweeps in, the end comes in the middle of one; a few seconds of a gap-free run.
-    const qint64 frames = episodic ? std::llround(episodicProtocol().firstMs * rate / 1000.0 * 2.25)
-                                   : std::llround(2.0 * rate);
+    const qint64 frames =
+        episodic ? std::llround(episodicProtocol().firstMs * rate / 1000.0 * 2.25) : std::llround(2.0 * rate);
     ASSERT_TRUE(processUntil([&] { return framesTaken(second, channels) >= frames; })) << "the run never got far";
 }
 
