@@ -47,14 +47,17 @@ void say(const QByteArray& line) {
     std::fflush(stdout);
 }
 
-// Every message box that shows, modal or not, said once; answered while `answering`.
-class BoxWatch {
+// Every message box that shows, modal or not, said once in the order they show; answered
+// while `answering`. One the program keeps off screen is no box a person sees.
+class BoxWatch : public QObject {
 public:
     BoxWatch() {
+        qApp->installEventFilter(this);
         timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] { look(); });
+        QObject::connect(&timer, &QTimer::timeout, [this] { answer(); });
         timer.start();
     }
+    ~BoxWatch() override { qApp->removeEventFilter(this); }
     bool answering = true;
     bool sawStarting(const QString& start) const {
         for (const QString& text : texts) {
@@ -65,25 +68,27 @@ public:
         return false;
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(watched) : nullptr;
+        if (box != nullptr && !box->testAttribute(Qt::WA_DontShowOnScreen) && seen.insert(box).second) {
+            texts << box->text();
+            say(QByteArray(Box) + box->text().toUtf8().replace('\n', "\\n"));
+        }
+        return false;
+    }
+
 private:
-    void look() {
+    void answer() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
-            // One the program keeps off screen is no box a person sees.
-            if (box == nullptr || !box->isVisible() || box->testAttribute(Qt::WA_DontShowOnScreen)) {
-                continue;
-            }
-            if (seen.insert(box).second) {
-                texts << box->text();
-                say(QByteArray(Box) + box->text().toUtf8().replace('\n', "\\n"));
-            }
-            if (answering) {
+            if (answering && box != nullptr && box->isVisible() && !box->testAttribute(Qt::WA_DontShowOnScreen)) {
                 box->reject();
             }
         }
     }
     QTimer timer;
-    std::set<QMessageBox*> seen;
+    std::set<QObject*> seen;
     QStringList texts;
 };
 
