@@ -26,13 +26,26 @@ ProgramEnding::ProgramEnding(QObject* parent) : QObject(parent) {
         connect(notifier, &QSocketNotifier::activated, this, &ProgramEnding::readSignals);
     }
     // The session's end is this ending, not Qt's closing of every window while the session
-    // manager waits for an answer.
+    // manager waits for an answer (Qt's own answer to this request closes them too).
     QGuiApplication::setFallbackSessionManagementEnabled(false);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { endUnattended(QStringLiteral("the desktop session's end")); });
+    qApp->installEventFilter(this);
 }
 
-ProgramEnding::~ProgramEnding() = default;
+ProgramEnding::~ProgramEnding() {
+    qApp->removeEventFilter(this);
+}
+
+bool ProgramEnding::eventFilter(QObject* watched, QEvent* event) {
+    // The window's own close quits once the window is hidden; a quit over the open window
+    // comes from outside.
+    if (event->type() == QEvent::Quit && watched == qApp && window != nullptr && window->isVisible()) {
+        endUnattended(QStringLiteral("the desktop session's end"));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void ProgramEnding::readSignals() {
     unsigned char bytes[64];
@@ -55,7 +68,10 @@ void ProgramEnding::endUnattended(const QString& cause, int exitCode) {
                                         "wait are written here and in the labbook")
                              .arg(why);
     qWarning("%s", qPrintable(said));
-    LabbookAppend::note(said);
+    const QString failed = LabbookAppend::note(said);
+    if (!failed.isEmpty()) {
+        qWarning("The labbook could not take it: %s", qPrintable(failed));
+    }
     boxes = std::make_unique<UnattendedBoxes>(why);
     boxes->answerOpenBoxes();
     // Every loop ends, the main one too, and none starts until the window is gone: what the
@@ -63,14 +79,16 @@ void ProgramEnding::endUnattended(const QString& cause, int exitCode) {
     QCoreApplication::quit();
 }
 
-int ProgramEnding::exec(QWidget& window) {
+int ProgramEnding::exec(QWidget& target) {
     // Asked before the loop ran (during a box of the window's start): it does not run.
+    window = &target;
     const int loopCode = requested() ? 0 : QApplication::exec();
+    window = nullptr;
     if (!requested()) {
         return loopCode;
     }
-    if (window.isVisible()) {
-        window.close();
+    if (target.isVisible()) {
+        target.close();
     }
     return code;
 }

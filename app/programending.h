@@ -24,18 +24,24 @@ public:
     explicit ProgramEnding(QObject* parent = nullptr);
     ~ProgramEnding() override;
 
-    // Runs the event loop until it ends; then, if asked to end from outside, closes `window` as
+    // Runs the event loop until it ends; then, if asked to end from outside, closes `target` as
     // the person would. The exit code: the loop's, or 128 + the signal's number after a signal.
-    int exec(QWidget& window);
+    int exec(QWidget& target);
 
     // Ends the program with nobody to answer its boxes; `why` names the cause ("SIGTERM").
     void endUnattended(const QString& why, int exitCode = 0);
     bool requested() const { return !why.isEmpty(); }
 
+    // The session manager's last word is a quit sent to the application while the window is
+    // open: that is the session's end too.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void readSignals();
 
     QSocketNotifier* notifier = nullptr;
+    // While the event loop runs.
+    QWidget* window = nullptr;
     QString why;
     int code = 0;
     std::unique_ptr<UnattendedBoxes> boxes;

@@ -1,5 +1,5 @@
-// The program ended from outside, as main runs it: SIGTERM, SIGINT and SIGHUP end it as the
-// window's close does, whether a box waits at the start, in the event loop or at the end, and
+// The program ended from outside, as main runs it: SIGTERM, SIGINT, SIGHUP and the desktop
+// session's end end it as the window's close does, whether a box waits at the start, in the event loop or at the end, and
 // a second signal during the ending lets it finish. No box waits for a person then: its text
 // goes to standard output and the labbook. A held recording lost to kill -9 is told at the next
 // start. Each test starts the program as main does, one test to a process (shards).
@@ -116,10 +116,16 @@ public:
         return *window;
     }
     int exec() { return run.exec(); }
+    // A signal, or 0: the session manager's end of the session, a quit sent to the application.
     void send(int signal) {
         sent = true;
         sentAt.start();
-        std::raise(signal);
+        if (signal != 0) {
+            std::raise(signal);
+            return;
+        }
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
     }
 
     // Called on every tick, before the watch: the test's own steps.
@@ -181,7 +187,10 @@ class SignalEnding : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalEnding, EndsAsTheWindowsCloseAndNoBoxWaits) {
     const SignalCase c = GetParam();
-    const QString why = QString::fromLatin1(c.signal == SIGTERM ? "SIGTERM" : c.signal == SIGINT ? "SIGINT" : "SIGHUP");
+    const QString why = QString::fromLatin1(c.signal == SIGTERM  ? "SIGTERM"
+                                            : c.signal == SIGINT ? "SIGINT"
+                                            : c.signal == SIGHUP ? "SIGHUP"
+                                                                 : "the desktop session's end");
     Home home(c.moment == WhileTheStartsBoxWaits);
     StdoutCapture out;
     int code = -1;
@@ -221,7 +230,7 @@ TEST_P(SignalEnding, EndsAsTheWindowsCloseAndNoBoxWaits) {
         EXPECT_TRUE(program.waited.isEmpty()) << program.waited.join("; ").toStdString();
     }
     const QString output = out.text();
-    EXPECT_EQ(code, 128 + c.signal);
+    EXPECT_EQ(code, c.signal != 0 ? 128 + c.signal : 0);
     // The window's ending ran: it writes the LSB noise setting, which the start only reads.
     EXPECT_TRUE(home.settings().contains("lsbNoise=false")) << home.settings().toStdString();
     const QString labbook = home.labbooks();
@@ -239,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SignalCase{"TermDuringTheReleaseNotes", SIGTERM, WhileTheStartsBoxWaits, "Release notes",
                                  "Morvane version 1.2.23 release notes"},
                       SignalCase{"IntDuringTheAboutBox", SIGINT, WhileABoxWaitsInTheLoop, "About Morvane", ""},
-                      SignalCase{"HupWithNoBox", SIGHUP, WithNoBox, nullptr, nullptr}),
+                      SignalCase{"HupWithNoBox", SIGHUP, WithNoBox, nullptr, nullptr},
+                      SignalCase{"SessionEndDuringTheAboutBox", 0, WhileABoxWaitsInTheLoop, "About Morvane", ""}),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 // --- a held recording: its last box during the ending, lost to kill -9 ---
