@@ -8,9 +8,11 @@
 #include "appversion.h"
 #include "debugconsole.h"
 #include "errormanager.h"
+#include "lostrecordings.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
 #include "metatypes.h"
+#include "programending.h"
 #include "screenfilling.h"
 #include "settingsapart.h"
 #include "settingslock.h"
@@ -40,6 +42,7 @@ ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     }
     app = std::make_unique<QApplication>(argc, argv);
+    ending = std::make_unique<ProgramEnding>();
     chooseApplicationFont();
     setLogGuiThread(app->thread());
     applyProgramStyle();
@@ -73,6 +76,7 @@ void closeBoxWhenShown() {
 
 ProgramRun::~ProgramRun() {
     window.reset();
+    ending.reset();
     setLogGuiThread(nullptr);
     app.reset();
     programSettings.reset();
@@ -104,6 +108,7 @@ MainWindow& ProgramRun::openWindow() {
     window->setSettingsLossNotice(&settingsLoss);
     const QString reason = settingsApart ? settingsLock->notRemovedReason() : whySettingsAreNotKept(*programSettings);
     settingsLoss.tellWhenShown(settingsFile, reason, *window);
+    tellRecordingsLostLastRun(*window);
     return *window;
 }
 
@@ -117,7 +122,7 @@ int ProgramRun::exec() {
             window->close();
         });
     }
-    const int code = app->exec();
+    const int code = window ? ending->exec(*window) : app->exec();
     // What the window saves as it goes counts as this run's settings too.
     window.reset();
     closeBoxWhenShown();

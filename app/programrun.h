@@ -8,15 +8,17 @@
 #include "settingskeeping.h"
 
 class MainWindow;
+class ProgramEnding;
 class QApplication;
 class QSettings;
 class SettingsApart;
 class SettingsLock;
 
 // The program's start and end around its one window: value types, names, log handler,
-// settings with their lock, application, font and style on construction; the window, the
-// log's GUI thread, the application, the settings and the lock released in that order on
-// destruction, so no thread logs into a deleted window.
+// settings with their lock, application, font, style and the ending from outside (signals, the
+// desktop session's end) on construction; the window, the log's GUI thread, the application,
+// the settings and the lock released in that order on destruction, so no thread logs into a
+// deleted window.
 class ProgramRun {
 public:
     ProgramRun(int& argc, char** argv, const QString& organizationDomain);
@@ -40,7 +42,8 @@ public:
     // maximised.
     MainWindow& openWindow();
     // Runs the event loop; when it ends, the window goes, and the user hears if the settings
-    // of the run were not kept.
+    // of the run were not kept. A signal or the desktop session's end ends it as the window's
+    // close does, with 128 + the signal's number as exit code after a signal.
     int exec();
 
 private:
@@ -52,6 +55,7 @@ private:
     SettingsLossNotice settingsLoss;
     std::unique_ptr<QSettings> programSettings;
     std::unique_ptr<QApplication> app;
+    std::unique_ptr<ProgramEnding> ending;
     std::unique_ptr<MainWindow> window;
 };
 

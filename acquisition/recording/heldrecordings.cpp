@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "abf.h"
+#include "heldrecord.h"
 #include "heldtexts.h"
 #include "recordingnames.h"
 #include "recoveryplaces.h"
@@ -106,8 +107,22 @@ void HeldRecordings::say(const Held_t& h, const QString& line) const {
 void HeldRecordings::hold(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals,
                           const RetrySink& box, const TextSink& note) {
     held.push_back(Held_t{std::move(file), sweeps, removedPath, refusals, box, note, QString()});
+    keepRecord();
     noteHeld(held.back());
     showBox(box, QStringList());
+}
+
+void HeldRecordings::keepRecord() const {
+    std::vector<heldrecord::Held_t> record;
+    for (const Held_t& h : held) {
+        record.push_back({h.removedPath, h.file->size()});
+    }
+    const QString failed = heldrecord::write(record);
+    if (!failed.isEmpty()) {
+        qWarning("The record of the held recordings was not written (%s): a run killed now could not say "
+                 "at the next start that they were lost",
+                 qPrintable(failed));
+    }
 }
 
 void HeldRecordings::noteHeld(Held_t& h) const {
@@ -182,6 +197,7 @@ void HeldRecordings::tryAgain(const TextSink& note, const RetrySink& box) {
     for (Held_t& h : still) {
         held.push_back(std::move(h));
     }
+    keepRecord();
     for (Held_t& h : held) {
         noteHeld(h);
     }
@@ -209,6 +225,7 @@ QString HeldRecordings::giveUp(const TextSink& note) {
                    .arg(stemOf(h.removedPath), QString(refusals).replace(QLatin1Char('\n'), QStringLiteral("; "))));
         lost << QStringLiteral("%1\n%2").arg(native(h.removedPath), refusals);
     }
+    keepRecord();
     if (!lost.isEmpty()) {
         said << QStringLiteral("The program ends, and no folder could hold these recordings, whose folders were "
                                "removed while they were recorded:\n\n%1\n\nTheir samples are lost; none could be "

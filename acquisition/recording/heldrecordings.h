@@ -70,6 +70,9 @@ private:
     void noteHeld(Held_t& h) const;
     // One box: `before` (what became of the recordings just placed), then the held ones.
     void showBox(const RetrySink& box, const QStringList& before) const;
+    // The record on disk names what is held now, for a start after a run that ended without
+    // its ending.
+    void keepRecord() const;
     // Writes the file's end into the place that took it; the box's text.
     QString complete(Held_t& h, const QString& restored) const;
 

@@ -11,9 +11,9 @@
 #include "abfdatawriterconsumer.h"
 #include "endingcheck.h"
 #include "heldending.h"
-#include "kryllines.h"
 #include "secondhook.h"
 #include "soakprotocol.h"
+#include "stepprotocol.h"
 #include "windowondisplay.h"
 
 using namespace windowdriver;
@@ -56,37 +56,9 @@ QString protocolName(Shape_t shape) {
     return QStringLiteral("Closing %1").arg(int(shape));
 }
 
-// A voltage protocol of one step whose duration steps from sweep to sweep.
 QString protocolSection(Shape_t shape) {
-    KrylLines k;
-    k.open(1, "protocol");
-    k.value(2, "name", protocolName(shape));
-    k.value(2, "shortcutindex", -1);
-    k.value(2, "type", shape == GapFree ? QStringLiteral("Gap Free") : QStringLiteral("Episodic"));
-    k.value(2, "vhold", 0);
-    k.value(2, "vholdref", QStringLiteral("false"));
-    k.value(2, "sweeps", shape == GapFree ? 1 : SweepsNum);
-    k.value(2, "currentrange", QStringLiteral("None"));
-    k.value(2, "voltagerange", QStringLiteral("None"));
-    k.value(2, "samplingrate", QStringLiteral("None"));
-    k.open(2, "controls");
-    k.close(2, "controls");
-    k.open(2, "phases");
-    k.open(3, "vsteptstep");
-    for (const auto& [key, number] :
-         {std::pair<const char*, double>{"v0", 10.0}, {"v0ctrl", 0}, {"vstep", 0}, {"vstepctrl", 0},
-          {"t0", firstSweepMs(shape)}, {"t0ctrl", 0}, {"tstep", sweepStepMs(shape)}, {"tstepctrl", 0}}) {
-        k.value(4, key, number);
-    }
-    k.value(4, "visible", QStringLiteral("true"));
-    k.close(3, "vsteptstep");
-    k.close(2, "phases");
-    k.open(2, "cursors");
-    k.close(2, "cursors");
-    k.open(2, "analysis");
-    k.close(2, "analysis");
-    k.close(1, "protocol");
-    return k.text();
+    return stepProtocolSection({protocolName(shape), shape == GapFree, shape == GapFree ? 1 : SweepsNum,
+                                firstSweepMs(shape), sweepStepMs(shape)});
 }
 
 class ClosingTheWindow : public WindowOnDisplayTest, public ::testing::WithParamInterface<ClosingCase> {

@@ -20,12 +20,14 @@
 #include "mainwindowfixture.h"
 #include "messagecatcher.h"
 #include "programfiles.h"
+#include "protocolfilelines.h"
 #include "protocoleditor.h"
 #include "protocoldockwidget.h"
 #include "protocollist.h"
 #include "windowdriver.h"
 
 using namespace windowdriver;
+using namespace protocolfilelines;
 
 namespace {
 
@@ -41,38 +43,6 @@ QByteArray shippedDefaults() {
 QByteArray bytesAt(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The lines of a list's section, read as plain text: "<root>" at the start of a line to its
-// closing tag.
-QList<QByteArray> sectionLines(const QByteArray& file, const QString& root) {
-    const QList<QByteArray> lines = file.split('\n');
-    const QByteArray open = "<" + root.toUtf8() + ">";
-    const QByteArray close = "</" + root.toUtf8() + ">";
-    QList<QByteArray> section;
-    bool inside = false;
-    for (const QByteArray& line : lines) {
-        if (line == close) {
-            break;
-        }
-        if (inside) {
-            section << line;
-        }
-        inside = inside || line == open;
-    }
-    return section;
-}
-
-// The names of a section's protocols: the line after each "\t\t<name>", without its tabs.
-QStringList namesIn(const QByteArray& file, const QString& root) {
-    const QList<QByteArray> section = sectionLines(file, root);
-    QStringList names;
-    for (int i = 0; i + 1 < section.size(); i++) {
-        if (section.at(i) == "\t\t<name>") {
-            names << QString::fromUtf8(section.at(i + 1).mid(3));
-        }
-    }
-    return names;
 }
 
 // The text of the protocol `name` of a section from its "\t\t<type>" line to its end.

@@ -1,0 +1,50 @@
+#ifndef PROGRAMENDING_H
+#define PROGRAMENDING_H
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QSocketNotifier;
+class QWidget;
+class UnattendedBoxes;
+
+// Every way the program is ended from outside goes through the window's own ending: SIGTERM,
+// SIGINT and SIGHUP (a shutdown, a logout, kill, Ctrl+C, a closed terminal) and the desktop
+// session's end. The event loop stops, every loop a box runs ends, and the window then closes
+// and is destroyed as when the person closes it: the recording ends as at Stop, held recordings
+// and protocol lists get their last try, the settings are written. From the request on, no box
+// waits for a person (UnattendedBoxes); a second request changes nothing. GUI thread only; one
+// at a time.
+class ProgramEnding : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ProgramEnding(QObject* parent = nullptr);
+    ~ProgramEnding() override;
+
+    // Runs the event loop until it ends; then, if asked to end from outside, closes `target` as
+    // the person would. The exit code: the loop's, or 128 + the signal's number after a signal.
+    int exec(QWidget& target);
+
+    // Ends the program with nobody to answer its boxes; `why` names the cause ("SIGTERM").
+    void endUnattended(const QString& why, int exitCode = 0);
+    bool requested() const { return !why.isEmpty(); }
+
+    // The session manager's last word is a quit sent to the application while the window is
+    // open: that is the session's end too.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void readSignals();
+
+    QSocketNotifier* notifier = nullptr;
+    // While the event loop runs.
+    QWidget* window = nullptr;
+    QString why;
+    int code = 0;
+    std::unique_ptr<UnattendedBoxes> boxes;
+};
+
+#endif

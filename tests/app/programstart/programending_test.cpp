@@ -1,0 +1,398 @@
+// The program ended from outside, as main runs it: SIGTERM, SIGINT, SIGHUP and the desktop
+// session's end end it as the window's close does, whether a box waits at the start, in the event loop or at the end, and
+// a second signal during the ending lets it finish. No box waits for a person then: its text
+// goes to standard output and the labbook. A held recording lost to kill -9 is told at the next
+// start. Each test starts the program as main does, one test to a process (shards).
+#include <gtest/gtest.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include "abf.h"
+#include "appversion.h"
+#include "heldrecordings.h"
+#include "mainwindow.h"
+#include "programrun.h"
+
+// Named: the unity build may share a unit with the other start tests.
+namespace programendingtest {
+
+// Home and settings folders of this process, set before the program opens its settings.
+class Home {
+public:
+    explicit Home(bool releaseNotes) {
+        qputenv("HOME", dir.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toLocal8Bit());
+        QDir().mkpath(settingsFolder());
+        if (!releaseNotes) {
+            // As a person who has started this version before.
+            QFile file(settingsFolder() + "/Morvane.conf");
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[Notifications]\n" + AppVersion::versionText().toUtf8() + "\\releaseNotes=false\n");
+        }
+    }
+    QString path() const { return dir.path(); }
+    QString settingsFolder() const { return dir.path() + "/.config/Quarnell S.R.L."; }
+    QByteArray settings() const {
+        QFile file(settingsFolder() + "/Morvane.conf");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Every labbook's lines, as on disk.
+    QString labbooks() const {
+        QString all;
+        QDirIterator it(dir.path() + "/Morvane/Labbooks", {"*.txt"}, QDir::Files);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly)) {
+                all += QString::fromUtf8(file.readAll());
+            }
+        }
+        return all;
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+// This process's standard output goes to a file while the object lives.
+class StdoutCapture {
+public:
+    StdoutCapture() {
+        EXPECT_TRUE(file.open());
+        std::fflush(stdout);
+        saved = ::dup(STDOUT_FILENO);
+        ::dup2(file.handle(), STDOUT_FILENO);
+    }
+    ~StdoutCapture() { restore(); }
+    QString text() {
+        restore();
+        QFile read(file.fileName());
+        return read.open(QIODevice::ReadOnly) ? QString::fromUtf8(read.readAll()) : QString();
+    }
+
+private:
+    void restore() {
+        if (saved >= 0) {
+            std::fflush(stdout);
+            ::dup2(saved, STDOUT_FILENO);
+            ::close(saved);
+            saved = -1;
+        }
+    }
+    QTemporaryFile file;
+    int saved = -1;
+};
+
+// The program as main runs it. Once `sent` is set, a box a person would have to answer is
+// noted in `waited` and closed, so the test goes on and fails by name; an ending that does not
+// come within its bound is noted and the window closed.
+class Program {
+public:
+    Program() : run(argc, argv, QStringLiteral("morvane.com")) {
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [this] { watch(); });
+        watcher.start();
+    }
+    MainWindow& open() {
+        window = &run.openWindow();
+        return *window;
+    }
+    int exec() { return run.exec(); }
+    // A signal, or 0: the session manager's end of the session, a quit sent to the application.
+    void send(int signal) {
+        sent = true;
+        sentAt.start();
+        if (signal != 0) {
+            std::raise(signal);
+            return;
+        }
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    }
+
+    // Called on every tick, before the watch: the test's own steps.
+    std::function<void()> step;
+    bool sent = false;
+    QStringList waited;
+    bool endedLate = false;
+    QPointer<MainWindow> window;
+
+private:
+    void watch() {
+        if (step) {
+            step();
+        }
+        if (!sent) {
+            return;
+        }
+        // The program had its time to answer it.
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box != nullptr && sentAt.elapsed() > 5000) {
+            const auto* message = qobject_cast<QMessageBox*>(box);
+            waited << box->windowTitle() + ": " + (message ? message->text() : QString());
+            box->reject();
+        }
+        if (sentAt.elapsed() > 60000 && !endedLate) {
+            endedLate = true;
+            if (window) {
+                window->close();
+            }
+            QCoreApplication::quit();
+        }
+    }
+
+    int argc = 1;
+    char name[19] = "programstart_tests";
+    char* argv[2] = {name, nullptr};
+    ProgramRun run;
+    QTimer watcher;
+    QElapsedTimer sentAt;
+};
+
+const QString EndsOn = QStringLiteral("The program ends on %1, as when its window is closed; boxes that would wait "
+                                      "are written here and in the labbook");
+
+// --- a signal, with or without a box waiting ---
+
+enum Moment_t { WhileTheStartsBoxWaits, WhileABoxWaitsInTheLoop, WithNoBox };
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    Moment_t moment;
+    // The box's title and the start of its text, as standard output gives it.
+    const char* title;
+    const char* text;
+};
+
+class SignalEnding : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalEnding, EndsAsTheWindowsCloseAndNoBoxWaits) {
+    const SignalCase c = GetParam();
+    const QString why = QString::fromLatin1(c.signal == SIGTERM  ? "SIGTERM"
+                                            : c.signal == SIGINT ? "SIGINT"
+                                            : c.signal == SIGHUP ? "SIGHUP"
+                                                                 : "the desktop session's end");
+    Home home(c.moment == WhileTheStartsBoxWaits);
+    StdoutCapture out;
+    int code = -1;
+    {
+        Program program;
+        bool asked = false;
+        program.step = [&] {
+            if (program.sent) {
+                return;
+            }
+            QWidget* box = QApplication::activeModalWidget();
+            switch (c.moment) {
+            case WhileTheStartsBoxWaits:
+                if (box != nullptr && box->isVisible()) {
+                    program.send(c.signal);
+                }
+                break;
+            case WhileABoxWaitsInTheLoop:
+                if (!asked && program.window) {
+                    asked = true;
+                    QTimer::singleShot(0, program.window.data(), [&program] { program.window->onAbout(); });
+                } else if (box != nullptr && box->isVisible()) {
+                    program.send(c.signal);
+                }
+                break;
+            case WithNoBox:
+                if (program.window && program.window->isVisible()) {
+                    program.send(c.signal);
+                }
+                break;
+            }
+        };
+        program.open();
+        code = program.exec();
+        ASSERT_TRUE(program.sent) << "no box to send the signal over";
+        EXPECT_FALSE(program.endedLate) << "the program did not end within a minute of " << why.toStdString();
+        EXPECT_TRUE(program.waited.isEmpty()) << program.waited.join("; ").toStdString();
+    }
+    const QString output = out.text();
+    EXPECT_EQ(code, c.signal != 0 ? 128 + c.signal : 0);
+    // The window's ending ran: it writes the LSB noise setting, which the start only reads.
+    EXPECT_TRUE(home.settings().contains("lsbNoise=false")) << home.settings().toStdString();
+    const QString labbook = home.labbooks();
+    EXPECT_TRUE(labbook.contains(EndsOn.arg(why))) << labbook.toStdString();
+    EXPECT_TRUE(output.contains(EndsOn.arg(why))) << output.toStdString();
+    if (c.title != nullptr) {
+        const QString said = QStringLiteral("Not shown, the program ending on %1: \"%2\"").arg(why, c.title);
+        EXPECT_TRUE(output.contains(said + "\n" + c.text)) << output.toStdString();
+        EXPECT_TRUE(labbook.contains(said + ": " + c.text)) << labbook.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SignalEnding,
+    ::testing::Values(SignalCase{"TermDuringTheReleaseNotes", SIGTERM, WhileTheStartsBoxWaits, "Release notes",
+                                 "Morvane version 1.2.23 release notes"},
+                      SignalCase{"IntDuringTheAboutBox", SIGINT, WhileABoxWaitsInTheLoop, "About Morvane", ""},
+                      SignalCase{"HupWithNoBox", SIGHUP, WithNoBox, nullptr, nullptr},
+                      SignalCase{"SessionEndDuringTheAboutBox", 0, WhileABoxWaitsInTheLoop, "About Morvane", ""}),
+    [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// --- a held recording: its last box during the ending, lost to kill -9 ---
+
+constexpr qint64 HeldBytes = 27648;
+
+// A recording held with no place to go: its folder and the folders that would take it are
+// gone, files of their names where they were. The size on disk, as the system tells it.
+qint64 holdWithoutAPlace(const QString& folder) {
+    const QString path = folder + "/held_000.abf";
+    EXPECT_TRUE(QDir().mkpath(folder));
+    auto file = std::make_unique<ABF>();
+    EXPECT_EQ(file->Open(path, QIODevice::ReadWrite), ABF::Done);
+    const QByteArray samples(int(HeldBytes), '\x11');
+    EXPECT_EQ(file->write(samples), samples.size());
+    struct stat st {};
+    EXPECT_EQ(::fstat(file->handle(), &st), 0);
+    EXPECT_TRUE(QDir(folder).removeRecursively());
+    for (const QString& blocked :
+         {folder, folder + "_recovered", QDir::homePath() + "/Morvane/Recordings"}) {
+        QDir(blocked).removeRecursively();
+        QDir().mkpath(QFileInfo(blocked).absolutePath());
+        QFile stone(blocked);
+        EXPECT_TRUE(stone.open(QIODevice::WriteOnly)) << blocked.toStdString();
+    }
+    HeldRecordings::instance().hold(std::move(file), 0, path, QStringLiteral("no place"), HeldRecordings::RetrySink(),
+                                    HeldRecordings::TextSink());
+    return qint64(st.st_size);
+}
+
+TEST(SignalEndingWithAHeldRecording, ASecondSignalDuringTheLastBoxLetsTheEndingFinish) {
+    Home home(false);
+    StdoutCapture out;
+    const QString folder = home.path() + "/lab/rec";
+    const QString path = QDir::toNativeSeparators(folder + "/held_000.abf");
+    int code = -1;
+    {
+        Program program;
+        // The second signal comes while the last box of the ending would wait.
+        struct SecondSignal : QObject {
+            bool sent = false;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                auto* box = qobject_cast<QMessageBox*>(watched);
+                if (!sent && event->type() == QEvent::Show && box != nullptr &&
+                    box->text().startsWith("The program ends, and no folder could hold")) {
+                    sent = true;
+                    std::raise(SIGINT);
+                }
+                return false;
+            }
+        } second;
+        qApp->installEventFilter(&second);
+        program.step = [&program] {
+            if (!program.sent && program.window && program.window->isVisible()) {
+                program.send(SIGTERM);
+            }
+        };
+        program.open();
+        holdWithoutAPlace(folder);
+        code = program.exec();
+        qApp->removeEventFilter(&second);
+        EXPECT_TRUE(second.sent) << "no last box in the ending";
+        EXPECT_TRUE(program.waited.isEmpty()) << program.waited.join("; ").toStdString();
+    }
+    const QString output = out.text();
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_TRUE(output.contains("SIGINT again while the program ends: its ending goes on")) << output.toStdString();
+    const QString said = "Not shown, the program ending on SIGTERM: \"Warning\"";
+    // Standard output keeps the box's line breaks; a labbook note has a blank for each.
+    const QString lost = "The program ends, and no folder could hold these recordings, whose folders were removed "
+                         "while they were recorded:\n\n" + path + "\n";
+    EXPECT_TRUE(output.contains(said + "\n" + lost)) << output.toStdString();
+    const QString labbook = home.labbooks();
+    EXPECT_TRUE(labbook.contains(said + ": " + QString(lost).replace('\n', ' '))) << labbook.toStdString();
+    // The whole ending ran: the settings are written, and the recording given up is no longer held.
+    EXPECT_TRUE(home.settings().contains("lsbNoise=false")) << home.settings().toStdString();
+    EXPECT_FALSE(home.settings().contains("HeldRecordings")) << home.settings().toStdString();
+}
+
+TEST(KilledWhileHolding, TheNextStartSaysWhichRecordingWasLost) {
+    Home home(false);
+    const QString folder = home.path() + "/lab/rec";
+    const QString path = QDir::toNativeSeparators(folder + "/held_000.abf");
+    int sizePipe[2];
+    ASSERT_EQ(::pipe(sizePipe), 0);
+    // A run of its own, with no window, that holds the recording and is killed: nothing more of
+    // it runs.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QCoreApplication::setOrganizationName(QStringLiteral("Quarnell S.R.L."));
+        QCoreApplication::setApplicationName(AppVersion::productName());
+        const qint64 size = holdWithoutAPlace(folder);
+        if (::write(sizePipe[1], &size, sizeof size) != sizeof size) {
+            ::_exit(2);
+        }
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(3);
+    }
+    ::close(sizePipe[1]);
+    qint64 size = 0;
+    const ssize_t got = ::read(sizePipe[0], &size, sizeof size);
+    ::close(sizePipe[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the held run ended by itself: " << status;
+    ASSERT_EQ(got, ssize_t(sizeof size));
+    ASSERT_GE(size, HeldBytes);
+    ASSERT_FALSE(QFileInfo::exists(folder + "/held_000.abf"));
+
+    // The next start.
+    QStringList boxes;
+    {
+        Program program;
+        bool asked = false;
+        program.step = [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes << box->windowTitle() + ": " + box->text();
+                box->accept();
+            } else if (!asked && program.window && program.window->isVisible() && !boxes.isEmpty()) {
+                asked = true;
+                program.window->close();
+            }
+        };
+        program.open();
+        QTimer::singleShot(30000, [] { QCoreApplication::quit(); });
+        EXPECT_EQ(program.exec(), 0);
+    }
+    const QString text = QStringLiteral(
+        "The program last ended without its ending (it was killed, it crashed, or its display went away) while it "
+        "held recordings whose folders were removed while they were recorded and that no folder could take:\n\n%1 "
+        "(%2 bytes)\n\nTheir samples are lost; no file has them.")
+                             .arg(path)
+                             .arg(size);
+    EXPECT_EQ(boxes.join("\n---\n").toStdString(), ("Warning: " + text).toStdString());
+    const QString labbook = home.labbooks();
+    EXPECT_TRUE(labbook.contains(QStringLiteral("%1 (%2 bytes), held since its folder was removed, was lost: the "
+                                                "program ended without its ending")
+                                     .arg(path)
+                                     .arg(size)))
+        << labbook.toStdString();
+    // Said once: the record is gone.
+    EXPECT_FALSE(home.settings().contains("HeldRecordings")) << home.settings().toStdString();
+}
+
+} // namespace programendingtest

@@ -1,0 +1,259 @@
+// The program as its main starts it, brought to one case of its end by a person's clicks, then
+// left to its event loop for the test to end it: a "close" line on standard input closes the
+// window, a signal is the test's own. Every box is written on standard output; until the case
+// is ready, and to the end when the window is closed, a person answers it.
+//   programend_driver CASE WAY      (CASE and WAY as the test names them)
+// HOME and XDG_CONFIG_HOME are the test's. After the event loop, what a second hook took from
+// the run is written into the home folder.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <unistd.h>
+
+#include "appversion.h"
+#include "controlsdockwidget.h"
+#include "controlsstatus.h"
+#include "mainwindowaccess.h"
+#include "programendcase.h"
+#include "programrun.h"
+#include "protocoldockwidget.h"
+#include "recordsettings.h"
+#include "secondhook.h"
+#include "soakprotocol.h"
+#include "startup.h"
+#include "windowdriver.h"
+
+#ifdef MORVANE_LIBFTDI_BACKEND
+#include "libftdibackend.h"
+#endif
+
+using namespace programend;
+using namespace windowdriver;
+
+namespace {
+
+void say(const QByteArray& line) {
+    const QByteArray text = line + '\n';
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+    std::fflush(stdout);
+}
+
+// Every message box that shows, modal or not, said once in the order they show; answered
+// while `answering`. One the program keeps off screen is no box a person sees.
+class BoxWatch : public QObject {
+public:
+    BoxWatch() {
+        qApp->installEventFilter(this);
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] { answer(); });
+        timer.start();
+    }
+    ~BoxWatch() override { qApp->removeEventFilter(this); }
+    bool answering = true;
+    bool sawStarting(const QString& start) const {
+        for (const QString& text : texts) {
+            if (text.startsWith(start)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(watched) : nullptr;
+        if (box != nullptr && !box->testAttribute(Qt::WA_DontShowOnScreen) && seen.insert(box).second) {
+            texts << box->text();
+            say(QByteArray(Box) + box->text().toUtf8().replace('\n', "\\n"));
+        }
+        return false;
+    }
+
+private:
+    void answer() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (answering && box != nullptr && box->isVisible() && !box->testAttribute(Qt::WA_DontShowOnScreen)) {
+                box->reject();
+            }
+        }
+    }
+    QTimer timer;
+    std::set<QObject*> seen;
+    QStringList texts;
+};
+
+// The test's lines on standard input; at its end (the test went) the window closes.
+class TestLines {
+public:
+    explicit TestLines(MainWindow*& window) : notifier(STDIN_FILENO, QSocketNotifier::Read) {
+        QObject::connect(&notifier, &QSocketNotifier::activated, [this, &window] {
+            char buffer[256];
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got <= 0) {
+                notifier.setEnabled(false);
+            }
+            pending += QByteArray(buffer, got > 0 ? int(got) : 0);
+            for (int at = pending.indexOf('\n'); at >= 0; at = pending.indexOf('\n')) {
+                lines << QString::fromUtf8(pending.left(at));
+                pending.remove(0, at + 1);
+            }
+            if ((got <= 0 || lines.contains(QLatin1String(Close))) && closing && window != nullptr) {
+                window->close();
+            }
+        });
+    }
+    bool has(const char* line) const { return lines.contains(QLatin1String(line)); }
+    // From now on a "close" line, or the test's end, closes the window.
+    bool closing = false;
+
+private:
+    QSocketNotifier notifier;
+    QByteArray pending;
+    QStringList lines;
+};
+
+Case theCase = Case::GapFree;
+MainWindow* theWindow = nullptr;
+BoxWatch* theBoxes = nullptr;
+TestLines* theTest = nullptr;
+std::shared_ptr<SecondHook::Seen> seen = std::make_shared<SecondHook::Seen>();
+
+// What a person did before starting the program once: no release notes, recordings named
+// without a date, into the folder of the case.
+void presetSettings(QSettings& settings) {
+    settings.setValue(QStringLiteral("Notifications/%1/releaseNotes").arg(AppVersion::versionText()), false);
+    settings.setValue(QString::fromLatin1(recordsettings::NameKey), RecordName);
+    settings.setValue(QString::fromLatin1(recordsettings::AddDateKey), false);
+    if (isHeldRecording(theCase)) {
+        settings.setValue(QString::fromLatin1(recordsettings::PathKey),
+                          qEnvironmentVariable(RecordFolderVariable) + QStringLiteral("/"));
+    }
+}
+
+QPushButton* dockButton(MainWindowAccess& access, const char* tooltip) {
+    return buttonWithTooltip(access.protocolDock(), QString::fromLatin1(tooltip));
+}
+
+qint64 framesTaken(SecondHook* hook, int channels) {
+    qint64 n = 0;
+    for (const auto& tuple : hook->takeValues()) {
+        n += qint64(tuple.second.size());
+    }
+    return n / channels;
+}
+
+TEST(ProgramEndDriver, BringsTheWindowToItsCase) {
+    MainWindow& window = *theWindow;
+    ASSERT_TRUE(processUntil([&] { return deviceCombo(window)->findText(QStringLiteral("Dravik Demo")) >= 0; }))
+        << "the demo was never listed";
+    ASSERT_NO_FATAL_FAILURE(choose(deviceCombo(window), QStringLiteral("Dravik Demo")));
+    ASSERT_NO_FATAL_FAILURE(click(connectButton(window)));
+    MainWindowAccess access{window};
+    ASSERT_NE(access.protocolDock(), nullptr) << "not connected";
+    ASSERT_TRUE(processUntil([&access] { return !access.layoutRestorePending(); })) << "the layout was never restored";
+    const ControlsStatus status = *access.controls()->getControlsStatus();
+    const int currents = int(access.session()->currentChannelsNum);
+    const int voltages = int(access.voltageChannels());
+    const double rate = status.realSamplingRate.getNoPrefixValue();
+    say(QByteArray(Channels) + QByteArray::number(currents) + ' ' + QByteArray::number(voltages) + ' ' +
+        QByteArray::number(status.vcCurrentRange.max, 'g', 17) + ' ' +
+        QByteArray::number(status.vcVoltageRange.max, 'g', 17) + ' ' + QByteArray::number(rate, 'g', 17));
+
+    if (theCase == Case::HeldLists) {
+        say(Connected);
+        ASSERT_TRUE(processUntil([] { return theTest->has(Go); })) << "the protocols folder was never made to refuse";
+        ASSERT_NO_FATAL_FAILURE(selectProtocol(access.voltageList(), QStringLiteral("Holding")));
+        ASSERT_NO_FATAL_FAILURE(click(dockButton(access, "Make a copy of the selected protocol")));
+        ASSERT_TRUE(access.voltageList()->getProtocolNames().contains(QStringLiteral("Copy of Holding")));
+        return;
+    }
+
+    SecondHook* second = addSecondHook(access, access.voltageList(), seen);
+    const bool episodic = theCase == Case::Episodic;
+    ASSERT_NO_FATAL_FAILURE(
+        selectProtocol(access.voltageList(), episodic ? episodicProtocol().name : QStringLiteral("Holding")));
+    ASSERT_NO_FATAL_FAILURE(click(dockButton(access, "Start and record the selected protocol")));
+    QPushButton* tag = dockButton(access, "Adds a tag to the recorded trace");
+    ASSERT_TRUE(processUntil([tag] { return tag->isEnabled(); })) << "no recording started";
+    const int channels = currents + voltages;
+    if (isHeldRecording(theCase)) {
+        const QString file =
+            qEnvironmentVariable(RecordFolderVariable) + QStringLiteral("/") + RecordName + QStringLiteral("_000.abf");
+        ASSERT_TRUE(processUntil([&file] { return QFileInfo(file).size() > 16384; }, 30000)) << "no samples written";
+        say(Written);
+        ASSERT_TRUE(processUntil([] { return theTest->has(Go); })) << "the recording folder was never taken away";
+        ASSERT_TRUE(processUntil([] {
+            return theBoxes->sawStarting(QStringLiteral("The folder of the recording file"));
+        })) << "no box said the recording is held";
+        return;
+    }
+    // Some sweeps in, the end comes in the middle of one; a few seconds of a gap-free run.
+    const qint64 frames =
+        episodic ? std::llround(episodicProtocol().firstMs * rate / 1000.0 * 2.25) : std::llround(2.0 * rate);
+    ASSERT_TRUE(processUntil([&] { return framesTaken(second, channels) >= frames; })) << "the run never got far";
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s CASE WAY\n", argv[0]);
+        return 2;
+    }
+    const QByteArray caseName = argv[1];
+    const bool closing = QByteArray(argv[2]) == "Close";
+    for (Case c : {Case::GapFree, Case::Episodic, Case::HeldRoomBack, Case::HeldNoRoom, Case::HeldLists}) {
+        theCase = caseName == caseWord(c) ? c : theCase;
+    }
+#ifdef MORVANE_LIBFTDI_BACKEND
+    dvkCommLib::installLibFtdiBackend();
+#endif
+    int code = 2;
+    {
+        ProgramRun program(argc, argv, QStringLiteral("morvane.com"));
+        if (program.settingsHeldElsewhere()) {
+            return program.refuseSecondStart();
+        }
+        presetSettings(program.settings());
+        createWorkingFolders();
+        if (!soakprotocol::installWithVoltageProtocols(stepProtocolSection(episodicProtocol()))) {
+            say(QByteArray(Failed) + " cannot write the protocols");
+            return 2;
+        }
+        BoxWatch boxes;
+        theBoxes = &boxes;
+        MainWindow& window = program.openWindow();
+        theWindow = &window;
+        TestLines test(theWindow);
+        theTest = &test;
+        ::testing::InitGoogleTest(&argc, argv);
+        if (RUN_ALL_TESTS() != 0) {
+            say(Failed);
+            return 3;
+        }
+        // A person is there to answer boxes only when the window is closed by a person.
+        boxes.answering = closing;
+        test.closing = true;
+        say(Ready);
+        code = program.exec();
+        theWindow = nullptr;
+    }
+    // The second hook went with the window, leaving what it took.
+    if (!writeSamples(QDir::homePath() + QStringLiteral("/") + QString::fromLatin1(SentFile), seen->values,
+                      seen->order)) {
+        say(QByteArray(Failed) + " cannot write what was sent");
+        return 2;
+    }
+    say(QByteArray(Ended) + ' ' + QByteArray::number(code));
+    return code;
+}
