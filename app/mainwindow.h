@@ -238,6 +238,9 @@ private:
     // window's bar takes two rows, so the window fits the screen's free area.
     void fitLayoutToScreen();
     LayoutSizes measureLayout() const;
+    // Lays the docked docks out at the sizes they ask, the plot window taking the room left,
+    // whatever sizes an earlier connection or the window without a device left.
+    void sizeDockAreasFromHints();
     void layOutFullPlots();
     // True: the plot window leaves room for the full-plots view's floating docks; false: none.
     void keepPlotsClearOfFloatingDocks(bool clear);

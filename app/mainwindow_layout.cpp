@@ -136,7 +136,9 @@ void MainWindow::onRestoreUISettingsTimer() {
     // The window has settled on the built arrangement. Laid out anew, it hides the tab bars that
     // building it left shown and no group uses: under a window manager one lay over the Controls
     // title and took its clicks. The floating views then open where the default view opens them.
-    restoreState(saveState(StateVersion), StateVersion);
+    // Its sizes are the docks' own, not those the last connection left, so the widths taken
+    // below, which the default view gives back, are those of a first connection.
+    sizeDockAreasFromHints();
     cascadeFloatingViews();
     if (QLayout* docks = layout()) {
         docks->activate();
@@ -282,6 +284,62 @@ void MainWindow::fitLayoutToScreen() {
         s.compensations->raise();
     }
     s.plotWindow->setControlBarStacked(c.stackedPlotBar);
+}
+
+void MainWindow::sizeDockAreasFromHints() {
+    // What a dock's size hint asks, or the most any dock of its tab group asks.
+    auto hintOf = [this](QDockWidget* dock) {
+        QSize hint;
+        QList<QDockWidget*> group = tabifiedDockWidgets(dock);
+        group << dock;
+        for (const QDockWidget* tab : group) {
+            hint = hint.expandedTo(tab->sizeHint()).expandedTo(tab->minimumSizeHint()).expandedTo(tab->minimumSize());
+        }
+        return hint;
+    };
+    // The docked docks shown in the side areas and in the top row.
+    QList<QDockWidget*> sides;
+    QList<QDockWidget*> top;
+    QList<int> topWidths;
+    int left = 0;
+    int right = 0;
+    int row = 0;
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+        if (dock->isHidden() || dock->isFloating()) {
+            continue;
+        }
+        const QSize hint = hintOf(dock);
+        const Qt::DockWidgetArea area = dockWidgetArea(dock);
+        if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+            int& width = area == Qt::LeftDockWidgetArea ? left : right;
+            width = std::max(width, hint.width());
+            sides << dock;
+        } else if (area == Qt::TopDockWidgetArea) {
+            row = std::max(row, hint.height());
+            top << dock;
+            topWidths << hint.width();
+        }
+    }
+    if (sides.isEmpty()) {
+        return;
+    }
+    QList<int> widest;
+    QList<int> widths;
+    for (QDockWidget* dock : sides) {
+        widest << QWIDGETSIZE_MAX / 4;
+        widths << (dockWidgetArea(dock) == Qt::LeftDockWidgetArea ? left : right);
+    }
+    // Each layout starts from the sizes the last one left; the plot window's is the one no call
+    // sets. The side columns first as wide as they go, so the plot window drops to its smallest
+    // width whatever it had before (the whole window, without a device); then the sizes the
+    // docks ask, and the plot window takes the room left.
+    resizeDocks(sides, widest, Qt::Horizontal);
+    restoreState(saveState(StateVersion), StateVersion);
+    resizeDocks(sides, widths, Qt::Horizontal);
+    resizeDocks(top, topWidths, Qt::Horizontal);
+    resizeDocks(top, QVector<int>(top.size(), row).toList(), Qt::Vertical);
+    // Laid out at once: the widths of the connection are taken next.
+    restoreState(saveState(StateVersion), StateVersion);
 }
 
 void MainWindow::tabifyDockedViews() {

@@ -29,6 +29,8 @@ namespace {
 
 // Set in a child run: the screen it checks is its display's default one.
 constexpr char ScreenChildVariable[] = "MORVANE_SCREEN_CHILD";
+// The tests a child run carries out (the ctest entries leave them to it).
+constexpr char ChildTests[] = "SmallScreenTest.*:*/SmallScreenReconnection.*";
 
 const QSize ScreenSizes[] = {{1024, 768}, {1280, 800}, {1366, 768}, {1280, 1024}, {1600, 1000}};
 
@@ -263,6 +265,92 @@ TEST_F(SmallScreenTest, DefaultViewGivesTheFirstConnectionsArrangement) {
     ASSERT_NO_FATAL_FAILURE(disconnect());
 }
 
+// A reconnection: `demo` connected again after `before` in the same window. The default view
+// gives `demo`'s arrangement of a first connection, whatever the window showed before.
+struct Reconnection {
+    const char* demo;
+    const char* before;
+    const char* name;
+};
+
+void PrintTo(const Reconnection& row, std::ostream* out) {
+    *out << row.demo << " after " << row.before;
+}
+
+class SmallScreenReconnection : public SmallScreenTest, public testing::WithParamInterface<Reconnection> {
+protected:
+    // The default view, pressed twice, gives `places` and `connected`; then the protocol column
+    // is widened, as a drag of its edge leaves it, so the arrangement saved differs.
+    void expectDefaultView(const std::map<QString, QRect>& places, const QStringList& connected, const QString& step,
+                           const QString& picture = QString()) {
+        for (int press = 1; press <= 2; press++) {
+            SCOPED_TRACE(testing::Message() << step.toStdString() << ", press " << press);
+            actionNamed(menuNamed(*window, "View"), "Default view")->trigger();
+            processUntil(
+                [&] { return arrangement(*window) == connected && movedDocks(places, dockPlaces(*window)).isEmpty(); },
+                5000);
+            EXPECT_EQ(arrangement(*window).join(QLatin1Char('\n')).toStdString(),
+                      connected.join(QLatin1Char('\n')).toStdString());
+            EXPECT_EQ(movedDocks(places, dockPlaces(*window)).toStdString(), "");
+        }
+        if (!picture.isEmpty()) {
+            snapshot(picture, 500);
+        }
+        QDockWidget* protocol = protocolDock();
+        window->resizeDocks({protocol}, {protocol->width() + 68}, Qt::Horizontal);
+        ASSERT_TRUE(processUntil([&] { return protocol->width() > places.at(protocol->objectName()).width() + 4; }));
+    }
+
+    // A window of its own with nothing stored, as at a lab's first start.
+    void openFreshWindow() {
+        window.reset();
+        QSettings().remove(QStringLiteral("Preferences/UI"));
+        ASSERT_NO_FATAL_FAILURE(openWindow());
+        ASSERT_TRUE(processUntil([this] { return combo()->isEnabled() && combo()->count() >= 2; }));
+    }
+};
+
+TEST_P(SmallScreenReconnection, DefaultViewGivesTheFirstConnectionsArrangementAfterEachReconnection) {
+    if (!qEnvironmentVariableIsSet(ScreenChildVariable)) {
+        GTEST_SKIP() << "a child run of SmallScreens.EachScreenSizeInAChildRun";
+    }
+    const Reconnection row = GetParam();
+    const QString demo = QString::fromLatin1(row.demo);
+    ASSERT_NO_FATAL_FAILURE(openFreshWindow());
+    ASSERT_NO_FATAL_FAILURE(connectTo(demo));
+    const QStringList connected = arrangement(*window);
+    const std::map<QString, QRect> places = dockPlaces(*window);
+    ASSERT_NO_FATAL_FAILURE(expectDefaultView(places, connected, QStringLiteral("at once")));
+    showConnectionDock();
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+    if (QLatin1String(row.before) != QLatin1String(row.demo)) {
+        ASSERT_NO_FATAL_FAILURE(openFreshWindow());
+        ASSERT_NO_FATAL_FAILURE(connectTo(QString::fromLatin1(row.before)));
+        QDockWidget* protocol = protocolDock();
+        window->resizeDocks({protocol}, {protocol->width() + 68}, Qt::Horizontal);
+        showConnectionDock();
+        ASSERT_NO_FATAL_FAILURE(disconnect());
+    }
+    const QSize size = window->screen()->size();
+    for (int again = 1; again <= 2; again++) {
+        ASSERT_NO_FATAL_FAILURE(connectTo(demo));
+        const QString picture = again == 1 ? QStringLiteral("screen_%1x%2_default_view_after_%3")
+                                                 .arg(size.width())
+                                                 .arg(size.height())
+                                                 .arg(QLatin1String(row.name))
+                                           : QString();
+        ASSERT_NO_FATAL_FAILURE(
+            expectDefaultView(places, connected, QStringLiteral("reconnection %1").arg(again), picture));
+        showConnectionDock();
+        ASSERT_NO_FATAL_FAILURE(disconnect());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, SmallScreenReconnection,
+                         testing::Values(Reconnection{"Dravik Demo", "Dravik Demo", "DravikAgain"},
+                                         Reconnection{"Dravik4 Demo", "Dravik Demo", "Dravik4AfterDravik"}),
+                         [](const testing::TestParamInfo<Reconnection>& info) { return info.param.name; });
+
 // Whether two docks share one place as tabs.
 bool sharePlace(MainWindow& w, const char* one, const char* other) {
     return w.tabifiedDockWidgets(w.findChild<QDockWidget*>(one)).contains(w.findChild<QDockWidget*>(other));
@@ -429,7 +517,7 @@ TEST(SmallScreens, EachScreenSizeInAChildRun) {
         env.insert(QStringLiteral("DISPLAY"), display + QStringLiteral(".%1").arg(number));
         child->setProcessEnvironment(env);
         child->setProcessChannelMode(QProcess::MergedChannels);
-        child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SmallScreenTest.*")});
+        child->start(QCoreApplication::applicationFilePath(), {QString::fromLatin1("--gtest_filter=") + QLatin1String(ChildTests)});
         children.push_back(std::move(child));
     }
     for (int number = 0; number < int(children.size()); number++) {
