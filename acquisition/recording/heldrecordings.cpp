@@ -33,6 +33,31 @@ QString stemOf(const QString& path) {
     return QFileInfo(path).completeBaseName();
 }
 
+// The box's sentence, and the labbook's words, on what became of the recording.
+QString endSentence(HeldRecordings::RecordingEnd_t end) {
+    switch (end) {
+    case HeldRecordings::StoppedProtocolOn:
+        return QStringLiteral("Recording stopped; the protocol goes on without recording.");
+    case HeldRecordings::StoppedStartUnrecorded:
+        return QStringLiteral("Recording stopped; the protocol started now runs without recording.");
+    case HeldRecordings::EndedWithProtocol:
+        break;
+    }
+    return QStringLiteral("The recording ended with its protocol.");
+}
+
+QString endNote(HeldRecordings::RecordingEnd_t end) {
+    switch (end) {
+    case HeldRecordings::StoppedProtocolOn:
+        return QStringLiteral("recording stopped, the protocol goes on without recording");
+    case HeldRecordings::StoppedStartUnrecorded:
+        return QStringLiteral("recording stopped, the protocol started now runs without recording");
+    case HeldRecordings::EndedWithProtocol:
+        break;
+    }
+    return QStringLiteral("the recording ended with its protocol");
+}
+
 } // namespace
 
 HeldRecordings& HeldRecordings::instance() {
@@ -79,26 +104,28 @@ QString HeldRecordings::restore(ABF& file, const QString& removedPath, QString& 
 }
 
 void HeldRecordings::hold(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals,
-                          const RetrySink& box, const TextSink& note) {
+                          RecordingEnd_t end, const RetrySink& box, const TextSink& note) {
     held.push_back(Held_t{std::move(file), sweeps, removedPath, refusals, box, note});
-    tell(held.back());
+    tell(held.back(), &end);
 }
 
-void HeldRecordings::tell(const Held_t& h) const {
+void HeldRecordings::tell(const Held_t& h, const RecordingEnd_t* end) const {
     // Rounded up: the room asked for is enough.
     const QString room = QString::number(std::ceil(double(h.file->size()) / 104857.6) / 10.0, 'f', 1);
     if (h.note) {
-        h.note(QStringLiteral("%1 lost its folder and no folder can hold it now (%2); the program holds the "
+        h.note(QStringLiteral("%1 lost its folder and no folder can hold it now (%2); %3the program holds the "
                               "recording and tries again")
-                   .arg(stemOf(h.removedPath), QString(h.refusals).replace(QLatin1Char('\n'), QStringLiteral("; "))));
+                   .arg(stemOf(h.removedPath), QString(h.refusals).replace(QLatin1Char('\n'), QStringLiteral("; ")),
+                        end != nullptr ? endNote(*end) + QStringLiteral("; ") : QString()));
     }
     if (h.box) {
         h.box(QStringLiteral("The folder of the recording file\n%1\nwas removed during the recording, and no folder "
-                             "can hold the recording now:\n%2\n\nThe program holds the samples recorded so far; no "
+                             "can hold the recording now:\n%2\n\n%4The program holds the samples recorded so far; no "
                              "file has them yet. Make room for %3 MiB in one of these folders. The program tries them "
                              "again at the next recording's start, at disconnection and when its window closes, or "
                              "when you press \"Try again\".")
-                  .arg(native(h.removedPath), h.refusals, room),
+                  .arg(native(h.removedPath), h.refusals, room,
+                       end != nullptr ? endSentence(*end) + QLatin1Char(' ') : QString()),
               [] { HeldRecordings::instance().tryAgain(TextSink()); });
     }
 }

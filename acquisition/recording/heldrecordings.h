@@ -22,11 +22,19 @@ public:
 
     static HeldRecordings& instance();
 
+    // What became of the recording, and of its protocol, when no place took its file.
+    enum RecordingEnd_t {
+        EndedWithProtocol,  // the protocol's end or stop ended the recording too
+        StoppedProtocolOn,  // the recording stopped; its protocol goes on unrecorded
+        StoppedStartUnrecorded // the protocol starting now would have continued it
+    };
+
     // Holds `file`, ended but for its header and synch array (`sweeps` entries, 0 for a
     // gap-free file), whose folder `removedPath` was in; `refusals` say why no place took it,
-    // one "folder: reason" a line. Says so in a box with "Try again", and in the labbook.
+    // one "folder: reason" a line. Says so, and what became of the recording (`end`), in a box
+    // with "Try again", and in the labbook.
     void hold(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals,
-              const RetrySink& box, const TextSink& note);
+              RecordingEnd_t end, const RetrySink& box, const TextSink& note);
     // Tries the places of each held recording again; one that a place takes is completed there,
     // and the box and the labbook say where. The box of one still held comes again. `note`
     // and `box`, when given, are the labbook and box now, else those of the recording's time.
@@ -54,7 +62,8 @@ private:
         RetrySink box;
         TextSink note;
     };
-    void tell(const Held_t& h) const;
+    // `end` is told when the recording is first held; later boxes leave it out.
+    void tell(const Held_t& h, const RecordingEnd_t* end = nullptr) const;
     // Writes the file's end into the place that took it; the box's text.
     static QString complete(Held_t& h, const QString& restored);
 

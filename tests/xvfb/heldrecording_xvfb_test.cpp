@@ -5,7 +5,11 @@
 // whole recording, which both readers read. The disks are small tmpfs mounts: root only.
 #include <QTemporaryDir>
 
+#include <QTimer>
+
 #include "abftestsupport.h"
+#include "secondhook.h"
+#include "timerdisplay.h"
 #include "tmpfsmount.h"
 #include "windowondisplay.h"
 
@@ -151,6 +155,50 @@ TEST_F(HeldRecordingTest, RoomBackBeforeClosingWritesTheWholeRecording) {
         SCOPED_TRACE(reader);
         EXPECT_EQ(readRecording(reader, copy).frames(), samples / 2);
     }
+}
+
+// The folder goes in the middle of "Holding": the recording stops at once, and the box and
+// the labbook say so, and that the protocol goes on unrecorded with the samples held, no file
+// having them; as the window and the disks show.
+TEST_F(HeldRecordingTest, HeldBoxSaysTheRecordingStoppedAndTheProtocolGoesOn) {
+    onBox = [](QMessageBox* box) {
+        if (box->text().startsWith(QStringLiteral("The folder of the recording file"))) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+            snapshot(QStringLiteral("held_recording_protocol_goes_on"), 300);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(recordUntilHeld());
+    if (IsSkipped()) {
+        return;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    const QStringList paragraphs = boxes[0].text.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(paragraphs.size(), 2) << boxes[0].text.toStdString();
+    EXPECT_TRUE(paragraphs[1].startsWith(QStringLiteral("Recording stopped; the protocol goes on without recording. "
+                                                        "The program holds the samples recorded so far; no file has "
+                                                        "them yet.")))
+        << paragraphs[1].toStdString();
+    // The labbook's file, as written.
+    QString lastNote;
+    EXPECT_TRUE(processUntil([&lastNote] {
+        lastNote = labbookLines().value(labbookLines().size() - 1);
+        return lastNote.contains(QStringLiteral("lost its folder"));
+    })) << "no labbook line on the held recording: " << lastNote.toStdString();
+    EXPECT_TRUE(lastNote.contains(QStringLiteral(" xvfbrun_000 lost its folder and no folder can hold it now (")))
+        << lastNote.toStdString();
+    EXPECT_TRUE(lastNote.endsWith(QStringLiteral("; recording stopped, the protocol goes on without recording; the "
+                                                 "program holds the recording and tries again")))
+        << lastNote.toStdString();
+
+    // As said: the protocol runs on, Stop stops it, the recording and its clock have stopped,
+    // and no file holds the samples.
+    EXPECT_TRUE(runGoesOn()) << "the protocol stopped";
+    EXPECT_TRUE(dockButton("Stop the protocol currently running")->isEnabled());
+    EXPECT_FALSE(recordingShown());
+    auto* clock = protocolDock()->getRunTimer()->findChild<QTimer*>();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_FALSE(clock->isActive()) << "the recording's clock runs on";
+    EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(", ").toStdString();
 }
 
 } // namespace
