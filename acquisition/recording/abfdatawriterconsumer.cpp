@@ -69,13 +69,18 @@ bool AbfDataWriterConsumer::openFile() {
 
 void AbfDataWriterConsumer::manageConsumptionEnd() {
     RunFailure_t failure = takeRunFailure();
+    HeldRecordings::RecordingEnd_t lostEnd =
+        failure == RunFileLost && lostWhileRunning ? HeldRecordings::StoppedProtocolOn : HeldRecordings::EndedWithProtocol;
     // Also a file waiting for its continuation, or removed since the run's last look.
     if (failure == RunOk && writer != nullptr && !keepFileReachable()) {
         failure = RunFileLost;
     }
+    if (lostEnd == HeldRecordings::EndedWithProtocol && startInProgress && !decisions.needsNewFile()) {
+        lostEnd = HeldRecordings::StoppedStartUnrecorded; // the start that would have continued it
+    }
     const QString reason = writer != nullptr ? writer->failureReason() : QString();
     endFile(decisions.endOfConsumption(framesWritten.load() > 0, failure != RunOk), failure != RunOk,
-            failure == RunFileLost);
+            failure == RunFileLost, lostEnd);
     if (failure == RunFileLost) {
         recordingEnded(); // the held recording's box and labbook line are out already
     } else {
@@ -83,7 +88,8 @@ void AbfDataWriterConsumer::manageConsumptionEnd() {
     }
 }
 
-void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed, bool held) {
+void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed, bool held,
+                                    HeldRecordings::RecordingEnd_t heldEnd) {
     fileDeleted = false;
     sweepsLeftOut = false;
     tagsLeftOut = false;
@@ -111,7 +117,7 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed, bool he
         }
         if (held) {
             // The open file is the only copy: held, never closed, while the program runs.
-            holdFile(std::move(writer), fileEpisodic ? sweepsKept() : 0, fileName, lostReason);
+            holdFile(std::move(writer), fileEpisodic ? sweepsKept() : 0, fileName, lostReason, heldEnd);
             break;
         }
         // After a failed write the user hears of the file once, from the failure.
@@ -298,6 +304,8 @@ bool shownLengthKept(const ProtocolItems& items, int sweepsNum) {
 
 void AbfDataWriterConsumer::startConsuming() {
     runWriting = true;
+    runEnding = false;
+    lostWhileRunning = false;
     pendingSamples = 0;
     sinceRefresh.start();
     if (!runStartsFile) {
@@ -343,8 +351,7 @@ void AbfDataWriterConsumer::refresh() {
         return;
     }
     if (!keepFileReachable()) {
-        runWriting = false;
-        failRun(RunFileLost);
+        loseFile();
     } else if (writer->refreshHeaders() != ABF::Done) {
         runWriting = false;
         failRun(RunWriteFailed);
@@ -380,6 +387,12 @@ bool AbfDataWriterConsumer::keepFileReachable() {
     return false;
 }
 
+void AbfDataWriterConsumer::loseFile() {
+    runWriting = false;
+    lostWhileRunning = !runEnding;
+    failRun(RunFileLost);
+}
+
 void AbfDataWriterConsumer::writeFrames(const double* values, int frames) {
     const int capacity = int(sampleBuffer.size());
     while (frames > 0 && runWriting) {
@@ -407,8 +420,7 @@ bool AbfDataWriterConsumer::writePending() {
         // the recording goes on there.
         if (!keepFileReachable()) {
             sweeps.writeFailed();
-            runWriting = false;
-            failRun(RunFileLost);
+            loseFile();
             return false;
         }
         done += writeCodes(sampleBuffer.data() + done, samples - done);
@@ -490,6 +502,7 @@ void AbfDataWriterConsumer::ringOverrun() {
 
 void AbfDataWriterConsumer::endConsuming() {
     // Every protocol end leaves a file that opens as it stands.
+    runEnding = true;
     refresh();
     runWriting = false;
 }

@@ -75,8 +75,9 @@ private:
     // Sweeps the ended file keeps.
     int sweepsKept() const;
     // `failed`: the run failed, and says so itself. `held`: no place could take the file,
-    // which is held open instead of completed.
-    void endFile(RecordingFileEnd_t end, bool failed, bool held);
+    // which is held open instead of completed; `heldEnd` says what became of the recording.
+    void endFile(RecordingFileEnd_t end, bool failed, bool held,
+                 HeldRecordings::RecordingEnd_t heldEnd = HeldRecordings::EndedWithProtocol);
     // A tag or sweep the file cannot hold: said once per file.
     void reportRefusal();
     // Run or GUI thread, whichever uses the writer. When the open file was removed with its
@@ -84,6 +85,8 @@ private:
     // it, the recording going on there; false when none did (why in lostReason). A file moved
     // elsewhere is followed.
     bool keepFileReachable();
+    // Run thread: the file was lost with its folder and no place took it; the run fails.
+    void loseFile();
 
     // Codes waiting for the file: written a few hundred KiB at a time, at the latest by the
     // next refresh, sweep change or run end.
@@ -116,6 +119,10 @@ private:
     QString trace;
     // Set before the run fails for a file lost with its folder; read once the run is over.
     QString lostReason;
+    // The run is ending (the protocol's end, a stop or a newer protocol), and whether the file
+    // was lost before that, while the protocol went on; read once the run is over.
+    bool runEnding = false;
+    bool lostWhileRunning = false;
 };
 
 #endif

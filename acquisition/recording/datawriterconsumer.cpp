@@ -84,8 +84,8 @@ HeldRecordings::TextSink DataWriterConsumer::heldNote() {
 }
 
 void DataWriterConsumer::holdFile(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath,
-                                  const QString& refusals) {
-    HeldRecordings::instance().hold(std::move(file), sweeps, removedPath, refusals, heldBox(), heldNote());
+                                  const QString& refusals, HeldRecordings::RecordingEnd_t end) {
+    HeldRecordings::instance().hold(std::move(file), sweeps, removedPath, refusals, end, heldBox(), heldNote());
 }
 
 void DataWriterConsumer::tryHeldAgain() {

@@ -125,8 +125,10 @@ protected:
     // labbook notes the file as cut short, or as deleted.
     void reportFailure(RunFailure_t failure, const QString& reason, const EndedFile_t& ended);
     // No place takes the ended file, whose folder `removedPath` was in, for `refusals`: it is
-    // held open for the program's run, and the places are tried again later.
-    void holdFile(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals);
+    // held open for the program's run, and the places are tried again later. `end` says what
+    // became of the recording and its protocol.
+    void holdFile(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals,
+                  HeldRecordings::RecordingEnd_t end);
     // The recordings held for want of a place are tried again; box and labbook are this
     // recorder's.
     void tryHeldAgain();

@@ -35,6 +35,31 @@ QString stemOf(const QString& path) {
     return QFileInfo(path).completeBaseName();
 }
 
+// The box's sentence, and the labbook's words, on what became of the recording.
+QString endSentence(HeldRecordings::RecordingEnd_t end) {
+    switch (end) {
+    case HeldRecordings::StoppedProtocolOn:
+        return QStringLiteral("Recording stopped; the protocol goes on without recording.");
+    case HeldRecordings::StoppedStartUnrecorded:
+        return QStringLiteral("Recording stopped; the protocol started now runs without recording.");
+    case HeldRecordings::EndedWithProtocol:
+        break;
+    }
+    return QStringLiteral("The recording ended with its protocol.");
+}
+
+QString endNote(HeldRecordings::RecordingEnd_t end) {
+    switch (end) {
+    case HeldRecordings::StoppedProtocolOn:
+        return QStringLiteral("recording stopped, the protocol goes on without recording");
+    case HeldRecordings::StoppedStartUnrecorded:
+        return QStringLiteral("recording stopped, the protocol started now runs without recording");
+    case HeldRecordings::EndedWithProtocol:
+        break;
+    }
+    return QStringLiteral("the recording ended with its protocol");
+}
+
 } // namespace
 
 HeldRecordings& HeldRecordings::instance() {
@@ -105,11 +130,13 @@ void HeldRecordings::say(const Held_t& h, const QString& line) const {
 }
 
 void HeldRecordings::hold(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals,
-                          const RetrySink& box, const TextSink& note) {
-    held.push_back(Held_t{std::move(file), sweeps, removedPath, refusals, box, note, QString()});
+                          RecordingEnd_t end, const RetrySink& box, const TextSink& note) {
+    held.push_back(Held_t{std::move(file), sweeps, removedPath, refusals, box, note, QString(), endSentence(end)});
     keepRecord();
-    noteHeld(held.back());
+    noteHeld(held.back(), endNote(end) + QStringLiteral("; "));
     showBox(box, QStringList());
+    // Told once: a later box could only be out of date on it.
+    held.back().endSaid.clear();
 }
 
 void HeldRecordings::keepRecord() const {
@@ -125,14 +152,15 @@ void HeldRecordings::keepRecord() const {
     }
 }
 
-void HeldRecordings::noteHeld(Held_t& h) const {
+void HeldRecordings::noteHeld(Held_t& h, const QString& endWords) const {
     if (h.noted == h.refusals) {
         return;
     }
     h.noted = h.refusals;
-    say(h, QStringLiteral("%1 lost its folder and no folder can hold it now (%2); the program holds the recording and "
+    say(h, QStringLiteral("%1 lost its folder and no folder can hold it now (%2); %3the program holds the recording and "
                           "tries again")
-               .arg(stemOf(h.removedPath), QString(h.refusals).replace(QLatin1Char('\n'), QStringLiteral("; "))));
+               .arg(stemOf(h.removedPath), QString(h.refusals).replace(QLatin1Char('\n'), QStringLiteral("; ")),
+                    endWords));
 }
 
 void HeldRecordings::showBox(const RetrySink& box, const QStringList& before) const {
@@ -142,7 +170,7 @@ void HeldRecordings::showBox(const RetrySink& box, const QStringList& before) co
     QStringList texts = before;
     std::vector<HeldTexts::Held_t> set;
     for (const Held_t& h : held) {
-        set.push_back({h.removedPath, h.refusals, h.file->size()});
+        set.push_back({h.removedPath, h.refusals, h.file->size(), h.endSaid});
     }
     if (!set.empty()) {
         texts << HeldTexts::heldBox(set);

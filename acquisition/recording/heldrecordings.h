@@ -23,12 +23,19 @@ public:
 
     static HeldRecordings& instance();
 
+    // What became of the recording, and of its protocol, when no place took its file.
+    enum RecordingEnd_t {
+        EndedWithProtocol,  // the protocol's end or stop ended the recording too
+        StoppedProtocolOn,  // the recording stopped; its protocol goes on unrecorded
+        StoppedStartUnrecorded // the protocol starting now would have continued it
+    };
+
     // Holds `file`, ended but for its header and synch array (`sweeps` entries, 0 for a
     // gap-free file), whose folder `removedPath` was in; `refusals` say why no place took it,
-    // one "folder: reason" a line. Says so in the labbook, and in one box about every
-    // recording held, with "Try again".
+    // one "folder: reason" a line. Says so, and what became of the recording (`end`), in the
+    // labbook, and in one box about every recording held, with "Try again".
     void hold(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals,
-              const RetrySink& box, const TextSink& note);
+              RecordingEnd_t end, const RetrySink& box, const TextSink& note);
     // Tries the places of each held recording again; one that a place takes is completed there.
     // One box says where each went and which are still held; the labbook says it of each.
     // `note` and `box`, when given, are the labbook and box now, else those of the recording's
@@ -65,9 +72,12 @@ private:
         TextSink note;
         // The refusals the labbook last heard: a try that meets the same ones is not noted again.
         QString noted;
+        // What became of the recording, for the box that first tells it is held.
+        QString endSaid;
     };
     void say(const Held_t& h, const QString& line) const;
-    void noteHeld(Held_t& h) const;
+    // `endWords`, what became of the recording, only when it is first held.
+    void noteHeld(Held_t& h, const QString& endWords = QString()) const;
     // One box: `before` (what became of the recordings just placed), then the held ones.
     void showBox(const RetrySink& box, const QStringList& before) const;
     // The record on disk names what is held now, for a start after a run that ended without

@@ -91,13 +91,19 @@ QString heldBox(const std::vector<Held_t>& held) {
                                        "when its window closes, or when you press \"Try again\".")
                             .arg(advice(refusals.join(QLatin1Char('\n')), bytes));
     if (held.size() == 1) {
+        const QString said = held.front().endSentence;
         return QStringLiteral("The folder of the recording file\n%1\nwas removed during the recording, and no folder "
                               "can hold the recording now:\n%2\n\n%3")
-            .arg(QDir::toNativeSeparators(held.front().removedPath), held.front().refusals, end);
+            .arg(QDir::toNativeSeparators(held.front().removedPath), held.front().refusals,
+                 said.isEmpty() ? end : said + QLatin1Char(' ') + end);
     }
     QStringList each;
     for (const Held_t& h : held) {
-        each << QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(h.removedPath), h.refusals);
+        QString one = QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(h.removedPath), h.refusals);
+        if (!h.endSentence.isEmpty()) {
+            one += QLatin1Char('\n') + h.endSentence;
+        }
+        each << one;
     }
     return QStringLiteral("The folders of these recording files were removed during their recording, and no folder "
                           "can hold them now:\n\n%1\n\n%2")

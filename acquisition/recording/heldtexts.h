@@ -15,6 +15,8 @@ struct Held_t {
     // One "folder: reason" a line.
     QString refusals;
     qint64 bytes = 0;
+    // What became of the recording, said only as it is first held; else empty.
+    QString endSentence;
 };
 
 // The box about every recording held now (at least one).

@@ -302,7 +302,8 @@ TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
         const QString room = QString::number(std::ceil((8 * 512 + fed * 4) / 104857.6) / 10.0, 'f', 1);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0], QStringLiteral("The folder of the recording file\n%1\nwas removed during the recording, "
-                                              "and no folder can hold the recording now:\n%2\n\nThe program holds "
+                                              "and no folder can hold the recording now:\n%2\n\nThe recording "
+                                              "ended with its protocol. The program holds "
                                               "the samples recorded so far; no file has them yet. Make room for %3 MiB "
                                               "in one of these folders. The program tries them again at the next "
                                               "recording's start, at disconnection and when its window closes, or "
@@ -310,7 +311,8 @@ TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
                                    .arg(removed, refusals, room));
         const QString refusalLine = QString(refusals).replace(QLatin1Char('\n'), QStringLiteral("; "));
         EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("file_000 lost its folder and no folder can hold it now "
-                                                          "(%1); the program holds the recording and tries again")
+                                                          "(%1); the recording ended with its protocol; the "
+                                                          "program holds the recording and tries again")
                                                .arg(refusalLine)});
         EXPECT_EQ(recordingCount(true), recordingCount(false));
         const auto abfFilesIn = [](const QString& place) {
@@ -322,10 +324,11 @@ TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
 
         ASSERT_TRUE(tryAgain != nullptr) << "the box offers no \"Try again\"";
         if (!c.roomComesBack) {
-            // "Try again" with no room yet: held still, and the same box again.
+            // "Try again" with no room yet: held still, and the same box again, but for the
+            // recording's end, which it told already.
             tryAgain();
             ASSERT_EQ(warnings.size(), 2u);
-            EXPECT_EQ(warnings[1], warnings[0]);
+            EXPECT_EQ(warnings[1], QString(warnings[0]).remove(QStringLiteral("The recording ended with its protocol. ")));
             EXPECT_FALSE(HeldRecordings::instance().isEmpty());
             // The window closes with no place still: given up, with the reasons, and nothing left.
             EXPECT_EQ(HeldRecordings::instance().giveUp(HeldRecordings::TextSink()),

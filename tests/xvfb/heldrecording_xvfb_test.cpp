@@ -7,9 +7,12 @@
 // are lost, though its device is disconnected. The disks are small tmpfs mounts: root only.
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include "abftestsupport.h"
 #include "labbookfiles.h"
+#include "secondhook.h"
+#include "timerdisplay.h"
 #include "tmpfsmount.h"
 #include "windowondisplay.h"
 
@@ -99,11 +102,7 @@ protected:
     }
     // The last note of the labbook on disk, without its time.
     static QString lastLabbookNote() {
-        QFile file(LabbookFiles::latest(LabbookFiles::folder()));
-        if (!file.open(QIODevice::ReadOnly)) {
-            return QString();
-        }
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = labbookLines();
         return lines.isEmpty() ? QString() : lines.last().mid(9);
     }
 
@@ -260,6 +259,50 @@ TEST_F(HeldRecordingTest, HeldBoxAtARecordingsStartLeavesStopUsable) {
     ASSERT_NO_FATAL_FAILURE(clickAsAPerson(dockButton("Stop the protocol currently running")));
     EXPECT_TRUE(processUntil([this] { return !recordingShown(); }, 5000)) << "Stop did not stop the recording";
     EXPECT_NE(heldBox(), nullptr) << "the held box went with the recording";
+}
+
+// The folder goes in the middle of "Holding": the recording stops at once, and the box and
+// the labbook say so, and that the protocol goes on unrecorded with the samples held, no file
+// having them; as the window and the disks show.
+TEST_F(HeldRecordingTest, HeldBoxSaysTheRecordingStoppedAndTheProtocolGoesOn) {
+    onBox = [](QMessageBox* box) {
+        if (box->text().startsWith(QStringLiteral("The folder of the recording file"))) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+            snapshot(QStringLiteral("held_recording_protocol_goes_on"), 300);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(recordUntilHeld());
+    if (IsSkipped()) {
+        return;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    const QStringList paragraphs = boxes[0].text.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(paragraphs.size(), 2) << boxes[0].text.toStdString();
+    EXPECT_TRUE(paragraphs[1].startsWith(QStringLiteral("Recording stopped; the protocol goes on without recording. "
+                                                        "The program holds the samples recorded so far; no file has "
+                                                        "them yet.")))
+        << paragraphs[1].toStdString();
+    // The labbook's file, as written.
+    QString lastNote;
+    EXPECT_TRUE(processUntil([&lastNote] {
+        lastNote = labbookLines().value(labbookLines().size() - 1);
+        return lastNote.contains(QStringLiteral("lost its folder"));
+    })) << "no labbook line on the held recording: " << lastNote.toStdString();
+    EXPECT_TRUE(lastNote.contains(QStringLiteral(" xvfbrun_000 lost its folder and no folder can hold it now (")))
+        << lastNote.toStdString();
+    EXPECT_TRUE(lastNote.endsWith(QStringLiteral("; recording stopped, the protocol goes on without recording; the "
+                                                 "program holds the recording and tries again")))
+        << lastNote.toStdString();
+
+    // As said: the protocol runs on, Stop stops it, the recording and its clock have stopped,
+    // and no file holds the samples.
+    EXPECT_TRUE(runGoesOn()) << "the protocol stopped";
+    EXPECT_TRUE(dockButton("Stop the protocol currently running")->isEnabled());
+    EXPECT_FALSE(recordingShown());
+    auto* clock = protocolDock()->getRunTimer()->findChild<QTimer*>();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_FALSE(clock->isActive()) << "the recording's clock runs on";
+    EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(", ").toStdString();
 }
 
 } // namespace

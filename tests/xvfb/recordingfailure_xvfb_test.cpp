@@ -58,15 +58,6 @@ protected:
         const QString text = labbookText();
         return text.split(QLatin1Char('\n')).mid(0, text.count(QLatin1Char('\n')) - earlierLabbookLines).join('\n');
     }
-    // The plot consumers take the run.
-    bool runGoesOn() {
-        for (DeviceDataConsumer* consumer : MainWindowAccess{*window}.consumers()) {
-            if (dynamic_cast<DataWriterConsumer*>(consumer) == nullptr && consumer->isConsuming()) {
-                return true;
-            }
-        }
-        return false;
-    }
     bool recordingShown() { return dockButton("Adds a tag to the recorded trace")->isEnabled(); }
 
     // One box over the window names the file (or, with `start`, begins so) and the system's

@@ -21,6 +21,7 @@
 #include "appversion.h"
 #include "controlsdockwidget.h"
 #include "controlsstatus.h"
+#include "datawriterconsumer.h"
 #include "mainwindowaccess.h"
 #include "mainwindowfixture.h"
 #include "plottab.h"
@@ -71,6 +72,15 @@ protected:
         return buttonWithTooltip(protocolDock(), QString::fromLatin1(tooltip));
     }
     PlotTab* plots() { return qobject_cast<PlotTab*>(window->centralWidget()); }
+    // The protocol runs on: the plot consumers take it, whatever became of its recording.
+    bool runGoesOn() {
+        for (DeviceDataConsumer* consumer : MainWindowAccess{*window}.consumers()) {
+            if (dynamic_cast<DataWriterConsumer*>(consumer) == nullptr && consumer->isConsuming()) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     void connectTo(const QString& demo) {
         choose(combo(), demo);
