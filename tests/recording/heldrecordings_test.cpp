@@ -112,7 +112,7 @@ TEST_P(HeldAdvice, FitsTheReasonsOfTheFolders) {
     ASSERT_TRUE(HeldRecordings::restore(*file, removed, refusals).isEmpty()) << "a place took it";
 
     std::vector<QString> shown;
-    HeldRecordings::instance().hold(std::move(file), 0, removed, refusals,
+    HeldRecordings::instance().hold(std::move(file), 0, removed, refusals, HeldRecordings::EndedWithProtocol,
                                     [&](const QString& text, const std::function<void()>&) { shown.push_back(text); },
                                     HeldRecordings::TextSink());
 
@@ -126,7 +126,8 @@ TEST_P(HeldAdvice, FitsTheReasonsOfTheFolders) {
     const QString room = QString::number(std::ceil(QFileInfo(source).size() / 104857.6) / 10.0, 'f', 1);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], QStringLiteral("The folder of the recording file\n%1\nwas removed during the recording, and no "
-                                       "folder can hold the recording now:\n%2\n\nThe program holds the samples "
+                                       "folder can hold the recording now:\n%2\n\nThe recording ended with its protocol. The "
+                                       "program holds the samples "
                                        "recorded so far; no file has them yet. %3 The program tries them again at the "
                                        "next recording's start, at disconnection and when its window closes, or when "
                                        "you press \"Try again\".")

@@ -275,7 +275,8 @@ qint64 holdWithoutAPlace(const QString& folder) {
         QFile stone(blocked);
         EXPECT_TRUE(stone.open(QIODevice::WriteOnly)) << blocked.toStdString();
     }
-    HeldRecordings::instance().hold(std::move(file), 0, path, QStringLiteral("no place"), HeldRecordings::RetrySink(),
+    HeldRecordings::instance().hold(std::move(file), 0, path, QStringLiteral("no place"),
+                                    HeldRecordings::EndedWithProtocol, HeldRecordings::RetrySink(),
                                     HeldRecordings::TextSink());
     return qint64(st.st_size);
 }
