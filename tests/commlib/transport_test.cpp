@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backendguard.h"
+#include "support/boundedend.h"
 #include "ftdisimbackend.h"
 #include "scriptedamplifier.h"
 #include "support/transportdispatcher.h"
@@ -15,21 +16,31 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class TransportTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sim.addDevice(ftdisim::SimDevice{"TEST0001", "AB", {}});
-        ASSERT_EQ(d.openAndStart(), Success);
-    }
-    void TearDown() override {
-        (void)d.disconnect(); // teardown: nothing left to check
-        EXPECT_EQ(sim.openHandles(), 0u);
-    }
+// What a test connects, left to a receive thread that never ends (see boundedend.h).
+struct TransportParts {
+    TransportParts() { sim.addDevice(ftdisim::SimDevice{"TEST0001", "AB", {}}); }
+    void disconnect() { disconnected = d.disconnect(); }
 
     ftdisim::SimBackend sim;
     ftdisim::BackendGuard guard{sim};
     ftdisim::ScriptedAmplifier amp{sim, "TEST0001B"};
     TransportDispatcher d;
+    ErrorCodes_t disconnected = ErrorUnknown;
+};
+
+class TransportTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(d.openAndStart(), Success); }
+    void TearDown() override {
+        if (parts.end()) {
+            EXPECT_EQ(sim.openHandles(), 0u);
+        }
+    }
+
+    BoundedParts<TransportParts> parts;
+    ftdisim::SimBackend& sim = parts->sim;
+    ftdisim::ScriptedAmplifier& amp = parts->amp;
+    TransportDispatcher& d = parts->d;
 };
 
 TEST_F(TransportTest, LateAcknowledgementCountsForTheResend) {
@@ -158,7 +169,8 @@ TEST_F(TransportTest, DisconnectReturnsWithFullUndrainedRings) {
     for (int i = 0; i < 6000 && d.queuedMessages() < 256; i++) {
         std::this_thread::sleep_for(5ms);
     }
-    EXPECT_EQ(d.disconnect(), Success);
+    ASSERT_TRUE(parts.end());
+    EXPECT_EQ(parts->disconnected, Success);
     EXPECT_TRUE(d.transportStopped());
 }
 
@@ -172,17 +184,14 @@ TEST(TransportLifecycle, NeverConnectedMakesNoFtdiCall) {
 }
 
 TEST(TransportLifecycle, ShortWritesAreRetried) {
-    ftdisim::SimBackend sim;
-    ftdisim::BackendGuard guard{sim};
-    sim.addDevice(ftdisim::SimDevice{"TEST0001", "AB", {}});
-    ftdisim::ScriptedAmplifier amp{sim, "TEST0001B"};
-    TransportDispatcher d;
-    ASSERT_EQ(d.openAndStart(), Success);
-    sim.shortWriteNext(2, 5);
-    EXPECT_EQ(d.manageOutgoingMessageLife(MsgPing, {}, 0), Success);
-    EXPECT_EQ(amp.messageCount(MsgPing), 1u) << "the frame was written whole once";
-    EXPECT_GE(sim.settings("TEST0001B").txPurges, 2u);
-    EXPECT_EQ(d.disconnect(), Success);
+    BoundedParts<TransportParts> parts;
+    ASSERT_EQ(parts->d.openAndStart(), Success);
+    parts->sim.shortWriteNext(2, 5);
+    EXPECT_EQ(parts->d.manageOutgoingMessageLife(MsgPing, {}, 0), Success);
+    EXPECT_EQ(parts->amp.messageCount(MsgPing), 1u) << "the frame was written whole once";
+    EXPECT_GE(parts->sim.settings("TEST0001B").txPurges, 2u);
+    ASSERT_TRUE(parts.end());
+    EXPECT_EQ(parts->disconnected, Success);
 }
 
 } // namespace
