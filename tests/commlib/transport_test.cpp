@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -17,16 +18,18 @@ using namespace std::chrono_literals;
 namespace {
 
 // What a test connects, left to a receive thread that never ends (see boundedend.h).
-struct TransportParts {
-    TransportParts() { sim.addDevice(ftdisim::SimDevice{"TEST0001", "AB", {}}); }
+template <class Backend>
+struct TransportPartsOn {
+    TransportPartsOn() { sim.addDevice(ftdisim::SimDevice{"TEST0001", "AB", {}}); }
     void disconnect() { disconnected = d.disconnect(); }
 
-    ftdisim::SimBackend sim;
+    Backend sim;
     ftdisim::BackendGuard guard{sim};
     ftdisim::ScriptedAmplifier amp{sim, "TEST0001B"};
     TransportDispatcher d;
     ErrorCodes_t disconnected = ErrorUnknown;
 };
+using TransportParts = TransportPartsOn<ftdisim::SimBackend>;
 
 class TransportTest : public ::testing::Test {
 protected:
@@ -172,6 +175,32 @@ TEST_F(TransportTest, DisconnectReturnsWithFullUndrainedRings) {
     ASSERT_TRUE(parts.end());
     EXPECT_EQ(parts->disconnected, Success);
     EXPECT_TRUE(d.transportStopped());
+}
+
+// The simulated bridge, waiting for acknowledgements as a real one does: its room for a
+// busy machine is left out, and a refused message is the one whose waits are checked.
+class RealBridgeWait : public ftdisim::SimBackend {
+public:
+    std::chrono::milliseconds acknowledgementWait(FT_HANDLE handle, uint16_t hostType,
+                                                  std::chrono::milliseconds deviceDeadline) override {
+        return FtdiBackend::acknowledgementWait(handle, hostType, deviceDeadline);
+    }
+};
+
+TEST(RealBridgeTransport, ARefusedMessageFailsAfterTenOfTheDevicesDeadlines) {
+    // Ten sends 50 ms apart: half a second before the caller hears of it, where twenty
+    // seconds would stall the program at every refusal of a real amplifier.
+    BoundedParts<TransportPartsOn<RealBridgeWait>> parts;
+    ASSERT_EQ(parts->d.openAndStart(), Success);
+    parts->amp.dropAllAcks(true);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(parts->d.manageOutgoingMessageLife(MsgSamplingRate, {1}, 1), ErrorSendMessageFailed);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(took, 10 * 50);
+    // A busy machine's room, still well short of ten waits of two seconds.
+    EXPECT_LT(took, 8000);
+    EXPECT_TRUE(parts->amp.waitForMessages(MsgSamplingRate, 10, 30000ms));
 }
 
 TEST(TransportLifecycle, NeverConnectedMakesNoFtdiCall) {
