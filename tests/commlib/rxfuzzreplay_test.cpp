@@ -29,7 +29,8 @@ TEST(RxPathCorpus, ReplaysCleanly) {
         // A parser that loops for ever fails here by name; the replay's dispatcher, which
         // the stuck replay keeps using, is then left to it.
         if (!endsWithin(EndBound, [bytes, result] { *result = fuzzReceivePath(bytes->data(), bytes->size()); })) {
-            ADD_FAILURE() << name << ": the replay did not end within " << EndBound.count() << " s";
+            ADD_FAILURE() << name << ": the replay did not end within " << EndBound.count()
+                          << " s, and the later tests are skipped";
             break;
         }
         EXPECT_EQ(*result, 0) << name;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -15,6 +16,26 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+
+namespace boundedend {
+
+// A stuck thread keeps a core busy, and the later tests would stick the same way, each
+// leaving one more: the program ends after the test that left one, the rest reported as
+// skipped. Set after that test, as gtest puts its flags back after each test.
+inline std::atomic<bool> threadLeftRunning{false};
+
+class StopAfterAStuckThread : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        if (threadLeftRunning) {
+            GTEST_FLAG_SET(fail_fast, true);
+        }
+    }
+};
+
+inline const bool listening =
+    (::testing::UnitTest::GetInstance()->listeners().Append(new StopAfterAStuckThread), true);
+
+} // namespace boundedend
 
 // Generous: a disconnection or a replay takes well under a second, even under the
 // sanitizers on a busy machine.
@@ -43,6 +64,7 @@ inline bool endsWithin(std::chrono::milliseconds bound, std::function<void()> wo
         return true;
     }
     worker.detach();
+    boundedend::threadLeftRunning = true;
     return false;
 }
 
@@ -70,7 +92,7 @@ public:
         ended = endsWithin(EndBound, [held = parts] { held->disconnect(); });
         if (!ended) {
             ADD_FAILURE() << "disconnecting did not end within " << EndBound.count()
-                          << " s: a transport thread is stuck";
+                          << " s: a transport thread is stuck, and the later tests are skipped";
         }
         return ended;
     }
