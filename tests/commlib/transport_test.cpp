@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "backendguard.h"
-#include "support/boundedend.h"
 #include "ftdisimbackend.h"
 #include "scriptedamplifier.h"
+#include "support/boundedend.h"
 #include "support/transportdispatcher.h"
 
 using namespace dvkCommLib;
