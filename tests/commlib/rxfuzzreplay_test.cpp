@@ -5,10 +5,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "rxpath_fuzz.h"
+#include "support/boundedend.h"
 
 TEST(RxPathCorpus, ReplaysCleanly) {
     const std::string dir = RXPATH_CORPUS_DIR;
@@ -21,8 +23,17 @@ TEST(RxPathCorpus, ReplaysCleanly) {
             continue;
         }
         std::ifstream file(dir + "/" + name, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(fuzzReceivePath(bytes.data(), bytes.size()), 0) << name;
+        auto bytes = std::make_shared<std::vector<uint8_t>>((std::istreambuf_iterator<char>(file)),
+                                                            std::istreambuf_iterator<char>());
+        auto result = std::make_shared<int>(-1);
+        // A parser that loops for ever fails here by name; the replay's dispatcher, which
+        // the stuck replay keeps using, is then left to it.
+        if (!endsWithin(EndBound, [bytes, result] { *result = fuzzReceivePath(bytes->data(), bytes->size()); })) {
+            ADD_FAILURE() << name << ": the replay did not end within " << EndBound.count()
+                          << " s, and the later tests are skipped";
+            break;
+        }
+        EXPECT_EQ(*result, 0) << name;
         replayed++;
     }
     closedir(handle);

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "backendguard.h"
 #include "ftdisimbackend.h"
 #include "scriptedamplifier.h"
+#include "support/boundedend.h"
 #include "support/transportdispatcher.h"
 
 using namespace dvkCommLib;
@@ -15,21 +17,33 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class TransportTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sim.addDevice(ftdisim::SimDevice{"TEST0001", "AB", {}});
-        ASSERT_EQ(d.openAndStart(), Success);
-    }
-    void TearDown() override {
-        (void)d.disconnect(); // teardown: nothing left to check
-        EXPECT_EQ(sim.openHandles(), 0u);
-    }
+// What a test connects, left to a receive thread that never ends (see boundedend.h).
+template <class Backend>
+struct TransportPartsOn {
+    TransportPartsOn() { sim.addDevice(ftdisim::SimDevice{"TEST0001", "AB", {}}); }
+    void disconnect() { disconnected = d.disconnect(); }
 
-    ftdisim::SimBackend sim;
+    Backend sim;
     ftdisim::BackendGuard guard{sim};
     ftdisim::ScriptedAmplifier amp{sim, "TEST0001B"};
     TransportDispatcher d;
+    ErrorCodes_t disconnected = ErrorUnknown;
+};
+using TransportParts = TransportPartsOn<ftdisim::SimBackend>;
+
+class TransportTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(d.openAndStart(), Success); }
+    void TearDown() override {
+        if (parts.end()) {
+            EXPECT_EQ(sim.openHandles(), 0u);
+        }
+    }
+
+    BoundedParts<TransportParts> parts;
+    ftdisim::SimBackend& sim = parts->sim;
+    ftdisim::ScriptedAmplifier& amp = parts->amp;
+    TransportDispatcher& d = parts->d;
 };
 
 TEST_F(TransportTest, LateAcknowledgementCountsForTheResend) {
@@ -158,8 +172,35 @@ TEST_F(TransportTest, DisconnectReturnsWithFullUndrainedRings) {
     for (int i = 0; i < 6000 && d.queuedMessages() < 256; i++) {
         std::this_thread::sleep_for(5ms);
     }
-    EXPECT_EQ(d.disconnect(), Success);
+    ASSERT_TRUE(parts.end());
+    EXPECT_EQ(parts->disconnected, Success);
     EXPECT_TRUE(d.transportStopped());
+}
+
+// The simulated bridge, waiting for acknowledgements as a real one does: its room for a
+// busy machine is left out, and a refused message is the one whose waits are checked.
+class RealBridgeWait : public ftdisim::SimBackend {
+public:
+    std::chrono::milliseconds acknowledgementWait(FT_HANDLE handle, uint16_t hostType,
+                                                  std::chrono::milliseconds deviceDeadline) override {
+        return FtdiBackend::acknowledgementWait(handle, hostType, deviceDeadline);
+    }
+};
+
+TEST(RealBridgeTransport, ARefusedMessageFailsAfterTenOfTheDevicesDeadlines) {
+    // Ten sends 50 ms apart: half a second before the caller hears of it, where twenty
+    // seconds would stall the program at every refusal of a real amplifier.
+    BoundedParts<TransportPartsOn<RealBridgeWait>> parts;
+    ASSERT_EQ(parts->d.openAndStart(), Success);
+    parts->amp.dropAllAcks(true);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(parts->d.manageOutgoingMessageLife(MsgSamplingRate, {1}, 1), ErrorSendMessageFailed);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(took, 10 * 50);
+    // A busy machine's room, still well short of ten waits of two seconds.
+    EXPECT_LT(took, 8000);
+    EXPECT_TRUE(parts->amp.waitForMessages(MsgSamplingRate, 10, 30000ms));
 }
 
 TEST(TransportLifecycle, NeverConnectedMakesNoFtdiCall) {
@@ -172,17 +213,14 @@ TEST(TransportLifecycle, NeverConnectedMakesNoFtdiCall) {
 }
 
 TEST(TransportLifecycle, ShortWritesAreRetried) {
-    ftdisim::SimBackend sim;
-    ftdisim::BackendGuard guard{sim};
-    sim.addDevice(ftdisim::SimDevice{"TEST0001", "AB", {}});
-    ftdisim::ScriptedAmplifier amp{sim, "TEST0001B"};
-    TransportDispatcher d;
-    ASSERT_EQ(d.openAndStart(), Success);
-    sim.shortWriteNext(2, 5);
-    EXPECT_EQ(d.manageOutgoingMessageLife(MsgPing, {}, 0), Success);
-    EXPECT_EQ(amp.messageCount(MsgPing), 1u) << "the frame was written whole once";
-    EXPECT_GE(sim.settings("TEST0001B").txPurges, 2u);
-    EXPECT_EQ(d.disconnect(), Success);
+    BoundedParts<TransportParts> parts;
+    ASSERT_EQ(parts->d.openAndStart(), Success);
+    parts->sim.shortWriteNext(2, 5);
+    EXPECT_EQ(parts->d.manageOutgoingMessageLife(MsgPing, {}, 0), Success);
+    EXPECT_EQ(parts->amp.messageCount(MsgPing), 1u) << "the frame was written whole once";
+    EXPECT_GE(parts->sim.settings("TEST0001B").txPurges, 2u);
+    ASSERT_TRUE(parts.end());
+    EXPECT_EQ(parts->disconnected, Success);
 }
 
 } // namespace

@@ -105,11 +105,15 @@ TEST_F(RecordingSettingsDialogTest, OkStoresTheFourKeysAndAnnouncesThem) {
 // The name, the date when added, the counter "_000" and ".abf" fit in 255 bytes: 247 bytes of
 // name without the date, 236 with "_yyyy_MM_dd". A longer one is refused with a box over the
 // dialog, which stays open and stores nothing.
+// Letters beyond ASCII take two to four bytes each. The edit refuses them, but the settings
+// (edited by hand, or left by another program) give the dialog whatever they hold.
 struct NameLengthCase {
     const char* name;
     int letters;
     bool addDate;
     const char* refusal;
+    const char* letter = "a"; // UTF-8
+    bool fromSettings = false;
 };
 
 void PrintTo(const NameLengthCase& c, std::ostream* os) {
@@ -120,11 +124,18 @@ class RecordNameLength : public RecordingSettingsDialogTest, public ::testing::W
 
 TEST_P(RecordNameLength, LongerThanTheFileSystemTakesIsRefused) {
     const NameLengthCase c = GetParam();
+    const QString name = QString::fromUtf8(c.letter).repeated(c.letters);
+    if (c.fromSettings) {
+        QSettings().setValue(recordsettings::NameKey, name);
+    }
     ProtocolsSettingsDialog dialog;
     QSignalSpy announced(&dialog, &ProtocolsSettingsDialog::newRecordPath);
     dialog.show();
-    const QString name(c.letters, QLatin1Char('a'));
-    nameEdit(dialog)->setText(name);
+    if (c.fromSettings) {
+        ASSERT_EQ(nameEdit(dialog)->text(), name);
+    } else {
+        nameEdit(dialog)->setText(name);
+    }
     dialog.findChild<QCheckBox*>()->setChecked(c.addDate);
     button(dialog, QStringLiteral("OK"))->click();
     QApplication::processEvents();
@@ -150,7 +161,8 @@ TEST_P(RecordNameLength, LongerThanTheFileSystemTakesIsRefused) {
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(announced.count(), 0);
-    EXPECT_FALSE(QSettings().contains(recordsettings::NameKey));
+    // Nothing stored: what the settings file held stays as it was.
+    EXPECT_EQ(QSettings().value(recordsettings::NameKey), c.fromSettings ? QVariant(name) : QVariant());
     EXPECT_EQ(dialog.getRecordName(), name);
     const QString folder = qEnvironmentVariable("MORVANE_SNAPSHOT_DIR");
     if (!folder.isEmpty()) {
@@ -175,7 +187,23 @@ INSTANTIATE_TEST_SUITE_P(
         NameLengthCase{"OneByteTooManyWithTheDate", 237, true,
                        "The file name is too long: 237 bytes, and at most 236 fit with the date.\n\nThe name, the "
                        "date (\"_yyyy_MM_dd\"), the counter (\"_000\") and \".abf\" must fit the file system's "
-                       "255 bytes."}),
+                       "255 bytes."},
+        NameLengthCase{"TwoByteLettersOneByteTooMany", 124, false,
+                       "The file name is too long: 248 bytes, and at most 247 fit.\n\nThe name, the counter "
+                       "(\"_000\") and \".abf\" must fit the file system's 255 bytes.",
+                       "\xc3\xa9"},
+        NameLengthCase{"LongestInTwoByteLettersWithTheDate", 118, true, "", "\xc3\xa9"},
+        NameLengthCase{"ThreeByteLettersOneByteTooManyWithTheDate", 79, true,
+                       "The file name is too long: 237 bytes, and at most 236 fit with the date.\n\nThe name, the "
+                       "date (\"_yyyy_MM_dd\"), the counter (\"_000\") and \".abf\" must fit the file system's "
+                       "255 bytes.",
+                       "\xe2\x82\xac"},
+        NameLengthCase{"FourByteLettersFromTheSettings", 62, false,
+                       "The file name is too long: 248 bytes, and at most 247 fit.\n\nThe name, the counter "
+                       "(\"_000\") and \".abf\" must fit the file system's 255 bytes.",
+                       "\xf0\x9d\x84\x9e", true},
+        NameLengthCase{"LongestInFourByteLettersWithTheDateFromTheSettings", 59, true, "", "\xf0\x9d\x84\x9e",
+                       true}),
     [](const ::testing::TestParamInfo<NameLengthCase>& info) { return info.param.name; });
 
 // Answers the folder chooser with `folder` once it is up.

@@ -23,6 +23,13 @@ namespace {
 
 class RecorderFolder : public RecorderFixture {
 protected:
+    void TearDown() override {
+        RecorderFixture::TearDown();
+        // A recording held by a test that ended early is given up: nothing held, nor the sinks
+        // it would call, passes to the next test.
+        HeldRecordings::instance().giveUp(HeldRecordings::TextSink());
+    }
+
     // Starts recording a gap-free protocol and feeds it until its file holds more than `bytes`.
     void startRecording(qint64 bytes = 4096) {
         notes = std::make_unique<QSignalSpy>(recorder.get(), &DataWriterConsumer::recordingNote);
@@ -238,26 +245,31 @@ struct LostFolderCase {
     bool roomComesBack = false;
 };
 
+void PrintTo(const LostFolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RecorderFolderOnSmallDisk : public RecorderFolder, public ::testing::WithParamInterface<LostFolderCase> {
 protected:
     void SetUp() override {
         RecorderFolder::SetUp();
         oldHome = qgetenv("HOME");
     }
+    // Also after a test that ended early: the recorder goes while the sinks' state is still
+    // there, nothing held passes to the next test, and the disk is unmounted.
     void TearDown() override {
         RecorderFolder::TearDown();
-        // Nothing held passes to the next test.
-        HeldRecordings::instance().giveUp(HeldRecordings::TextSink());
         qputenv("HOME", oldHome);
+        disk.reset();
     }
     QByteArray oldHome;
-    TmpfsMount disk;
+    std::unique_ptr<TmpfsMount> disk = std::make_unique<TmpfsMount>();
 };
 
 TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
     const LostFolderCase c = GetParam();
     const QString mountPoint = dir.filePath(QStringLiteral("disk"));
-    const QString why = disk.mount(mountPoint, "size=8m");
+    const QString why = disk->mount(mountPoint, "size=8m");
     if (!why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
@@ -267,12 +279,14 @@ TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
     const QString homeFolder = home + QStringLiteral("/Morvane/Recordings");
 
     batch = 20000;
-    // The box's "Try again", as the window's box offers it.
-    std::function<void()> tryAgain;
-    recorder->setRetrySink([&](const QString& text, const std::function<void()>& again) {
+    // The box's "Try again", as the window's box offers it. The sink owns what it keeps: a held
+    // recording calls it again when the recorder goes, after a test that ended early too.
+    auto offered = std::make_shared<std::function<void()>>();
+    recorder->setRetrySink([this, offered](const QString& text, const std::function<void()>& again) {
         warnings.push_back(text);
-        tryAgain = again;
+        *offered = again;
     });
+    const std::function<void()>& tryAgain = *offered;
     // More than the room left on the disk below, and than a read of the copy takes.
     ASSERT_NO_FATAL_FAILURE(startRecording(2 << 20));
     ASSERT_NO_FATAL_FAILURE(awaitTaken());
@@ -284,7 +298,7 @@ TEST_P(RecorderFolderOnSmallDisk, RecordingGoesWhereItCanBeWritten) {
     } else {
         // Full, the next samples' write fails; with the home folder on it, there is room for the
         // samples still waiting at the protocol's end, and for part of a copy.
-        ASSERT_NO_FATAL_FAILURE(disk.fill(c.homeOnDisk ? 768 * 1024 : 0));
+        ASSERT_NO_FATAL_FAILURE(disk->fill(c.homeOnDisk ? 768 * 1024 : 0));
     }
     const QString refusal = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), QLatin1String(c.reason));
 

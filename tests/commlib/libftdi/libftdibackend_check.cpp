@@ -2,6 +2,7 @@
 // the real backend must then report "no device" cleanly.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "ftdiapi.h"
 #include "libftdibackend.h"
 #include "libftdichannel.h"
+#include "wireframe.h"
 
 using namespace dvkCommLib;
 
@@ -42,6 +44,16 @@ TEST(LibFtdiInstall, InstallsTheRealBackend) {
     EXPECT_EQ(getFtdiBackend(), libFtdiBackend());
     EXPECT_EQ(commLib.detectDevices(ids), ErrorNoDeviceFound);
     setFtdiBackend(previous);
+}
+
+// A real amplifier answers within its own 50 ms: a sender waits that long and no more
+// before it sends again, whatever the message.
+TEST_F(LibFtdiBackendTest, AnAcknowledgementIsWaitedForTheDevicesOwnDeadline) {
+    const std::chrono::milliseconds deadline(50);
+    FT_HANDLE handle = reinterpret_cast<FT_HANDLE>(uintptr_t{1});
+    for (uint16_t hostType : {MsgSamplingRate, MsgSwitchCtrl, MsgRegistersCtrl, MsgPing}) {
+        EXPECT_EQ(acknowledgementWait(handle, hostType, deadline).count(), 50) << hostType;
+    }
 }
 
 TEST_F(LibFtdiBackendTest, OpeningAnAbsentSerialFailsCleanly) {

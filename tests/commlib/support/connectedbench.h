@@ -7,17 +7,28 @@
 #include <vector>
 
 #include "backendguard.h"
+#include "boundedend.h"
 #include "errorcodes.h"
 #include "ftdisimbackend.h"
 #include "hostmessages.h"
 #include "scriptedamplifier.h"
 
 template <class Model>
-struct ConnectedBench {
+struct ConnectedParts {
     ftdisim::SimBackend sim;
     ftdisim::BackendGuard guard{sim};
     ftdisim::ScriptedAmplifier amp{sim, "SIM1B"};
     Model model{"SIM1"};
+    void disconnect() { (void)model.disconnect(); }
+};
+
+// Disconnected within a bound when the bench ends (see boundedend.h).
+template <class Model>
+struct ConnectedBench {
+    BoundedParts<ConnectedParts<Model>> parts;
+    ftdisim::SimBackend& sim = parts->sim;
+    ftdisim::ScriptedAmplifier& amp = parts->amp;
+    Model& model = parts->model;
     dvkCommLib::ErrorCodes_t connected = dvkCommLib::ErrorUnknown;
 
     ConnectedBench() {
@@ -25,8 +36,6 @@ struct ConnectedBench {
         connected = model.connect(nullptr);
         amp.clearMessages();
     }
-    ~ConnectedBench() { (void)model.disconnect(); }
-
     // Host messages of one type (acknowledgements of device messages left out when 0), without
     // the resends of late acknowledgements (a busy machine).
     std::vector<ftdisim::HostMessage> sent(uint16_t type = 0) const { return withoutResends(hostMessages(amp, type)); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backendguard.h"
+#include "boundedend.h"
 #include "commlib.h"
 #include "ftdisimbackend.h"
 #include "hostmessages.h"
@@ -43,15 +44,26 @@ inline void expectIdentity(dvkCommLib::CommLib& lib, const BoardIdentity& expect
     EXPECT_EQ(versioned, expected.name);
 }
 
+// What the bench connects, left to a transport thread that never ends (see boundedend.h).
+struct FrontEndParts {
+    explicit FrontEndParts(const std::string& channel) : guard{sim}, amp{sim, channel} {}
+    void disconnect() { (void)commLib.disconnect(); }
+
+    ftdisim::SimBackend sim;
+    ftdisim::BackendGuard guard;
+    ftdisim::ScriptedAmplifier amp;
+    dvkCommLib::CommLib commLib;
+};
+
 class FrontEndBench : public ::testing::Test {
 protected:
     explicit FrontEndBench(ftdisim::SimDevice device) : device(std::move(device)) {}
-
     void SetUp() override {
         sim.addDevice(device);
         ASSERT_EQ(commLib.connect(device.serial), dvkCommLib::Success);
         amp.clearMessages();
     }
+    void TearDown() override { parts.end(); }
 
     // Host messages other than acknowledgements, or of one type.
     // Resends of late acknowledgements (a busy machine) left out.
@@ -60,10 +72,10 @@ protected:
     std::vector<uint16_t> last(uint16_t type) const { return lastHostPayload(amp, type); }
 
     const ftdisim::SimDevice device;
-    ftdisim::SimBackend sim;
-    ftdisim::BackendGuard guard{sim};
-    ftdisim::ScriptedAmplifier amp{sim, device.serial + "B"};
-    dvkCommLib::CommLib commLib;
+    BoundedParts<FrontEndParts> parts{device.serial + "B"};
+    ftdisim::SimBackend& sim = parts->sim;
+    ftdisim::ScriptedAmplifier& amp = parts->amp;
+    dvkCommLib::CommLib& commLib = parts->commLib;
 };
 
 #endif
