@@ -144,25 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "disk for writing."}),
     [](const ::testing::TestParamInfo<AdviceCase>& info) { return info.param.name; });
 
-class HeldNames : public RecorderFixture {
+class HeldNames : public PacedRecorderFixture {
 protected:
-    // Feeds data, a message at a time once the run has taken the last, until `done`.
-    bool feedUntil(const std::function<bool()>& done) {
-        return waitUntil([&] {
-            if (done()) {
-                return true;
-            }
-            if (recorder->valuesTaken.load() == fed * 2) {
-                producer().source.push(dataMessages(fed, batch));
-                fed += batch;
-            }
-            return false;
-        }, 30000);
-    }
-    void awaitTaken() {
-        ASSERT_TRUE(producer().source.waitDrained());
-        ASSERT_TRUE(waitUntil([this] { return recorder->valuesTaken.load() == fed * 2; }));
-    }
+    HeldNames() { batch = 20000; }
     // Records protocol `id` into the folder until its file holds more than `bytes`; then the
     // disk keeps `room` bytes, the folder goes, and the protocol ends: the recording is held.
     void recordUntilHeld(uint16_t id, qint64 bytes, qint64 room) {
@@ -193,8 +177,6 @@ protected:
         return found;
     }
 
-    qint64 fed = 0;
-    qint64 batch = 20000;
     QString mountPoint;
     TmpfsMount disk;
     HomeAndHeld restored;

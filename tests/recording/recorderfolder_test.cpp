@@ -21,7 +21,7 @@ using namespace rectest;
 
 namespace {
 
-class RecorderFolder : public RecorderFixture {
+class RecorderFolder : public PacedRecorderFixture {
 protected:
     void TearDown() override {
         RecorderFixture::TearDown();
@@ -37,25 +37,6 @@ protected:
         producer().source.push({header(1)});
         ASSERT_TRUE(feedUntil([&] { return QFileInfo(file(QStringLiteral("file_000"))).size() > bytes; }))
             << "no samples reached the file";
-    }
-    // Feeds data, a message at a time once the run has taken the last (the rings never
-    // overflow), until `done` or a generous deadline.
-    bool feedUntil(const std::function<bool()>& done) {
-        return waitUntil([&] {
-            if (done()) {
-                return true;
-            }
-            if (recorder->valuesTaken.load() == fed * 2) {
-                producer().source.push(dataMessages(fed, batch));
-                fed += batch;
-            }
-            return false;
-        }, 30000);
-    }
-    // Every frame fed is taken by the run, which now waits for more.
-    void awaitTaken() {
-        ASSERT_TRUE(producer().source.waitDrained());
-        ASSERT_TRUE(waitUntil([this] { return recorder->valuesTaken.load() == fed * 2; }));
     }
     // Ends the protocol and the file.
     void finish() {
@@ -84,9 +65,6 @@ protected:
         return texts;
     }
 
-    qint64 fed = 0;
-    // Frames fed at a time.
-    qint64 batch = 500;
     std::unique_ptr<QSignalSpy> notes;
 };
 

@@ -233,6 +233,33 @@ protected:
     std::unique_ptr<QSignalSpy> tagsSpy;
 };
 
+// A recorder fed a batch of one current and one voltage at a time, each once the run has taken
+// the one before, so the rings never overflow.
+class PacedRecorderFixture : public RecorderFixture {
+protected:
+    // Feeds until `done`, or a generous deadline passes.
+    bool feedUntil(const std::function<bool()>& done) {
+        return waitUntil([&] {
+            if (done()) {
+                return true;
+            }
+            if (recorder->valuesTaken.load() == fed * 2) {
+                producer().source.push(dataMessages(fed, batch));
+                fed += batch;
+            }
+            return false;
+        }, 30000);
+    }
+    // Every frame fed is taken by the run, which now waits for more.
+    void awaitTaken() {
+        ASSERT_TRUE(producer().source.waitDrained());
+        ASSERT_TRUE(waitUntil([this] { return recorder->valuesTaken.load() == fed * 2; }));
+    }
+
+    qint64 fed = 0;
+    qint64 batch = 500;
+};
+
 } // namespace rectest
 
 #endif
