@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 // The one box about what the program holds, while it is shown.
@@ -38,10 +37,6 @@ void showRetryBox(QWidget* parent, const QString& text, const std::function<void
     });
     retryBox = box;
     box->show();
-    // Views that float over the window are shown as a run starts, often just after this box:
-    // once they are up, it comes over them, or its first lines would be hidden.
-    box->raise();
-    QTimer::singleShot(0, box, [box] { box->raise(); });
 }
 
 void closeRetryBox() {
