@@ -135,6 +135,7 @@ int ProgramRun::exec() {
 
 void ProgramRun::afterWindow() {
     // What the window saves as it goes counts as this run's settings too.
+    windowEnding = window != nullptr;
     window.reset();
     closeBoxWhenShown();
     settingsLoss.check(*programSettings, nullptr);
@@ -142,7 +143,7 @@ void ProgramRun::afterWindow() {
 
 void ProgramRun::endWithoutDisplay() {
     if (!window || !ending->loopRunning()) {
-        if (ending->requested()) {
+        if (windowEnding) {
             // Within the window's end, which nothing here can finish: at least it is said.
             const QString said = QStringLiteral("The display went away while the program was ending: its ending "
                                                 "is cut short");

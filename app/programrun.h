@@ -64,6 +64,8 @@ private:
     std::unique_ptr<QApplication> app;
     std::unique_ptr<ProgramEnding> ending;
     std::unique_ptr<MainWindow> window;
+    // From the window's destruction on, which a lost display cannot finish.
+    bool windowEnding = false;
 };
 
 #endif
