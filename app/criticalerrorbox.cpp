@@ -6,13 +6,18 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "boxgate.h"
 #include "messagehandler.h"
 
 void showCriticalErrorBox(const QString& message) {
+    const QString text = QStringLiteral("Please report the following error message to Quarnell:");
+    if (boxgate::diverted(QStringLiteral("Error detected"), text + QStringLiteral("\n\n") + message)) {
+        return;
+    }
     auto* box = new QMessageBox;
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QStringLiteral("Error detected"));
-    box->setText(QStringLiteral("Please report the following error message to Quarnell:"));
+    box->setText(text);
     box->setInformativeText(message);
     box->setModal(true);
     box->setStandardButtons(QMessageBox::Ok);

@@ -9,6 +9,7 @@
 
 #include "criticalerrorbox.h"
 #include "debugconsole.h"
+#include "displayloss.h"
 #include "logline.h"
 
 namespace {
@@ -42,11 +43,17 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         showCriticalErrorBox(message);
     }
 
-    std::lock_guard<std::mutex> locker(logLock);
-    const QByteArray line = logLine(type, message);
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-    std::fflush(stdout);
-    if (console != nullptr) {
-        QMetaObject::invokeMethod(console, "addLine", Qt::QueuedConnection, Q_ARG(QString, message));
+    {
+        std::lock_guard<std::mutex> locker(logLock);
+        const QByteArray line = logLine(type, message);
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+        std::fflush(stdout);
+        if (console != nullptr) {
+            QMetaObject::invokeMethod(console, "addLine", Qt::QueuedConnection, Q_ARG(QString, message));
+        }
+    }
+    // Out of the lock: the program's end logs as it goes.
+    if (gui != nullptr && QThread::currentThread() == gui && displayloss::says(type, message)) {
+        displayloss::lost();
     }
 }

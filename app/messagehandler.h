@@ -9,7 +9,8 @@ class QThread;
 
 // The program's log: installed as Qt's message handler, it writes every message of any
 // thread as one line to standard output and copies the bare text to the debug console.
-// A critical message on the GUI thread first shows the "Error detected" box.
+// A critical message on the GUI thread first shows the "Error detected" box; the warning that
+// the display is gone then goes to displayloss.
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
 // Only critical messages of this thread open the box; none before it is set.

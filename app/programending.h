@@ -31,6 +31,8 @@ public:
     // Ends the program with nobody to answer its boxes; `why` names the cause ("SIGTERM").
     void endUnattended(const QString& why, int exitCode = 0);
     bool requested() const { return !why.isEmpty(); }
+    // While exec() runs the event loop, and the window is `target`'s.
+    bool loopRunning() const { return window != nullptr; }
 
     // The session manager's last word is a quit sent to the application while the window is
     // open: that is the session's end too.

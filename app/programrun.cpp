@@ -5,9 +5,13 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "appversion.h"
 #include "debugconsole.h"
+#include "displayloss.h"
 #include "errormanager.h"
+#include "labbookappend.h"
 #include "lostrecordings.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
@@ -43,6 +47,7 @@ ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain
     }
     app = std::make_unique<QApplication>(argc, argv);
     ending = std::make_unique<ProgramEnding>();
+    displayloss::setHandler([this] { endWithoutDisplay(); });
     chooseApplicationFont();
     setLogGuiThread(app->thread());
     applyProgramStyle();
@@ -75,6 +80,7 @@ void closeBoxWhenShown() {
 } // namespace
 
 ProgramRun::~ProgramRun() {
+    displayloss::setHandler({});
     window.reset();
     ending.reset();
     setLogGuiThread(nullptr);
@@ -123,9 +129,39 @@ int ProgramRun::exec() {
         });
     }
     const int code = window ? ending->exec(*window) : app->exec();
+    afterWindow();
+    return code;
+}
+
+void ProgramRun::afterWindow() {
     // What the window saves as it goes counts as this run's settings too.
+    windowEnding = window != nullptr;
     window.reset();
     closeBoxWhenShown();
     settingsLoss.check(*programSettings, nullptr);
-    return code;
+}
+
+void ProgramRun::endWithoutDisplay() {
+    if (!window || !ending->loopRunning()) {
+        if (windowEnding) {
+            // Within the window's end, which nothing here can finish: at least it is said.
+            const QString said = QStringLiteral("The display went away while the program was ending: its ending "
+                                                "is cut short");
+            qWarning("%s", qPrintable(said));
+            (void)LabbookAppend::note(said);
+        }
+        return;
+    }
+    if (!ending->requested()) {
+        ending->endUnattended(QStringLiteral("the display's end"), 1);
+    }
+    // The loop the window's end would wait for never comes back: the end runs here. It makes
+    // no box and runs no loop (boxgate); it only destroys windows, which needs no display.
+    window->close();
+    afterWindow();
+    ending.reset();
+    programSettings.reset();
+    settingsApart.reset();
+    settingsLock.reset();
+    std::fflush(stdout);
 }

@@ -43,10 +43,17 @@ public:
     MainWindow& openWindow();
     // Runs the event loop; when it ends, the window goes, and the user hears if the settings
     // of the run were not kept. A signal or the desktop session's end ends it as the window's
-    // close does, with 128 + the signal's number as exit code after a signal.
+    // close does, with 128 + the signal's number as exit code after a signal. So does the
+    // display going away, but the loop never comes back: the end runs as Qt's X11 platform ends
+    // the process (exit code 1, Qt's own).
     int exec();
 
 private:
+    // After the window's loop: the window goes, and the user hears about the settings.
+    void afterWindow();
+    // The display is gone and the process ends: the window's end runs here.
+    void endWithoutDisplay();
+
     // Released last: everything that writes the settings or the working folders is gone first.
     std::unique_ptr<SettingsLock> settingsLock;
     // Only when the lock could not be taken: the copy this run writes instead of the settings.
@@ -57,6 +64,8 @@ private:
     std::unique_ptr<QApplication> app;
     std::unique_ptr<ProgramEnding> ending;
     std::unique_ptr<MainWindow> window;
+    // From the window's destruction on, which a lost display cannot finish.
+    bool windowEnding = false;
 };
 
 #endif

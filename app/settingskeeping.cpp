@@ -8,6 +8,8 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include "boxgate.h"
+
 namespace {
 
 // The store does not say what the system refused: a file beside the settings, written as the
@@ -70,5 +72,8 @@ void SettingsLossNotice::check(QSettings& settings, QWidget* over) {
         return;
     }
     told = true;
-    QMessageBox::warning(over, QStringLiteral("Morvane"), settingsNotKeptText(settings.fileName(), reason));
+    const QString text = settingsNotKeptText(settings.fileName(), reason);
+    if (!boxgate::diverted(QStringLiteral("Morvane"), text)) {
+        QMessageBox::warning(over, QStringLiteral("Morvane"), text);
+    }
 }

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "boxgate.h"
 #include "labbookappend.h"
 
 namespace {
@@ -30,9 +31,12 @@ QString textOf(QDialog& box) {
 
 UnattendedBoxes::UnattendedBoxes(const QString& why, QObject* parent) : QObject(parent), why(why) {
     qApp->installEventFilter(this);
+    // The program's own boxes are not even made.
+    boxgate::divert([this](const QString& title, const QString& text) { tell(title, text); });
 }
 
 UnattendedBoxes::~UnattendedBoxes() {
+    boxgate::divert({});
     qApp->removeEventFilter(this);
 }
 
@@ -45,9 +49,12 @@ QString UnattendedBoxes::labbookText(const QString& why, const QString& title, c
 }
 
 void UnattendedBoxes::tell(QDialog& box) const {
-    const QString text = textOf(box);
-    qWarning("%s", qPrintable(outputText(why, box.windowTitle(), text)));
-    const QString failed = LabbookAppend::note(labbookText(why, box.windowTitle(), text));
+    tell(box.windowTitle(), textOf(box));
+}
+
+void UnattendedBoxes::tell(const QString& title, const QString& text) const {
+    qWarning("%s", qPrintable(outputText(why, title, text)));
+    const QString failed = LabbookAppend::note(labbookText(why, title, text));
     if (!failed.isEmpty()) {
         qWarning("The labbook could not take it: %s", qPrintable(failed));
     }

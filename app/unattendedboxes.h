@@ -6,10 +6,11 @@
 
 class QDialog;
 
-// While the program ends with nobody to answer (a signal, the desktop session's end), no box
-// waits for a person: every dialog, open or shown later, is answered as by Escape, one shown
-// later never reaches the screen, and its text goes to standard output and to the labbook
-// instead. Lasts as long as the object; installed on the application.
+// While the program ends with nobody to answer (a signal, the desktop session's end, the display
+// gone), no box waits for a person: every dialog, open or shown later, is answered as by Escape,
+// one shown later never reaches the screen, the program's own boxes are not even made
+// (boxgate), and their text goes to standard output and to the labbook instead. Lasts as long
+// as the object; installed on the application.
 class UnattendedBoxes : public QObject {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ public:
 
 private:
     void tell(QDialog& box) const;
+    void tell(const QString& title, const QString& text) const;
 
     QString why;
 };

@@ -1,5 +1,6 @@
 #include "errormanager.h"
 
+#include "boxgate.h"
 #include "errortexts.h"
 
 #include <QTimer>
@@ -29,7 +30,7 @@ ErrorManager::ErrorManager(ProtocolStatus::ProtocolListStatus_t status) : ErrorM
 
 void ErrorManager::showBox(const QString& error, const QString& advice) {
     const QString text = errorBoxText(error, advice);
-    if (text.isEmpty()) {
+    if (text.isEmpty() || boxgate::diverted(QStringLiteral("Morvane"), text)) {
         return;
     }
     QMessageBox::warning(nullptr, QStringLiteral("Morvane"), text, QMessageBox::Ok);

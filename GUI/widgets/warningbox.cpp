@@ -4,12 +4,17 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "boxgate.h"
+
 namespace {
 // The one box about what the program holds, while it is shown.
 QPointer<QMessageBox> retryBox;
 } // namespace
 
 void showWarningBox(QWidget* parent, const QString& text) {
+    if (boxgate::diverted(QStringLiteral("Warning"), text)) {
+        return;
+    }
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
@@ -19,6 +24,9 @@ void showWarningBox(QWidget* parent, const QString& text) {
 void showRetryBox(QWidget* parent, const QString& text, const std::function<void()>& tryAgain) {
     // One box: a newer text replaces the one shown, never a stack of them.
     closeRetryBox();
+    if (boxgate::diverted(QStringLiteral("Warning"), text)) {
+        return;
+    }
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
     QAbstractButton* retry =
         tryAgain ? box->addButton(QStringLiteral("Try again"), QMessageBox::ActionRole) : nullptr;
@@ -51,6 +59,9 @@ void closeRetryBox() {
 }
 
 void showFinalWarningBox(QWidget* parent, const QString& text) {
+    if (boxgate::diverted(QStringLiteral("Warning"), text)) {
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
     box.exec();
 }

@@ -1,5 +1,6 @@
 // The program ended every way while it holds something: its window closed by a person, SIGTERM
-// (a shutdown, `kill`), SIGINT (Ctrl+C in its terminal) and SIGHUP (its terminal closed), each
+// (a shutdown, `kill`), SIGINT (Ctrl+C in its terminal), SIGHUP (its terminal closed), its display
+// taken away (a logout, a shutdown), and SIGTERM with the display going at once, each
 // with a gap-free recording, an episodic one, a recording held for want of a folder that gets
 // room back before the end or none, and protocol lists held for a folder that takes them again
 // only then. The program is a child started as its main starts it. After its end the recording
@@ -21,6 +22,7 @@
 #include "bindmount.h"
 #include "endingcheck.h"
 #include "labbookfiles.h"
+#include "ownxserver.h"
 #include "processuntil.h"
 #include "programendcase.h"
 #include "protocolfilelines.h"
@@ -33,7 +35,7 @@ namespace programendtest {
 
 using namespace programend;
 
-enum class Way { Close, Term, Int, Hup };
+enum class Way { Close, Term, Int, Hup, Display, TermAndDisplay };
 
 struct Row {
     Way way;
@@ -50,6 +52,10 @@ const char* wayWord(Way way) {
         return "Sigint";
     case Way::Hup:
         return "Sighup";
+    case Way::Display:
+        return "DisplayGone";
+    case Way::TermAndDisplay:
+        return "SigtermAndDisplayGone";
     }
     return "";
 }
@@ -59,7 +65,12 @@ void PrintTo(const Row& row, std::ostream* out) {
 }
 
 int signalOf(Way way) {
-    return way == Way::Term ? SIGTERM : way == Way::Int ? SIGINT : SIGHUP;
+    return way == Way::Term || way == Way::TermAndDisplay ? SIGTERM : way == Way::Int ? SIGINT : SIGHUP;
+}
+
+// The child runs on a display of the test's own, which the test takes away.
+bool takesDisplay(Way way) {
+    return way == Way::Display || way == Way::TermAndDisplay;
 }
 
 QString native(const QString& path) {
@@ -109,6 +120,12 @@ protected:
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
         env.insert(QString::fromLatin1(RecordFolderVariable), folder);
+        if (takesDisplay(GetParam().way)) {
+            QString why;
+            const QString display = xserver.start(why, StepMs);
+            ASSERT_FALSE(display.isEmpty()) << why.toStdString();
+            env.insert(QStringLiteral("DISPLAY"), display);
+        }
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QObject::connect(&child, &QProcess::readyReadStandardOutput, [this] { out += child.readAllStandardOutput(); });
@@ -184,6 +201,7 @@ protected:
     QString home;
     QString homeRecordings;
     QString folder;
+    OwnXServer xserver;
     QProcess child;
     QByteArray out;
 };
@@ -224,8 +242,14 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
     const int endAt = out.size();
     if (closed) {
         tell(Close);
+    } else if (row.way == Way::Display) {
+        xserver.stop();
     } else {
         ASSERT_EQ(::kill(pid_t(child.processId()), signalOf(row.way)), 0) << std::strerror(errno);
+        if (row.way == Way::TermAndDisplay) {
+            // A shutdown: the program and its display are told to end at once.
+            ASSERT_EQ(::kill(pid_t(xserver.processId()), SIGTERM), 0) << std::strerror(errno);
+        }
     }
     if (!processUntil([&] { return child.state() == QProcess::NotRunning; }, EndMs)) {
         child.kill();
@@ -359,7 +383,7 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
 
 std::vector<Row> rows() {
     std::vector<Row> all;
-    for (Way way : {Way::Close, Way::Term, Way::Int, Way::Hup}) {
+    for (Way way : {Way::Close, Way::Term, Way::Int, Way::Hup, Way::Display, Way::TermAndDisplay}) {
         for (Case c : {Case::GapFree, Case::Episodic, Case::HeldRoomBack, Case::HeldNoRoom, Case::HeldLists}) {
             all.push_back({way, c});
         }

@@ -4,7 +4,8 @@
 // is ready, and to the end when the window is closed, a person answers it.
 //   programend_driver CASE WAY      (CASE and WAY as the test names them)
 // HOME and XDG_CONFIG_HOME are the test's. After the event loop, what a second hook took from
-// the run is written into the home folder.
+// the run is written into the home folder; so it is when the program ends the process itself
+// (its display gone), once its window is gone.
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <unistd.h>
@@ -124,6 +126,8 @@ private:
 
 Case theCase = Case::GapFree;
 MainWindow* theWindow = nullptr;
+// Null once the window is destroyed, however the program ends.
+QPointer<MainWindow> windowAlive;
 BoxWatch* theBoxes = nullptr;
 TestLines* theTest = nullptr;
 std::shared_ptr<SecondHook::Seen> seen = std::make_shared<SecondHook::Seen>();
@@ -203,6 +207,22 @@ TEST(ProgramEndDriver, BringsTheWindowToItsCase) {
     ASSERT_TRUE(processUntil([&] { return framesTaken(second, channels) >= frames; })) << "the run never got far";
 }
 
+// What the second hook took, written once the window and the hook are gone.
+int writeSent(const QByteArray& ended) {
+    static bool written = false;
+    if (written) {
+        return 0;
+    }
+    written = true;
+    if (!writeSamples(QDir::homePath() + QStringLiteral("/") + QString::fromLatin1(SentFile), seen->values,
+                      seen->order)) {
+        say(QByteArray(Failed) + " cannot write what was sent");
+        return 2;
+    }
+    say(QByteArray(Ended) + ' ' + ended);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -219,6 +239,14 @@ int main(int argc, char* argv[]) {
     dvkCommLib::installLibFtdiBackend();
 #endif
     int code = 2;
+    // The program may end the process once its window is gone, without coming back here.
+    std::atexit([] {
+        if (windowAlive != nullptr) {
+            say(QByteArray(Failed) + " the process ends with its window never destroyed");
+        } else {
+            writeSent("at exit");
+        }
+    });
     {
         ProgramRun program(argc, argv, QStringLiteral("morvane.com"));
         if (program.settingsHeldElsewhere()) {
@@ -234,6 +262,7 @@ int main(int argc, char* argv[]) {
         theBoxes = &boxes;
         MainWindow& window = program.openWindow();
         theWindow = &window;
+        windowAlive = &window;
         TestLines test(theWindow);
         theTest = &test;
         ::testing::InitGoogleTest(&argc, argv);
@@ -249,11 +278,5 @@ int main(int argc, char* argv[]) {
         theWindow = nullptr;
     }
     // The second hook went with the window, leaving what it took.
-    if (!writeSamples(QDir::homePath() + QStringLiteral("/") + QString::fromLatin1(SentFile), seen->values,
-                      seen->order)) {
-        say(QByteArray(Failed) + " cannot write what was sent");
-        return 2;
-    }
-    say(QByteArray(Ended) + ' ' + QByteArray::number(code));
-    return code;
+    return writeSent(QByteArray::number(code)) != 0 ? 2 : code;
 }
