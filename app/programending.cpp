@@ -55,6 +55,12 @@ void ProgramEnding::readSignals() {
     }
 }
 
+void ProgramEnding::sayLateRequests() {
+    if (notifier != nullptr) {
+        readSignals();
+    }
+}
+
 void ProgramEnding::endUnattended(const QString& cause, int exitCode) {
     if (requested()) {
         qWarning("%s again while the program ends: its ending goes on", qPrintable(cause));

@@ -31,6 +31,8 @@ public:
     // Ends the program with nobody to answer its boxes; `why` names the cause ("SIGTERM").
     void endUnattended(const QString& why, int exitCode = 0);
     bool requested() const { return !why.isEmpty(); }
+    // The requests that came while the ending ran, which no loop read: each is said.
+    void sayLateRequests();
     // While exec() runs the event loop, and the window is `target`'s.
     bool loopRunning() const { return window != nullptr; }
 

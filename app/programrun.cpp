@@ -130,6 +130,7 @@ int ProgramRun::exec() {
     }
     const int code = window ? ending->exec(*window) : app->exec();
     afterWindow();
+    ending->sayLateRequests();
     return code;
 }
 

@@ -29,6 +29,7 @@
 #include "abf.h"
 #include "appversion.h"
 #include "heldrecordings.h"
+#include "labbook.h"
 #include "mainwindow.h"
 #include "programrun.h"
 
@@ -289,20 +290,6 @@ TEST(SignalEndingWithAHeldRecording, ASecondSignalDuringTheLastBoxLetsTheEndingF
     int code = -1;
     {
         Program program;
-        // The second signal comes while the last box of the ending would wait.
-        struct SecondSignal : QObject {
-            bool sent = false;
-            bool eventFilter(QObject* watched, QEvent* event) override {
-                auto* box = qobject_cast<QMessageBox*>(watched);
-                if (!sent && event->type() == QEvent::Show && box != nullptr &&
-                    box->text().startsWith("The program ends, and no folder could hold")) {
-                    sent = true;
-                    std::raise(SIGINT);
-                }
-                return false;
-            }
-        } second;
-        qApp->installEventFilter(&second);
         program.step = [&program] {
             if (!program.sent && program.window && program.window->isVisible()) {
                 program.send(SIGTERM);
@@ -310,9 +297,19 @@ TEST(SignalEndingWithAHeldRecording, ASecondSignalDuringTheLastBoxLetsTheEndingF
         };
         program.open();
         holdWithoutAPlace(folder);
+        // The second signal comes while the ending gives the held recording up, just before
+        // its last box.
+        bool secondSent = false;
+        HeldRecordings::instance().setLabbook([&secondSent](const QString& note) {
+            if (!secondSent && note.contains("its samples are lost")) {
+                secondSent = true;
+                std::raise(SIGINT);
+            }
+            Labbook::noteAnywhere(note);
+        });
         code = program.exec();
-        qApp->removeEventFilter(&second);
-        EXPECT_TRUE(second.sent) << "no last box in the ending";
+        HeldRecordings::instance().setLabbook(&Labbook::noteAnywhere);
+        EXPECT_TRUE(secondSent) << "the held recording was not given up in the ending";
         EXPECT_TRUE(program.waited.isEmpty()) << program.waited.join("; ").toStdString();
     }
     const QString output = out.text();
