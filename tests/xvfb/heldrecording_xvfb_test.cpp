@@ -106,6 +106,18 @@ protected:
         return lines.isEmpty() ? QString() : lines.last().mid(9);
     }
 
+    // A recording held, stopped and disconnected, no place taking it; then room comes back.
+    void heldThenRoomAfterDisconnection() {
+        ASSERT_NO_FATAL_FAILURE(recordUntilHeld());
+        if (IsSkipped()) {
+            return;
+        }
+        click(dockButton("Stop the protocol currently running"));
+        ASSERT_NO_FATAL_FAILURE(disconnect());
+        ASSERT_TRUE(filesLeft().isEmpty()) << "placed before the room came back: " << filesLeft().join(", ").toStdString();
+        ASSERT_TRUE(QFile::remove(scratch.filePath(QStringLiteral("disk/filler"))));
+    }
+
     // The .abf files left in the three places a held recording may go.
     QStringList filesLeft() const {
         return recordings(folder) + recordings(folder + QStringLiteral("_recovered"))
@@ -171,14 +183,10 @@ TEST_F(HeldRecordingTest, ClosingWithoutAPlaceSaysTheSamplesAreLost) {
 // Room comes back after the disconnection's try: the close's last try writes the whole
 // recording where its folder was, and the last box says where.
 TEST_F(HeldRecordingTest, RoomBackBeforeClosingWritesTheWholeRecording) {
-    ASSERT_NO_FATAL_FAILURE(recordUntilHeld());
+    ASSERT_NO_FATAL_FAILURE(heldThenRoomAfterDisconnection());
     if (IsSkipped()) {
         return;
     }
-    click(dockButton("Stop the protocol currently running"));
-    ASSERT_NO_FATAL_FAILURE(disconnect());
-    ASSERT_TRUE(filesLeft().isEmpty()) << "placed before the room came back: " << filesLeft().join(", ").toStdString();
-    ASSERT_TRUE(QFile::remove(scratch.filePath(QStringLiteral("disk/filler"))));
     window->close();
     window.reset();
     QCoreApplication::processEvents();
@@ -212,14 +220,10 @@ TEST_F(HeldRecordingTest, RoomBackBeforeClosingWritesTheWholeRecording) {
 // "Try again" pressed after the disconnection, with room back: the recording is written where
 // its folder was, and the labbook on disk says so, though no labbook dock is left to hear it.
 TEST_F(HeldRecordingTest, TryAgainAfterDisconnectionIsNotedInTheLabbook) {
-    ASSERT_NO_FATAL_FAILURE(recordUntilHeld());
+    ASSERT_NO_FATAL_FAILURE(heldThenRoomAfterDisconnection());
     if (IsSkipped()) {
         return;
     }
-    click(dockButton("Stop the protocol currently running"));
-    ASSERT_NO_FATAL_FAILURE(disconnect());
-    ASSERT_TRUE(filesLeft().isEmpty()) << "placed before the room came back: " << filesLeft().join(", ").toStdString();
-    ASSERT_TRUE(QFile::remove(scratch.filePath(QStringLiteral("disk/filler"))));
     ASSERT_TRUE(processUntil([] { return heldBox() != nullptr; })) << "no box offers \"Try again\"";
     click(buttonWithText(heldBox(), QStringLiteral("Try again")));
     ASSERT_TRUE(processUntil([this] { return !filesLeft().isEmpty(); })) << "not written after \"Try again\"";
