@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "elidingbutton.h"
+#include "labbookappend.h"
 #include "labbookfiles.h"
 #include "labbooktail.h"
 #include "labbooktext.h"
@@ -57,8 +58,7 @@ void Labbook::noteAnywhere(const QString& note) {
         openDock->onNewNote(note);
         return;
     }
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString reason = LabbookFiles::appendToLatest(LabbookText::noteLine(now.time(), note), now.date());
+    const QString reason = LabbookAppend::note(note);
     if (!reason.isEmpty()) {
         // Nothing to show it in: the note is not lost unseen.
         qWarning().noquote() << "Couldn't write to the labbook file:" << reason << "\n" << note;

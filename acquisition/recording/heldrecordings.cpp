@@ -35,29 +35,24 @@ QString stemOf(const QString& path) {
     return QFileInfo(path).completeBaseName();
 }
 
-// The box's sentence, and the labbook's words, on what became of the recording.
-QString endSentence(HeldRecordings::RecordingEnd_t end) {
-    switch (end) {
-    case HeldRecordings::StoppedProtocolOn:
-        return QStringLiteral("Recording stopped; the protocol goes on without recording.");
-    case HeldRecordings::StoppedStartUnrecorded:
-        return QStringLiteral("Recording stopped; the protocol started now runs without recording.");
-    case HeldRecordings::EndedWithProtocol:
-        break;
-    }
-    return QStringLiteral("The recording ended with its protocol.");
-}
+// What became of the recording: the box's sentence and the labbook's words.
+struct EndWords {
+    const char* sentence;
+    const char* note;
+};
 
-QString endNote(HeldRecordings::RecordingEnd_t end) {
+EndWords endWords(HeldRecordings::RecordingEnd_t end) {
     switch (end) {
     case HeldRecordings::StoppedProtocolOn:
-        return QStringLiteral("recording stopped, the protocol goes on without recording");
+        return {"Recording stopped; the protocol goes on without recording.",
+                "recording stopped, the protocol goes on without recording"};
     case HeldRecordings::StoppedStartUnrecorded:
-        return QStringLiteral("recording stopped, the protocol started now runs without recording");
+        return {"Recording stopped; the protocol started now runs without recording.",
+                "recording stopped, the protocol started now runs without recording"};
     case HeldRecordings::EndedWithProtocol:
         break;
     }
-    return QStringLiteral("the recording ended with its protocol");
+    return {"The recording ended with its protocol.", "the recording ended with its protocol"};
 }
 
 } // namespace
@@ -131,9 +126,11 @@ void HeldRecordings::say(const Held_t& h, const QString& line) const {
 
 void HeldRecordings::hold(std::unique_ptr<ABF> file, int sweeps, const QString& removedPath, const QString& refusals,
                           RecordingEnd_t end, const RetrySink& box, const TextSink& note) {
-    held.push_back(Held_t{std::move(file), sweeps, removedPath, refusals, box, note, QString(), endSentence(end)});
+    const EndWords words = endWords(end);
+    held.push_back(Held_t{std::move(file), sweeps, removedPath, refusals, box, note, QString(),
+                          QString::fromLatin1(words.sentence)});
     keepRecord();
-    noteHeld(held.back(), endNote(end) + QStringLiteral("; "));
+    noteHeld(held.back(), QString::fromLatin1(words.note) + QStringLiteral("; "));
     showBox(box, QStringList());
     // Told once: a later box could only be out of date on it.
     held.back().endSaid.clear();

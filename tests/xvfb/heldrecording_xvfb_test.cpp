@@ -118,6 +118,18 @@ protected:
         ASSERT_TRUE(QFile::remove(scratch.filePath(QStringLiteral("disk/filler"))));
     }
 
+    // The held recording is the only file, where its folder was; the labbook on disk says so,
+    // and its header describes exactly what is on disk.
+    void expectWrittenWhereItWas() const {
+        ASSERT_EQ(filesLeft().join(", ").toStdString(), file.toStdString());
+        EXPECT_EQ(lastLabbookNote().toStdString(),
+                  QStringLiteral("xvfbrun_000, held since its folder was removed, is now written into %1")
+                      .arg(QDir::toNativeSeparators(file))
+                      .toStdString());
+        const abftest::FileBytes bytes(file);
+        EXPECT_EQ(bytes.d.size(), (bytes.describedEnd() + 511) / 512 * 512) << "bytes beyond what the header describes";
+    }
+
     // The .abf files left in the three places a held recording may go.
     QStringList filesLeft() const {
         return recordings(folder) + recordings(folder + QStringLiteral("_recovered"))
@@ -196,16 +208,11 @@ TEST_F(HeldRecordingTest, RoomBackBeforeClosingWritesTheWholeRecording) {
               QStringLiteral("The recording\n%1\nthat no folder could hold is now written into\n%1")
                   .arg(QDir::toNativeSeparators(file))
                   .toStdString());
-    ASSERT_EQ(filesLeft().join(", ").toStdString(), file.toStdString());
     // Its device session long gone, the labbook on disk still says where it went.
-    EXPECT_EQ(lastLabbookNote().toStdString(),
-              QStringLiteral("xvfbrun_000, held since its folder was removed, is now written into %1")
-                  .arg(QDir::toNativeSeparators(file))
-                  .toStdString());
+    ASSERT_NO_FATAL_FAILURE(expectWrittenWhereItWas());
 
-    // The header describes what is on disk, and both readers read every sample of it.
+    // Both readers read every sample of it.
     const abftest::FileBytes bytes(file);
-    EXPECT_EQ(bytes.d.size(), (bytes.describedEnd() + 511) / 512 * 512) << "bytes beyond what the header describes";
     const qint64 samples = bytes.section(abf::DataSection).entries;
     EXPECT_GE(samples * 2, 16384 - 4096) << "fewer samples than were written before the folder went";
     QDir().mkpath(scratch.filePath(QStringLiteral("copy")));
@@ -228,14 +235,8 @@ TEST_F(HeldRecordingTest, TryAgainAfterDisconnectionIsNotedInTheLabbook) {
     click(buttonWithText(heldBox(), QStringLiteral("Try again")));
     ASSERT_TRUE(processUntil([this] { return !filesLeft().isEmpty(); })) << "not written after \"Try again\"";
 
-    ASSERT_EQ(filesLeft().join(", ").toStdString(), file.toStdString());
-    EXPECT_EQ(lastLabbookNote().toStdString(),
-              QStringLiteral("xvfbrun_000, held since its folder was removed, is now written into %1")
-                  .arg(QDir::toNativeSeparators(file))
-                  .toStdString());
-    const abftest::FileBytes bytes(file);
-    EXPECT_GT(bytes.section(abf::DataSection).entries, 0);
-    EXPECT_EQ(bytes.d.size(), (bytes.describedEnd() + 511) / 512 * 512) << "bytes beyond what the header describes";
+    ASSERT_NO_FATAL_FAILURE(expectWrittenWhereItWas());
+    EXPECT_GT(abftest::FileBytes(file).section(abf::DataSection).entries, 0);
 }
 
 // The held box comes again at the next recording's start, into a folder with room: it leaves
