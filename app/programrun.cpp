@@ -40,11 +40,7 @@ ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain
         settingsApart = std::make_unique<SettingsApart>(settingsFile);
         programSettings = std::make_unique<QSettings>();
     }
-    // Everything is painted by the raster engine: without this the X11 platform loads the GL
-    // driver at start (tens of MB, all unused). Whoever sets the variable keeps their choice.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-    }
+    paintWithoutGl();
     app = std::make_unique<QApplication>(argc, argv);
     ending = std::make_unique<ProgramEnding>();
     displayloss::setHandler([this] { endWithoutDisplay(); });

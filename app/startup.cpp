@@ -30,6 +30,12 @@ void chooseApplicationFont() {
     QApplication::setFont(fallback);
 }
 
+void paintWithoutGl() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
+}
+
 void applyProgramStyle() {
     QApplication::setStyle(new CachingStyle(QStyleFactory::create(QStringLiteral("Windows"))));
 }

@@ -1,5 +1,5 @@
 // Test main of the window driven on a display: the application is prepared as the program
-// prepares it (value types, names, font, style), in a temporary home and settings folder.
+// prepares it (value types, names, no GL, font, style), in a temporary home and settings folder.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
 #ifdef MORVANE_LIBFTDI_BACKEND
     dvkCommLib::installLibFtdiBackend();
 #endif
+    // As the program runs: the GL driver it never loads would be this program's alone.
+    paintWithoutGl();
     QApplication::setOrganizationName(QStringLiteral("Quarnell S.R.L."));
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication app(argc, argv);
