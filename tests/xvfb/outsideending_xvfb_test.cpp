@@ -141,20 +141,19 @@ TEST_P(OutsideEndingTest, TheProgramLivesAndEndsWhole) {
         ASSERT_NO_FATAL_FAILURE(giveRoomBack());
     } else if (row.start == Start::FileSizeLimit) {
         // Said as a full disk is: in a box, and in the labbook.
-        const QString stopped = QStringLiteral("Recording stopped: ");
-        ASSERT_TRUE(processUntil(
-            [&] { return !boxesFrom(0).filter(stopped).isEmpty() || child.state() == QProcess::NotRunning; },
-            StepMs))
-            << "no box said the recording stopped:\n"
-            << out.toStdString();
-        const QString box = boxesFrom(0).filter(stopped).first();
+        const auto stopped = [this] { return boxesFrom(0).filter(QStringLiteral("Recording stopped: ")); };
+        processUntil([&] { return !stopped().isEmpty() || child.state() == QProcess::NotRunning; }, StepMs);
+        ASSERT_FALSE(stopped().isEmpty()) << "no box said the recording stopped (exit status " << int(child.exitStatus())
+                                          << ", code " << child.exitCode() << "):\n"
+                                          << out.toStdString();
+        const QString box = stopped().first();
         EXPECT_TRUE(box.contains(QStringLiteral("could not be written:\nFile too large."))) << box.toStdString();
         EXPECT_FALSE(labbook().filter(programend::RecordName + QStringLiteral("_000 cut short: File too large")).isEmpty())
             << labbook().join('\n').toStdString();
     } else if (row.start == Start::ClosedOutput) {
         // Not the lock file, the settings, the X connection or a recording: the null device.
-        EXPECT_EQ(descriptorOf(1), QStringLiteral("/dev/null"));
-        EXPECT_EQ(descriptorOf(2), QStringLiteral("/dev/null"));
+        EXPECT_EQ(descriptorOf(1).toStdString(), "/dev/null");
+        EXPECT_EQ(descriptorOf(2).toStdString(), "/dev/null");
     }
     ASSERT_EQ(child.state(), QProcess::Running);
     const qint64 sizeAtEnd = recordedAtEnd();

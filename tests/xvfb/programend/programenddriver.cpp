@@ -60,6 +60,17 @@ void say(const QByteArray& line) {
     }
 }
 
+// With the driver's lines on a descriptor of their own, standard output is the program's alone,
+// which the test may never read: the driver's failures go with its lines instead.
+class FailuresSaid : public ::testing::EmptyTestEventListener {
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (result.failed()) {
+            say(QByteArray(Failed) + ' ' + QByteArray(result.file_name() ? result.file_name() : "") + ':' +
+                QByteArray::number(result.line_number()) + ": " + QByteArray(result.message()).replace('\n', "\\n"));
+        }
+    }
+};
+
 // The file-size limit before FileLimitVariable's, which the program's end gives back to what
 // the driver writes then.
 rlimit fileLimitBefore{};
@@ -293,6 +304,11 @@ int main(int argc, char* argv[]) {
         TestLines test(theWindow);
         theTest = &test;
         ::testing::InitGoogleTest(&argc, argv);
+        if (qEnvironmentVariableIsSet(SayFdVariable)) {
+            ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+            delete listeners.Release(listeners.default_result_printer());
+            listeners.Append(new FailuresSaid);
+        }
         if (RUN_ALL_TESTS() != 0) {
             say(Failed);
             return 3;
