@@ -147,9 +147,10 @@ inline std::vector<std::future<void>> logFromThreads(int threads, int perThread,
 
 // Whether every thread returned within the bound.
 inline bool allReturned(std::vector<std::future<void>>& done) {
+    const auto until = std::chrono::steady_clock::now() + Bound;
     bool returned = true;
     for (auto& d : done) {
-        returned = d.wait_for(Bound) == std::future_status::ready && returned;
+        returned = d.wait_until(until) == std::future_status::ready && returned;
     }
     return returned;
 }
