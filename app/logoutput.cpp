@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 LogOutput::LogOutput(int fd, std::size_t capacity) : fd(fd), capacity(capacity) {
     writer = std::thread([this] { run(); });
