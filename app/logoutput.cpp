@@ -1,6 +1,7 @@
 #include "logoutput.h"
 
 #include <limits.h>
+#include <pthread.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -93,6 +94,8 @@ void LogOutput::run() {
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    // Named for whoever looks at the program's threads.
+    pthread_setname_np(pthread_self(), "log-stdout");
 
     std::deque<std::string> taken;
     std::string chunk;
