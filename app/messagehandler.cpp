@@ -4,13 +4,16 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <mutex>
 
 #include "criticalerrorbox.h"
 #include "debugconsole.h"
 #include "displayloss.h"
 #include "logline.h"
+#include "logoutput.h"
 
 namespace {
 // Constant-initialised and never torn down: messages can arrive during static initialisation
@@ -19,7 +22,31 @@ std::mutex logLock;
 
 QAtomicPointer<QThread> guiThread;
 DebugConsole* console = nullptr; // guarded by logLock
+
+// Lines a reader that stopped reading leaves waiting before they are dropped.
+constexpr std::size_t QueuedLines = 10000;
+// How long the end waits for a standard output that takes nothing.
+constexpr std::chrono::milliseconds StallAtEnd{1000};
+
+void flushAtExit() {
+    flushLog();
+}
+
+// Made with the first line and never destroyed: the process may end while its thread waits in
+// a write. Whatever ends through exit() first gives its lines their chance.
+LogOutput& standardOutput() {
+    static LogOutput* const output = [] {
+        auto* made = new LogOutput(STDOUT_FILENO, QueuedLines);
+        std::atexit(flushAtExit);
+        return made;
+    }();
+    return *output;
+}
 } // namespace
+
+bool flushLog() {
+    return standardOutput().flush(StallAtEnd);
+}
 
 void setLogGuiThread(QThread* thread) {
     guiThread.storeRelease(thread);
@@ -43,14 +70,19 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         showCriticalErrorBox(message);
     }
 
+    const QByteArray line = logLine(type, message);
+    LogOutput& output = standardOutput();
     {
+        // Held only to queue: the line is written by the output's own thread.
         std::lock_guard<std::mutex> locker(logLock);
-        const QByteArray line = logLine(type, message);
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-        std::fflush(stdout);
+        output.put(line.toStdString());
         if (console != nullptr) {
             QMetaObject::invokeMethod(console, "addLine", Qt::QueuedConnection, Q_ARG(QString, message));
         }
+    }
+    // Qt aborts the process once this returns.
+    if (type == QtFatalMsg) {
+        flushLog();
     }
     // Out of the lock: the program's end logs as it goes.
     if (gui != nullptr && QThread::currentThread() == gui && displayloss::says(type, message)) {

@@ -14,9 +14,9 @@
 #include "unattendedboxes.h"
 
 ProgramEnding::ProgramEnding(QObject* parent) : QObject(parent) {
-    const int fd = signalpipe::install({SIGTERM, SIGINT, SIGHUP});
+    const int fd = signalpipe::install({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
     if (fd < 0) {
-        qWarning("The program cannot take SIGTERM, SIGINT and SIGHUP through its ending: no pipe for them");
+        qWarning("The program cannot take SIGTERM, SIGINT, SIGHUP and SIGQUIT through its ending: no pipe for them");
     } else {
         // Left over from an earlier run of this process: not this run's to end.
         char stale[64];
@@ -68,8 +68,6 @@ void ProgramEnding::endUnattended(const QString& cause, int exitCode) {
     }
     why = cause;
     code = exitCode;
-    // Whoever read standard output may be gone: a write must not end the program midway.
-    std::signal(SIGPIPE, SIG_IGN);
     const QString said = QStringLiteral("The program ends on %1, as when its window is closed; boxes that would "
                                         "wait are written here and in the labbook")
                              .arg(why);

@@ -11,8 +11,8 @@ class QWidget;
 class UnattendedBoxes;
 
 // Every way the program is ended from outside goes through the window's own ending: SIGTERM,
-// SIGINT and SIGHUP (a shutdown, a logout, kill, Ctrl+C, a closed terminal) and the desktop
-// session's end. The event loop stops, every loop a box runs ends, and the window then closes
+// SIGINT, SIGHUP and SIGQUIT (a shutdown, a logout, kill, Ctrl+C, a closed terminal, Ctrl+\)
+// and the desktop session's end. The event loop stops, every loop a box runs ends, and the window then closes
 // and is destroyed as when the person closes it: the recording ends as at Stop, held recordings
 // and protocol lists get their last try, the settings are written. From the request on, no box
 // waits for a person (UnattendedBoxes); a second request changes nothing. GUI thread only; one

@@ -5,17 +5,17 @@
 #include <QSettings>
 #include <QTimer>
 
-#include <cstdio>
-
 #include "appversion.h"
 #include "debugconsole.h"
 #include "displayloss.h"
 #include "errormanager.h"
 #include "labbookappend.h"
+#include "librarylines.h"
 #include "lostrecordings.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
 #include "metatypes.h"
+#include "processstart.h"
 #include "programending.h"
 #include "screenfilling.h"
 #include "settingsapart.h"
@@ -24,11 +24,14 @@
 #include "windowsonscreen.h"
 
 ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain) {
+    // Before any file is opened.
+    processstart::prepare();
     registerMetaTypes();
     QCoreApplication::setOrganizationName(QStringLiteral("Quarnell S.R.L."));
     QCoreApplication::setOrganizationDomain(organizationDomain);
     QCoreApplication::setApplicationName(AppVersion::productName());
     qInstallMessageHandler(messageHandler);
+    dvkCommLib::setLineSink([](const std::string& line) { qWarning("%s", line.c_str()); });
 
     programSettings = std::make_unique<QSettings>();
     settingsFile = programSettings->fileName();
@@ -83,6 +86,7 @@ ProgramRun::~ProgramRun() {
     app.reset();
     programSettings.reset();
     settingsLock.reset();
+    flushLog();
 }
 
 QSettings& ProgramRun::settings() {
@@ -160,5 +164,5 @@ void ProgramRun::endWithoutDisplay() {
     programSettings.reset();
     settingsApart.reset();
     settingsLock.reset();
-    std::fflush(stdout);
+    flushLog();
 }

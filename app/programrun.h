@@ -14,11 +14,12 @@ class QSettings;
 class SettingsApart;
 class SettingsLock;
 
-// The program's start and end around its one window: value types, names, log handler,
-// settings with their lock, application, font, style and the ending from outside (signals, the
-// desktop session's end) on construction; the window, the log's GUI thread, the application,
-// the settings and the lock released in that order on destruction, so no thread logs into a
-// deleted window.
+// The program's start and end around its one window: the standard descriptors and the signals
+// that nothing but the ending may act on, value types, names, log handler, settings with their
+// lock, application, font, style and the ending from outside (signals, the desktop session's
+// end) on construction; the window, the log's GUI thread, the application, the settings and the
+// lock released in that order on destruction, so no thread logs into a deleted window, and the
+// log's last lines given their chance.
 class ProgramRun {
 public:
     ProgramRun(int& argc, char** argv, const QString& organizationDomain);

@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
-// The signals that end the program from outside (a shutdown, a logout, kill, Ctrl+C, a closed
-// terminal), turned into bytes the GUI thread reads: the handler only writes the signal's
+// The signals that end the program from outside (a shutdown, a logout, kill, Ctrl+C, Ctrl+\, a
+// closed terminal), turned into bytes the GUI thread reads: the handler only writes the signal's
 // number to a pipe, as a signal handler may, and any thread may take it. System calls it
 // interrupts are restarted. Process-wide; the pipe stays open until the process ends, so a
 // late signal never writes into a file that took its number.

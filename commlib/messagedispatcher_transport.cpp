@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "crc16ccitt.h"
+#include "librarylines.h"
 #include "messagedispatcher.h"
 
 using namespace dvkCommLib;
@@ -204,7 +205,7 @@ void MessageDispatcher::readAndParseMessages() {
         uint32_t got = 0;
         waitedForFrame = false;
         if (FT_Read(ftdiRxHandle, raw + rxParser.writePos, toRead, &got) != FT_OK) {
-            std::cout << "OOOOOOOOPPPPPPPPPSSSSS" << std::endl;
+            sayLine("OOOOOOOOPPPPPPPPPSSSSS", std::cout);
             continue;
         }
         if (got == 0) {

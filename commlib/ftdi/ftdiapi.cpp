@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iostream>
 
+#include "librarylines.h"
+
 namespace dvkCommLib {
 
 static std::atomic<FtdiBackend*> currentBackend{nullptr};
@@ -40,9 +42,9 @@ FT_STATUS FT_ListDevices(void* arg1, void* arg2, uint32_t flags) {
         if (backend == nullptr) {
             // A program that forgot to install one would otherwise show "no device" forever.
             if (!dvkCommLib::missingReported.exchange(true)) {
-                std::cerr << "dvkCommLib: no USB backend installed, devices cannot be listed "
-                             "(the program must call dvkCommLib::installLibFtdiBackend() at start-up)"
-                          << std::endl;
+                dvkCommLib::sayLine("dvkCommLib: no USB backend installed, devices cannot be listed "
+                                    "(the program must call dvkCommLib::installLibFtdiBackend() at start-up)",
+                                    std::cerr);
             }
             return FT_OTHER_ERROR;
         }

@@ -4,7 +4,8 @@
 // The USB bridge calls the library makes, with our own types and status values.
 // The calls go to whichever backend is installed: the libftdi one for real
 // hardware, the simulated one in tests. With none installed every call fails, and
-// listing the devices says once, on standard error, that no backend is installed.
+// listing the devices says once, on standard error or the program's log (librarylines.h),
+// that no backend is installed.
 
 #include <chrono>
 #include <cstdint>

@@ -26,6 +26,10 @@ TEST(LogLine, EachLevelHasItsPrefixOnStandardOutput) {
         SCOPED_TRACE(c.expected);
         testing::internal::CaptureStdout();
         messageHandler(c.type, QMessageLogContext(), QStringLiteral("a message"));
+        // A fatal line is out once the handler returns: Qt ends the process then.
+        if (c.type != QtFatalMsg) {
+            EXPECT_TRUE(flushLog());
+        }
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected);
     }
 }

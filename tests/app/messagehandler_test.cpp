@@ -1,4 +1,5 @@
-// The log on the GUI thread and on worker threads: the error box, the console copy.
+// The log on the GUI thread and on worker threads: the error box, the console copy, a standard
+// output that takes nothing.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,11 +10,14 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <thread>
 
 #include "debugconsole.h"
+#include "logpipe.h"
 #include "messagehandler.h"
 #include "modalanswerer.h"
 
@@ -44,6 +48,7 @@ TEST_F(MessageHandlerTest, WorkerThreadCriticalIsOnlyLogged) {
     std::thread worker([] { messageHandler(QtCriticalMsg, QMessageLogContext(), QStringLiteral("worker failure")); });
     worker.join();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(flushLog());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Critical: worker failure\n");
     EXPECT_EQ(answerer.answered(), 0);
     EXPECT_EQ(messageBoxes(), 0);
@@ -71,6 +76,7 @@ TEST_F(MessageHandlerTest, GuiThreadCriticalShowsTheBoxBeforeTheLine) {
     });
     testing::internal::CaptureStdout();
     messageHandler(QtCriticalMsg, QMessageLogContext(), QStringLiteral("disk full"));
+    EXPECT_TRUE(flushLog());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "box open\nCritical: disk full\n");
     EXPECT_EQ(answerer.answered(), 1);
     EXPECT_EQ(title, "Error detected");
@@ -90,6 +96,7 @@ TEST_F(MessageHandlerTest, ConsoleGetsTheBareTextFromAnyThread) {
     messageHandler(QtInfoMsg, QMessageLogContext(), QStringLiteral("from the GUI thread"));
     std::thread worker([] { messageHandler(QtWarningMsg, QMessageLogContext(), QStringLiteral("from a worker")); });
     worker.join();
+    EXPECT_TRUE(flushLog());
     testing::internal::GetCapturedStdout();
     QCoreApplication::sendPostedEvents(&console);
     auto* text = console.findChild<QTextEdit*>();
@@ -105,9 +112,49 @@ TEST_F(MessageHandlerTest, ClearedConsoleGetsNothingMore) {
     EXPECT_EQ(logConsole(), nullptr);
     testing::internal::CaptureStdout();
     messageHandler(QtInfoMsg, QMessageLogContext(), QStringLiteral("after"));
+    EXPECT_TRUE(flushLog());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Info:     after\n");
     QCoreApplication::sendPostedEvents(&console);
     EXPECT_TRUE(console.findChild<QTextEdit*>()->toPlainText().isEmpty());
+}
+
+// A paused terminal or a stalled log collector: standard output is a full pipe nobody reads.
+// Every thread's logging returns; once it is read, every line is there, in order.
+TEST_F(MessageHandlerTest, ThreadsLogWhileStandardOutputTakesNothing) {
+    using namespace logpipe;
+    constexpr int Threads = 4;
+    constexpr int PerThread = 100;
+    Pipe pipe;
+    const std::size_t filler = pipe.fill();
+    Reading reader(pipe.read());
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ASSERT_GE(saved, 0);
+    ASSERT_EQ(::dup2(pipe.write(), STDOUT_FILENO), STDOUT_FILENO);
+    pipe.closeWrite();
+
+    auto logging = logFromThreads(Threads, PerThread, [](int t, int i) {
+        messageHandler(QtInfoMsg, QMessageLogContext(), QString::fromStdString(threadLine(t, i)));
+    });
+    const bool returned = allReturned(logging);
+    reader.start();
+    const bool flushed = flushLog();
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    std::string read;
+    ASSERT_TRUE(reader.waitForEnd(read));
+    EXPECT_TRUE(returned) << "a thread that logs waits on standard output";
+    EXPECT_TRUE(flushed);
+
+    ASSERT_GE(read.size(), filler);
+    std::map<int, std::vector<int>> came;
+    long saidDropped = 0;
+    readBack(linesOf(read.substr(filler)), "Info:     ", came, saidDropped);
+    EXPECT_EQ(saidDropped, 0);
+    ASSERT_EQ(came.size(), std::size_t(Threads));
+    for (const auto& thread : came) {
+        EXPECT_EQ(thread.second, upTo(PerThread)) << "thread " << thread.first;
+    }
 }
 
 } // namespace

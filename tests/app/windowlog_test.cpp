@@ -45,6 +45,8 @@ TEST_F(MainWindowTest, ThreadsLogWhileTheWindowAndItsConsoleAreDestroyed) {
         thread.join();
     }
 
+    EXPECT_TRUE(flushLog());
+
     const std::string out = testing::internal::GetCapturedStdout();
     qInstallMessageHandler(previous);
     setLogGuiThread(nullptr);

@@ -9,26 +9,12 @@
 // the window, on standard output otherwise, and in the labbook's last lines; and no box waited
 // for a person after a signal. The held cases mount small disks: root only.
 #include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
 
-#include <cmath>
 #include <csignal>
 #include <cstring>
-#include <memory>
-#include <unistd.h>
 
-#include "abftestsupport.h"
-#include "bindmount.h"
-#include "endingcheck.h"
-#include "labbookfiles.h"
-#include "ownxserver.h"
-#include "processuntil.h"
-#include "programendcase.h"
+#include "programendrun.h"
 #include "protocolfilelines.h"
-#include "recordingreadback.h"
-#include "samplecodes.h"
-#include "tmpfsmount.h"
 
 // Named: the unity build shares one unit with the other window tests.
 namespace programendtest {
@@ -73,152 +59,22 @@ bool takesDisplay(Way way) {
     return way == Way::Display || way == Way::TermAndDisplay;
 }
 
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
-// A bound on each step of the child, and on its end: a busy machine under the sanitizers.
-constexpr int StepMs = 120000;
-constexpr int EndMs = 90000;
-
-class ProgramEndTest : public ::testing::TestWithParam<Row> {
+class ProgramEndTest : public DriverRunTest, public ::testing::WithParamInterface<Row> {
 protected:
-    void SetUp() override {
-        const Case c = GetParam().c;
-        if ((isHeldRecording(c) || c == Case::HeldLists) && ::geteuid() != 0) {
-            GTEST_SKIP() << caseWord(c) << ": a small tmpfs or a read-only bind mount needs root";
-        }
-        ASSERT_TRUE(scratch.isValid());
-        home = scratch.filePath(QStringLiteral("home"));
-        homeRecordings = home + QStringLiteral("/Morvane/Recordings");
-        ASSERT_TRUE(QDir().mkpath(home));
-        if (isHeldRecording(c)) {
-            // The recording's folder on a small disk of its own; the home folder's recordings,
-            // where a held recording may go too, on a full one.
-            const QString diskPath = scratch.filePath(QStringLiteral("disk"));
-            QString why = disk.mount(diskPath, "size=8m");
-            if (why.isEmpty()) {
-                why = homeDisk.mount(homeRecordings, "size=1m");
-            }
-            ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-            ASSERT_NO_FATAL_FAILURE(homeDisk.fill(0));
-            folder = diskPath + QStringLiteral("/rec");
-            ASSERT_TRUE(QDir().mkpath(folder));
-        }
-    }
-
-    void TearDown() override {
-        if (child.state() != QProcess::NotRunning) {
-            child.kill();
-            child.waitForFinished();
-        }
-        readOnly.reset();
-    }
-
-    void startDriver() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QString::fromLatin1(RecordFolderVariable), folder);
-        if (takesDisplay(GetParam().way)) {
-            QString why;
-            const QString display = xserver.start(why, StepMs);
-            ASSERT_FALSE(display.isEmpty()) << why.toStdString();
-            env.insert(QStringLiteral("DISPLAY"), display);
-        }
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&child, &QProcess::readyReadStandardOutput, [this] { out += child.readAllStandardOutput(); });
-        child.start(QStringLiteral(PROGRAMEND_DRIVER),
-                    {QString::fromLatin1(caseWord(GetParam().c)), QString::fromLatin1(wayWord(GetParam().way))});
-        ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
-    }
-
-    // The driver's lines from `from` bytes of its output on.
-    QList<QByteArray> lines(int from = 0) const { return out.mid(from).split('\n'); }
-    bool said(const char* line) const { return lines().contains(QByteArray(line)); }
-    bool saidStarting(const char* start) const {
-        for (const QByteArray& line : lines()) {
-            if (line.startsWith(start)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Waits for the driver's `line`; fails with its output when the driver ended or failed first.
-    void await(const char* line) {
-        const bool seen = processUntil(
-            [&] { return said(line) || saidStarting(Failed) || child.state() == QProcess::NotRunning; }, StepMs);
-        ASSERT_TRUE(seen && said(line)) << "the driver never said \"" << line << "\":\n" << out.toStdString();
-    }
-
-    void tell(const char* line) {
-        child.write(QByteArray(line) + '\n');
-        child.waitForBytesWritten();
-    }
-
-    // The texts of the boxes shown from `from` bytes of output on.
-    QStringList boxesFrom(int from) const {
-        QStringList texts;
-        for (const QByteArray& line : lines(from)) {
-            if (line.startsWith(Box)) {
-                texts << QString::fromUtf8(line.mid(int(std::strlen(Box))))
-                             .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-            }
-        }
-        return texts;
-    }
-
-    QStringList labbook() const {
-        QFile file(LabbookFiles::latest(home + QStringLiteral("/Morvane/Labbooks/")));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            return {};
-        }
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    // The labbook's lines after the last that says `containing`; all of them when none does.
-    QStringList labbookAfter(const QString& containing) const {
-        const QStringList all = labbook();
-        int last = -1;
-        for (int i = 0; i < all.size(); i++) {
-            last = all[i].contains(containing) ? i : last;
-        }
-        return all.mid(last + 1);
-    }
-
-    // The .abf files left where a held recording may go.
-    QStringList heldPlaces() const {
-        return windowdriver::recordings(folder) + windowdriver::recordings(folder + QStringLiteral("_recovered")) +
-               windowdriver::recordings(homeRecordings);
-    }
-
-    QTemporaryDir scratch;
-    TmpfsMount disk;
-    TmpfsMount homeDisk;
-    std::unique_ptr<BindMount> readOnly;
-    QString home;
-    QString homeRecordings;
-    QString folder;
-    OwnXServer xserver;
-    QProcess child;
-    QByteArray out;
+    void SetUp() override { prepareCase(GetParam().c); }
 };
 
 TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
     const Row row = GetParam();
     const Case c = row.c;
     const bool closed = row.way == Way::Close;
-    ASSERT_NO_FATAL_FAILURE(startDriver());
+    ASSERT_NO_FATAL_FAILURE(startDriver(c, wayWord(row.way), takesDisplay(row.way)));
 
     // The case, made as a person or the machine would make it.
     const QString held = folder + QStringLiteral("/") + programend::RecordName + QStringLiteral("_000.abf");
     if (isHeldRecording(c)) {
         ASSERT_NO_FATAL_FAILURE(await(Written));
-        ASSERT_TRUE(QDir(folder).removeRecursively());
-        ASSERT_NO_FATAL_FAILURE(disk.fill(0));
-        tell(Go);
+        ASSERT_NO_FATAL_FAILURE(takeTheFolderAway());
     } else if (c == Case::HeldLists) {
         ASSERT_NO_FATAL_FAILURE(await(Connected));
         readOnly = std::make_unique<BindMount>();
@@ -228,15 +84,12 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
     }
     ASSERT_NO_FATAL_FAILURE(await(Ready));
     if (c == Case::HeldRoomBack) {
-        ASSERT_TRUE(heldPlaces().isEmpty())
-            << "placed before the room came back: " << heldPlaces().join(", ").toStdString();
-        ASSERT_TRUE(QFile::remove(scratch.filePath(QStringLiteral("disk/filler"))));
+        ASSERT_NO_FATAL_FAILURE(giveRoomBack());
     } else if (c == Case::HeldLists) {
         // The folder takes files again; only the end writes the lists now.
         readOnly.reset();
     }
-    const QStringList onDisk = windowdriver::recordings(homeRecordings);
-    const qint64 sizeAtEnd = onDisk.isEmpty() ? 0 : QFileInfo(onDisk.back()).size();
+    const qint64 sizeAtEnd = recordedAtEnd();
 
     // The end.
     const int endAt = out.size();
@@ -251,18 +104,7 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
             ASSERT_EQ(::kill(pid_t(xserver.processId()), SIGTERM), 0) << std::strerror(errno);
         }
     }
-    if (!processUntil([&] { return child.state() == QProcess::NotRunning; }, EndMs)) {
-        child.kill();
-        child.waitForFinished();
-        FAIL() << "the program did not end within " << EndMs / 1000 << " s of " << wayWord(row.way)
-               << "; a box may wait for a person. Its output since:\n"
-               << out.mid(endAt).toStdString();
-    }
-    out += child.readAllStandardOutput();
-    ASSERT_TRUE(saidStarting(Ended)) << "the program's event loop did not come back after " << wayWord(row.way)
-                                     << " (exit status " << int(child.exitStatus()) << ", code " << child.exitCode()
-                                     << "):\n"
-                                     << out.mid(endAt).toStdString();
+    ASSERT_NO_FATAL_FAILURE(awaitEnd(EndMs, wayWord(row.way), endAt));
     const QStringList endBoxes = boxesFrom(endAt);
     if (!closed) {
         EXPECT_TRUE(endBoxes.isEmpty()) << "a box after " << wayWord(row.way) << ":\n"
@@ -308,77 +150,8 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
         return;
     }
 
-    // A recording: what the driver's channels were, and what a second hook took.
-    QList<QByteArray> layout;
-    for (const QByteArray& line : lines()) {
-        layout = line.startsWith(programend::Channels) ? line.mid(int(std::strlen(programend::Channels))).split(' ')
-                                                       : layout;
-    }
-    ASSERT_EQ(layout.size(), 5) << out.toStdString();
-    const int currents = layout[0].toInt();
-    const int channels = currents + layout[1].toInt();
-    const double rate = layout[4].toDouble();
-    std::vector<std::vector<double>> pieces;
-    ASSERT_TRUE(readSamples(home + QStringLiteral("/") + QString::fromLatin1(SentFile), pieces));
-    ASSERT_FALSE(pieces.empty()) << "the second hook took nothing";
-    const bool episodic = c == Case::Episodic;
-    // Each sweep of the episodic run; the pieces of a gap-free run, one after the other.
-    std::map<programend::Tuple, std::vector<double>> sent;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        std::vector<double>& sweep = sent[{0, 0, episodic ? int(i) : 0}];
-        sweep.insert(sweep.end(), pieces[i].begin(), pieces[i].end());
-    }
-
-    endingcheck::Ending ending;
-    if (c == Case::HeldRoomBack) {
-        const QStringList placed = heldPlaces();
-        ASSERT_EQ(placed.size(), 1) << placed.join(", ").toStdString();
-        ending.path = placed.first();
-        EXPECT_TRUE(
-            endWords.contains(QStringLiteral("The recording\n%1\nthat no folder could hold is now written into\n%2")
-                                  .arg(native(held), native(ending.path))))
-            << "the end did not say where the held recording went:\n"
-            << endWords.toStdString();
-        EXPECT_FALSE(labbookAfter(QStringLiteral("holds the recording")).filter(native(ending.path)).isEmpty())
-            << "the labbook's last word on " << held.toStdString() << " is not where it was written:\n"
-            << labbook().join('\n').toStdString();
-    } else {
-        const QStringList made = windowdriver::recordings(homeRecordings);
-        ASSERT_EQ(made.size(), 1) << made.join(", ").toStdString();
-        ending.path = made.first();
-        EXPECT_GE(QFileInfo(ending.path).size(), sizeAtEnd) << "samples on disk when the end came are gone";
-    }
-    ending.stem = QFileInfo(ending.path).completeBaseName();
-    ending.channels = channels;
-    ending.currents = currents;
-    ending.currentMax = layout[2].toDouble();
-    ending.voltageMax = layout[3].toDouble();
-    ending.shape = episodic ? endingcheck::Equal : endingcheck::GapFree;
-    ending.sent = endingcheck::codesOf(
-        sent, RecordedChannels(currents, channels - currents, ending.currentMax, ending.voltageMax), channels);
-    if (episodic) {
-        ending.wholeFrames.assign(std::size_t(episodicProtocol().sweeps),
-                                  std::llround(episodicProtocol().firstMs * rate / 1000.0));
-    } else {
-        ending.wholeFrames = {qint64(ending.sent.front().size()) / channels};
-    }
-    ending.mayCut = true;
-    ending.notes = labbook();
-    ending.readFolder = scratch.filePath(QStringLiteral("read"));
-    QString keptSentence;
-    bool sweepsLeftOut = false;
-    ASSERT_NO_FATAL_FAILURE(endingcheck::checkEnding(ending, keptSentence, &sweepsLeftOut));
-    const abftest::FileBytes bytes(ending.path);
-    if (episodic) {
-        EXPECT_FALSE(sweepsLeftOut) << "the table of sweeps is missing";
-        // The hook saw more than two sweeps before the end.
-        EXPECT_GE(bytes.section(abf::SynchArraySection).entries, 2);
-    }
-    if (c == Case::HeldRoomBack) {
-        EXPECT_GE(bytes.section(abf::DataSection).entries * 2, 16384 - 4096)
-            << "fewer samples than were written before the folder went";
-    }
-    EXPECT_FALSE(labbook().filter(ending.stem).isEmpty()) << "the labbook never named " << ending.stem.toStdString();
+    // A recording.
+    ASSERT_NO_FATAL_FAILURE(checkRecording(c, &endWords, sizeAtEnd));
 }
 
 std::vector<Row> rows() {

@@ -39,7 +39,8 @@ inline bool isHeldRecording(Case c) {
     return c == Case::HeldRoomBack || c == Case::HeldNoRoom;
 }
 
-// The driver's lines on standard output, each a line of its own.
+// The driver's lines on standard output (or the descriptor SayFdVariable names), each a line
+// of its own.
 // Connected, the lists read: the test makes the protocols folder refuse writes, then says Go.
 constexpr char Connected[] = "driver: connected";
 // Samples of the recording are on disk: the test takes its folder away, then says Go.
@@ -60,6 +61,10 @@ constexpr char Close[] = "close";
 
 // The recording folder of the held cases, set by the test in the driver's environment.
 constexpr char RecordFolderVariable[] = "MORVANE_END_RECORD_FOLDER";
+// Set: the descriptor of the driver's lines, which leave standard output to the program alone.
+constexpr char SayFdVariable[] = "MORVANE_END_SAY_FD";
+// Set: the size in bytes of the largest file the program may write, as `ulimit -f` sets it.
+constexpr char FileLimitVariable[] = "MORVANE_END_FILE_LIMIT";
 // The file, in the driver's home, where it writes what a second hook took from the run.
 constexpr char SentFile[] = "sent.bin";
 const QString RecordName = QStringLiteral("endrun");

@@ -1,6 +1,6 @@
-// The program ended from outside, as main runs it: SIGTERM, SIGINT, SIGHUP and the desktop
-// session's end end it as the window's close does, whether a box waits at the start, in the event loop or at the end, and
-// a second signal during the ending lets it finish. No box waits for a person then: its text
+// The program ended from outside, as main runs it: SIGTERM, SIGINT, SIGHUP, SIGQUIT and the
+// desktop session's end end it as the window's close does, whether a box waits at the start, in
+// the event loop or at the end, and a second signal during the ending lets it finish. No box waits for a person then: its text
 // goes to standard output and the labbook. A held recording lost to kill -9 is told at the next
 // start. Each test starts the program as main does, one test to a process (shards).
 #include <gtest/gtest.h>
@@ -191,6 +191,7 @@ TEST_P(SignalEnding, EndsAsTheWindowsCloseAndNoBoxWaits) {
     const QString why = QString::fromLatin1(c.signal == SIGTERM  ? "SIGTERM"
                                             : c.signal == SIGINT ? "SIGINT"
                                             : c.signal == SIGHUP ? "SIGHUP"
+                                            : c.signal == SIGQUIT ? "SIGQUIT"
                                                                  : "the desktop session's end");
     Home home(c.moment == WhileTheStartsBoxWaits);
     StdoutCapture out;
@@ -250,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Morvane version 1.2.23 release notes"},
                       SignalCase{"IntDuringTheAboutBox", SIGINT, WhileABoxWaitsInTheLoop, "About Morvane", ""},
                       SignalCase{"HupWithNoBox", SIGHUP, WithNoBox, nullptr, nullptr},
+                      SignalCase{"QuitWithNoBox", SIGQUIT, WithNoBox, nullptr, nullptr},
                       SignalCase{"SessionEndDuringTheAboutBox", 0, WhileABoxWaitsInTheLoop, "About Morvane", ""}),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 

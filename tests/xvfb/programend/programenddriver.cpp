@@ -1,7 +1,8 @@
 // The program as its main starts it, brought to one case of its end by a person's clicks, then
 // left to its event loop for the test to end it: a "close" line on standard input closes the
-// window, a signal is the test's own. Every box is written on standard output; until the case
-// is ready, and to the end when the window is closed, a person answers it.
+// window, a signal is the test's own. Every box is written on standard output (or the
+// descriptor the test names); until the case is ready, and to the end when the window is closed,
+// a person answers it. The test may set a file-size limit for the program.
 //   programend_driver CASE WAY      (CASE and WAY as the test names them)
 // HOME and XDG_CONFIG_HOME are the test's. After the event loop, what a second hook took from
 // the run is written into the home folder; so it is when the program ends the process itself
@@ -14,11 +15,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "appversion.h"
@@ -44,9 +47,42 @@ using namespace windowdriver;
 namespace {
 
 void say(const QByteArray& line) {
+    static const int fd = qEnvironmentVariableIsSet(SayFdVariable) ? qEnvironmentVariableIntValue(SayFdVariable)
+                                                                   : STDOUT_FILENO;
     const QByteArray text = line + '\n';
-    std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
-    std::fflush(stdout);
+    // One write: the program's own lines on the same pipe never land inside it.
+    for (qint64 at = 0; at < text.size();) {
+        const ssize_t n = ::write(fd, text.constData() + at, std::size_t(text.size() - at));
+        if (n < 0 && errno != EINTR) {
+            return;
+        }
+        at += n > 0 ? n : 0;
+    }
+}
+
+// With the driver's lines on a descriptor of their own, standard output is the program's alone,
+// which the test may never read: the driver's failures go with its lines instead.
+class FailuresSaid : public ::testing::EmptyTestEventListener {
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (result.failed()) {
+            say(QByteArray(Failed) + ' ' + QByteArray(result.file_name() ? result.file_name() : "") + ':' +
+                QByteArray::number(result.line_number()) + ": " + QByteArray(result.message()).replace('\n', "\\n"));
+        }
+    }
+};
+
+// The file-size limit before FileLimitVariable's, which the program's end gives back to what
+// the driver writes then.
+rlimit fileLimitBefore{};
+
+// The file-size limit of FileLimitVariable, as a login sets it, on everything the program writes.
+void limitFileSize() {
+    ::getrlimit(RLIMIT_FSIZE, &fileLimitBefore);
+    if (qEnvironmentVariableIsSet(FileLimitVariable)) {
+        rlimit limited = fileLimitBefore;
+        limited.rlim_cur = rlim_t(qEnvironmentVariable(FileLimitVariable).toLongLong());
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
 }
 
 // Every message box that shows, modal or not, said once in the order they show; answered
@@ -214,6 +250,7 @@ int writeSent(const QByteArray& ended) {
         return 0;
     }
     written = true;
+    ::setrlimit(RLIMIT_FSIZE, &fileLimitBefore);
     if (!writeSamples(QDir::homePath() + QStringLiteral("/") + QString::fromLatin1(SentFile), seen->values,
                       seen->order)) {
         say(QByteArray(Failed) + " cannot write what was sent");
@@ -239,6 +276,7 @@ int main(int argc, char* argv[]) {
     dvkCommLib::installLibFtdiBackend();
 #endif
     int code = 2;
+    limitFileSize();
     // The program may end the process once its window is gone, without coming back here.
     std::atexit([] {
         if (windowAlive != nullptr) {
@@ -266,6 +304,11 @@ int main(int argc, char* argv[]) {
         TestLines test(theWindow);
         theTest = &test;
         ::testing::InitGoogleTest(&argc, argv);
+        if (qEnvironmentVariableIsSet(SayFdVariable)) {
+            ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+            delete listeners.Release(listeners.default_result_printer());
+            listeners.Append(new FailuresSaid);
+        }
         if (RUN_ALL_TESTS() != 0) {
             say(Failed);
             return 3;
