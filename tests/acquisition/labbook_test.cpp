@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TakenFirstName,
     ::testing::Values(TakenNameCase{"Folder", [](const QString& path) { return QDir().mkdir(path); }},
                       // Every write would fail: no space left.
-                      TakenNameCase{"LinkToADevice", [](const QString& path) { return QFile::link("/dev/full", path); }}),
+                      TakenNameCase{"LinkToADevice",
+                                    [](const QString& path) { return QFile::link("/dev/full", path); }}),
     [](const ::testing::TestParamInfo<TakenNameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LabbookTest, NewLabbookThatCannotBeCreatedWarnsAndDropsLaterNotes) {

@@ -7,9 +7,13 @@
 // is what its header describes and both readers read the samples a second hook took from the
 // demo; what was held reached the disk or is said lost, in the last box when a person closed
 // the window, on standard output otherwise, and in the labbook's last lines; and no box waited
-// for a person after a signal. The held cases mount small disks: root only.
+// for a person after a signal. Every line of every labbook is whole, its time first, and the
+// labbook the dock showed holds the ending's line whole: whether the dock made it at first use, or
+// at "New labbook", or continued one, which a labbook saved later beside it does not replace. The
+// held cases mount small disks: root only.
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -21,7 +25,6 @@
 #include "abftestsupport.h"
 #include "bindmount.h"
 #include "endingcheck.h"
-#include "labbookfiles.h"
 #include "ownxserver.h"
 #include "processuntil.h"
 #include "programendcase.h"
@@ -37,10 +40,27 @@ using namespace programend;
 
 enum class Way { Close, Term, Int, Hup, Display, TermAndDisplay };
 
+// The labbook the dock shows: made at first use (no labbook yet), made by "New labbook", or an
+// existing one continued.
+enum class Made { FirstUse, NewLabbook, Existing };
+
 struct Row {
     Way way;
     Case c;
+    Made labbook = Made::FirstUse;
 };
+
+const char* madeWord(Made made) {
+    switch (made) {
+    case Made::FirstUse:
+        return "";
+    case Made::NewLabbook:
+        return "_NewLabbook";
+    case Made::Existing:
+        return "_ExistingLabbook";
+    }
+    return "";
+}
 
 const char* wayWord(Way way) {
     switch (way) {
@@ -61,7 +81,7 @@ const char* wayWord(Way way) {
 }
 
 void PrintTo(const Row& row, std::ostream* out) {
-    *out << wayWord(row.way) << "_" << caseWord(row.c);
+    *out << wayWord(row.way) << "_" << caseWord(row.c) << madeWord(row.labbook);
 }
 
 int signalOf(Way way) {
@@ -75,6 +95,34 @@ bool takesDisplay(Way way) {
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// The existing labbook the dock continues, and one saved beside it later (an editor, a copy).
+const QString ExistingLabbook = QStringLiteral("labbook_2021_03_04.txt");
+const QByteArray ExistingLines = "17:00:00 yesterday\n";
+const QString SavedLaterLabbook = QStringLiteral("labbook_2021_03_04_copy.txt");
+const QByteArray SavedLaterLines = "17:00:00 yesterday, edited\n";
+
+// The ending's line after its time, for each way a signal or the display's end ends the program.
+QStringList endingLines(Way way) {
+    const QString line = QStringLiteral("The program ends on %1, as when its window is closed; boxes that would "
+                                        "wait are written here and in the labbook");
+    switch (way) {
+    case Way::Close:
+        return {};
+    case Way::Term:
+        return {line.arg(QStringLiteral("SIGTERM"))};
+    case Way::Int:
+        return {line.arg(QStringLiteral("SIGINT"))};
+    case Way::Hup:
+        return {line.arg(QStringLiteral("SIGHUP"))};
+    case Way::Display:
+        return {line.arg(QStringLiteral("the display's end"))};
+    case Way::TermAndDisplay:
+        // Whichever the program hears first.
+        return {line.arg(QStringLiteral("SIGTERM")), line.arg(QStringLiteral("the display's end"))};
+    }
+    return {};
 }
 
 // A bound on each step of the child, and on its end: a busy machine under the sanitizers.
@@ -91,7 +139,12 @@ protected:
         ASSERT_TRUE(scratch.isValid());
         home = scratch.filePath(QStringLiteral("home"));
         homeRecordings = home + QStringLiteral("/Morvane/Recordings");
+        labbooks = home + QStringLiteral("/Morvane/Labbooks/");
         ASSERT_TRUE(QDir().mkpath(home));
+        if (GetParam().labbook == Made::Existing) {
+            ASSERT_NO_FATAL_FAILURE(
+                writeLabbook(ExistingLabbook, ExistingLines, QDateTime::currentDateTime().addDays(-1)));
+        }
         if (isHeldRecording(c)) {
             // The recording's folder on a small disk of its own; the home folder's recordings,
             // where a held recording may go too, on a full one.
@@ -120,6 +173,9 @@ protected:
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
         env.insert(QString::fromLatin1(RecordFolderVariable), folder);
+        if (GetParam().labbook == Made::NewLabbook) {
+            env.insert(QString::fromLatin1(LabbookVariable), QStringLiteral("New"));
+        }
         if (takesDisplay(GetParam().way)) {
             QString why;
             const QString display = xserver.start(why, StepMs);
@@ -170,12 +226,65 @@ protected:
         return texts;
     }
 
-    QStringList labbook() const {
-        QFile file(LabbookFiles::latest(home + QStringLiteral("/Morvane/Labbooks/")));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            return {};
+    void writeLabbook(const QString& name, const QByteArray& lines, const QDateTime& modified) const {
+        ASSERT_TRUE(QDir().mkpath(labbooks));
+        QFile file(labbooks + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(lines), lines.size());
+        // Flushed first: bytes written at close would stamp the file with the present time.
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+
+    // The labbook the dock showed last.
+    QString shownLabbook() const {
+        QString shown;
+        for (const QByteArray& line : lines()) {
+            shown = line.startsWith(LabbookShown) ? QString::fromUtf8(line.mid(int(std::strlen(LabbookShown)))) : shown;
         }
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return shown;
+    }
+
+    static QByteArray bytesOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList labbook() const {
+        return QString::fromUtf8(bytesOf(shownLabbook())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // Every line of every labbook begins with its time and ends with a line feed; the labbook
+    // the dock showed holds the ending's line whole, once, and what it held before the run.
+    void checkLabbooks() const {
+        const QString shown = shownLabbook();
+        ASSERT_FALSE(shown.isEmpty()) << "the driver never said which labbook the dock shows";
+        ASSERT_TRUE(QFileInfo(shown).isFile()) << shown.toStdString();
+        static const QRegularExpression timed(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d "));
+        for (const QString& name : QDir(labbooks).entryList({QStringLiteral("labbook*.txt")}, QDir::Files)) {
+            const QByteArray bytes = bytesOf(labbooks + name);
+            EXPECT_TRUE(bytes.isEmpty() || bytes.endsWith('\n')) << name.toStdString() << ":\n" << bytes.toStdString();
+            const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& line : lines) {
+                EXPECT_TRUE(timed.match(line).hasMatch())
+                    << "a line of " << name.toStdString() << " without its time: \"" << line.toStdString() << "\"\n"
+                    << bytes.toStdString();
+            }
+        }
+        const QStringList notes = labbook();
+        const QStringList endings = notes.filter(QStringLiteral("The program ends on"));
+        const QStringList expected = endingLines(GetParam().way);
+        EXPECT_EQ(endings.size(), expected.isEmpty() ? 0 : 1) << notes.join('\n').toStdString();
+        for (const QString& ending : endings) {
+            EXPECT_TRUE(expected.contains(ending.mid(9)))
+                << "not the ending's whole line: \"" << ending.toStdString() << "\"\n"
+                << notes.join('\n').toStdString();
+        }
+        if (GetParam().labbook == Made::Existing) {
+            EXPECT_EQ(shown, labbooks + ExistingLabbook);
+            EXPECT_TRUE(bytesOf(shown).startsWith(ExistingLines)) << bytesOf(shown).toStdString();
+            EXPECT_EQ(bytesOf(labbooks + SavedLaterLabbook), SavedLaterLines);
+        }
     }
 
     // The labbook's lines after the last that says `containing`; all of them when none does.
@@ -200,6 +309,7 @@ protected:
     std::unique_ptr<BindMount> readOnly;
     QString home;
     QString homeRecordings;
+    QString labbooks;
     QString folder;
     OwnXServer xserver;
     QProcess child;
@@ -227,6 +337,11 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
         tell(Go);
     }
     ASSERT_NO_FATAL_FAILURE(await(Ready));
+    if (row.labbook == Made::Existing) {
+        // Newer than any line the program writes until its end.
+        ASSERT_NO_FATAL_FAILURE(
+            writeLabbook(SavedLaterLabbook, SavedLaterLines, QDateTime::currentDateTime().addSecs(3600)));
+    }
     if (c == Case::HeldRoomBack) {
         ASSERT_TRUE(heldPlaces().isEmpty())
             << "placed before the room came back: " << heldPlaces().join(", ").toStdString();
@@ -272,6 +387,7 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
     // replaces any before), its standard output otherwise.
     const QString endWords =
         closed ? (endBoxes.isEmpty() ? QString() : endBoxes.back()) : QString::fromUtf8(out.mid(endAt));
+    ASSERT_NO_FATAL_FAILURE(checkLabbooks());
 
     if (c == Case::HeldLists) {
         QFile last(home + QStringLiteral("/Morvane/Protocols/last.kryl"));
@@ -342,6 +458,14 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
         EXPECT_FALSE(labbookAfter(QStringLiteral("holds the recording")).filter(native(ending.path)).isEmpty())
             << "the labbook's last word on " << held.toStdString() << " is not where it was written:\n"
             << labbook().join('\n').toStdString();
+        if (!closed) {
+            // In the order written: the ending first, then what it did with the recording.
+            const QStringList notes = labbook();
+            const int endingAt = notes.indexOf(QRegularExpression(QStringLiteral(".*The program ends on.*")));
+            const int placedAt =
+                notes.lastIndexOf(QRegularExpression(".*" + QRegularExpression::escape(native(ending.path)) + ".*"));
+            EXPECT_TRUE(endingAt >= 0 && endingAt < placedAt) << notes.join('\n').toStdString();
+        }
     } else {
         const QStringList made = windowdriver::recordings(homeRecordings);
         ASSERT_EQ(made.size(), 1) << made.join(", ").toStdString();
@@ -388,12 +512,20 @@ std::vector<Row> rows() {
             all.push_back({way, c});
         }
     }
+    // The labbook made by "New labbook", and one continued that a labbook saved later does not
+    // replace, each with a held recording's lines; the rows above make it at first use.
+    for (Made made : {Made::NewLabbook, Made::Existing}) {
+        for (Way way : {Way::Close, Way::Term}) {
+            all.push_back({way, Case::HeldRoomBack, made});
+        }
+    }
     return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProgramEndTest, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& info) {
-                             return std::string(wayWord(info.param.way)) + "_" + caseWord(info.param.c);
+                             return std::string(wayWord(info.param.way)) + "_" + caseWord(info.param.c) +
+                                    madeWord(info.param.labbook);
                          });
 
 } // namespace programendtest
