@@ -182,17 +182,16 @@ TEST_P(TakenFirstName, OpenErrorWarnsHidesTheDockAndDropsLaterNotes) {
     ASSERT_TRUE(GetParam().take(folder + Today));
     EXPECT_TRUE(LabbookFiles::latest(folder).isEmpty()); // not a labbook to read
     QMainWindow window;
-    std::unique_ptr<Labbook> labbook;
-    {
-        BoxAnswerer answerer;
-        labbook = makeLabbook();
-        EXPECT_EQ(answerer.boxes, QStringList{"Warning: Couldn't open the labbook file: " + folder + Today});
-    }
+    BoxAnswerer answerer;
+    auto labbook = makeLabbook();
+    const QStringList openError{"Warning: Couldn't open the labbook file: " + folder + Today};
+    EXPECT_EQ(answerer.boxes, openError);
     window.addDockWidget(Qt::LeftDockWidgetArea, labbook.get());
     window.show();
     EXPECT_FALSE(labbook->isVisible());
     labbook->onNewNote("dropped");
     EXPECT_TRUE(logOf(*labbook)->toPlainText().isEmpty());
+    EXPECT_EQ(answerer.boxes, openError);
     EXPECT_EQ(labbookNames(), QStringList{Today});
 }
 
@@ -339,6 +338,10 @@ const QString EndingNote = "The program ends on SIGTERM, as when its window is c
 
 enum class Made_t { FirstUse, NewLabbook, Existing };
 
+// A labbook saved beside the run's later: not the run's.
+const QString SavedLater = "labbook_2021_03_04_copy.txt";
+const QByteArray SavedLaterHolds = "17:00:00 yesterday, edited\n";
+
 struct OneWriterCase {
     const char* name;
     Made_t made;
@@ -368,6 +371,10 @@ TEST_P(OneWriter, EveryLineStaysWholeInOrderInTheDocksLabbook) {
     }
     const QString shown = buttonOf(*labbook, false)->toolTip();
     ASSERT_EQ(shown.endsWith(".txt") ? shown : shown + ".txt", folder + c.file);
+    if (c.made == Made_t::Existing) {
+        // Saved beside it later, by an editor.
+        write(SavedLater, SavedLaterHolds, QDateTime::currentDateTime().addSecs(3600));
+    }
 
     labbook->onNewNote("/home/ana/Morvane/Recordings/cell_2021_03_05_000.abf");
     EXPECT_EQ(LabbookAppend::note(EndingNote, now.addSecs(1)), QString());
@@ -390,6 +397,10 @@ TEST_P(OneWriter, EveryLineStaysWholeInOrderInTheDocksLabbook) {
         names << c.earlier;
         EXPECT_EQ(contents(c.earlier), c.earlierHolds);
     }
+    if (c.made == Made_t::Existing) {
+        names << SavedLater;
+        EXPECT_EQ(contents(SavedLater), SavedLaterHolds);
+    }
     names.sort();
     EXPECT_EQ(labbookNames(), names);
 }
@@ -403,24 +414,22 @@ INSTANTIATE_TEST_SUITE_P(
                                     "17:00:00 yesterday\n10:11:12 cell 1\n", "", ""}),
     [](const ::testing::TestParamInfo<OneWriterCase>& info) { return std::string(info.param.name); });
 
-// A labbook saved later into the folder (an editor, a copy) is not the run's: the program's
-// lines and the next dock's go on in the labbook the dock showed.
-TEST_F(LabbookTest, ALabbookSavedLaterTakesNoLineOfTheRun) {
+// The run keeps its labbook across docks (Disconnect, Connect): a labbook saved later into the
+// folder, by an editor or a copy, does not take the next dock's notes.
+TEST_F(LabbookTest, TheRunsLabbookStaysAcrossDocks) {
     write("labbook_2021_03_04.txt", "17:00:00 yesterday\n", now.addDays(-1));
     auto labbook = makeLabbook();
     labbook->onNewNote("cell 1");
-    // Saved after the note was written.
-    write("labbook_2021_03_04_copy.txt", "17:00:00 yesterday, edited\n", QDateTime::currentDateTime().addSecs(60));
-    ASSERT_EQ(LabbookFiles::latest(folder), folder + "labbook_2021_03_04_copy.txt");
+    write(SavedLater, SavedLaterHolds, QDateTime::currentDateTime().addSecs(3600));
+    ASSERT_EQ(LabbookFiles::latest(folder), folder + SavedLater);
 
-    EXPECT_EQ(LabbookAppend::note(EndingNote, now), QString());
-    labbook.reset(); // Disconnect, Connect
+    labbook.reset();
     labbook = makeLabbook();
     EXPECT_EQ(buttonOf(*labbook, false)->toolTip(), folder + "labbook_2021_03_04.txt");
+    EXPECT_EQ(logOf(*labbook)->toPlainText(), "10:11:12 cell 1\n17:00:00 yesterday\n");
     labbook->onNewNote("cell 2");
-    EXPECT_EQ(contents("labbook_2021_03_04.txt").toStdString(),
-              ("17:00:00 yesterday\n10:11:12 cell 1\n10:11:12 " + EndingNote + "\n10:11:12 cell 2\n").toStdString());
-    EXPECT_EQ(contents("labbook_2021_03_04_copy.txt"), "17:00:00 yesterday, edited\n");
+    EXPECT_EQ(contents("labbook_2021_03_04.txt"), "17:00:00 yesterday\n10:11:12 cell 1\n10:11:12 cell 2\n");
+    EXPECT_EQ(contents(SavedLater), SavedLaterHolds);
 }
 
 // The labbooks folder removed during the run, and the program's line the first to come: it

@@ -8,9 +8,9 @@
 // demo; what was held reached the disk or is said lost, in the last box when a person closed
 // the window, on standard output otherwise, and in the labbook's last lines; and no box waited
 // for a person after a signal. Every line of every labbook is whole, its time first, and the
-// labbook the dock showed holds the ending's line whole: whether the dock made it at first use, or
-// at "New labbook", or continued one, which a labbook saved later beside it does not replace. The
-// held cases mount small disks: root only.
+// labbook the dock showed holds the ending's line whole: whether the dock made it at first use or
+// at "New labbook", or continued one; and a labbook saved beside it later takes none of its lines.
+// The held cases mount small disks: root only.
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -97,7 +97,8 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// The existing labbook the dock continues, and one saved beside it later (an editor, a copy).
+// The existing labbook the dock continues, and one saved beside the dock's later (an editor, a
+// copy), newer than any line of the run.
 const QString ExistingLabbook = QStringLiteral("labbook_2021_03_04.txt");
 const QByteArray ExistingLines = "17:00:00 yesterday\n";
 const QString SavedLaterLabbook = QStringLiteral("labbook_2021_03_04_copy.txt");
@@ -283,6 +284,8 @@ protected:
         if (GetParam().labbook == Made::Existing) {
             EXPECT_EQ(shown, labbooks + ExistingLabbook);
             EXPECT_TRUE(bytesOf(shown).startsWith(ExistingLines)) << bytesOf(shown).toStdString();
+        }
+        if (GetParam().labbook != Made::FirstUse) {
             EXPECT_EQ(bytesOf(labbooks + SavedLaterLabbook), SavedLaterLines);
         }
     }
@@ -337,7 +340,7 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
         tell(Go);
     }
     ASSERT_NO_FATAL_FAILURE(await(Ready));
-    if (row.labbook == Made::Existing) {
+    if (row.labbook != Made::FirstUse) {
         // Newer than any line the program writes until its end.
         ASSERT_NO_FATAL_FAILURE(
             writeLabbook(SavedLaterLabbook, SavedLaterLines, QDateTime::currentDateTime().addSecs(3600)));
@@ -512,8 +515,8 @@ std::vector<Row> rows() {
             all.push_back({way, c});
         }
     }
-    // The labbook made by "New labbook", and one continued that a labbook saved later does not
-    // replace, each with a held recording's lines; the rows above make it at first use.
+    // The labbook made by "New labbook", and one continued, each with a labbook saved beside it
+    // later and a held recording's lines; the rows above make it at first use.
     for (Made made : {Made::NewLabbook, Made::Existing}) {
         for (Way way : {Way::Close, Way::Term}) {
             all.push_back({way, Case::HeldRoomBack, made});
