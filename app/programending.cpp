@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "labbookappend.h"
+#include "runlabbook.h"
 #include "signalpipe.h"
 #include "unattendedboxes.h"
 
@@ -68,9 +69,10 @@ void ProgramEnding::endUnattended(const QString& cause, int exitCode) {
     }
     why = cause;
     code = exitCode;
+    // A refused second start keeps no labbook: the labbook is the running program's.
     const QString said = QStringLiteral("The program ends on %1, as when its window is closed; boxes that would "
-                                        "wait are written here and in the labbook")
-                             .arg(why);
+                                        "wait are written here%2")
+                             .arg(why, RunLabbook::kept() ? QStringLiteral(" and in the labbook") : QString());
     qWarning("%s", qPrintable(said));
     const QString failed = LabbookAppend::note(said);
     if (!failed.isEmpty()) {

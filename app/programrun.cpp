@@ -17,6 +17,7 @@
 #include "metatypes.h"
 #include "processstart.h"
 #include "programending.h"
+#include "runlabbook.h"
 #include "screenfilling.h"
 #include "settingsapart.h"
 #include "settingslock.h"
@@ -37,6 +38,10 @@ ProgramRun::ProgramRun(int& argc, char** argv, const QString& organizationDomain
     settingsFile = programSettings->fileName();
     // Before anything is written: a second program must leave every file as the first keeps it.
     settingsLock = std::make_unique<SettingsLock>(settingsFile);
+    if (settingsLock->heldElsewhere()) {
+        // However this run ends, what it says goes to standard output only.
+        RunLabbook::keepNone();
+    }
     if (!settingsLock->notRemovedReason().isEmpty()) {
         // Nothing stops a second program: this run writes none of the user's settings.
         programSettings.reset();

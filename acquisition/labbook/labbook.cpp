@@ -2,9 +2,7 @@
 
 #include <QDebug>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,7 +14,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <memory>
 #include <utility>
 
 #include "elidingbutton.h"
@@ -24,10 +21,8 @@
 #include "labbookfiles.h"
 #include "labbooktail.h"
 #include "labbooktext.h"
-#include "openfileplace.h"
 
 namespace {
-const char* const Codec = "UTF-8";
 
 void warn(const QString& text) {
     QMessageBox::warning(nullptr, "Warning", text);
@@ -50,7 +45,6 @@ Labbook::~Labbook() {
     if (openDock == this) {
         openDock = nullptr;
     }
-    closeFile();
 }
 
 void Labbook::noteAnywhere(const QString& note) {
@@ -99,11 +93,10 @@ void Labbook::buildWidgets() {
 }
 
 void Labbook::loadLastLabbook() {
-    const QString folder = LabbookFiles::folder();
-    fileName = LabbookFiles::latest(folder);
-    if (fileName.isEmpty()) {
-        fileName = LabbookFiles::datedBase(folder, clock().date()) + ".txt";
-        openForWriting(QIODevice::WriteOnly | QIODevice::Truncate, fileName);
+    const RunLabbook::Opened opened = RunLabbook::open(clock().date());
+    fileName = opened.path;
+    if (!opened.failure.isEmpty()) {
+        openError();
         return;
     }
     QFile previous(fileName);
@@ -112,8 +105,7 @@ void Labbook::loadLastLabbook() {
         return;
     }
     showEnd(LabbookTail::read(previous));
-    previous.close();
-    openForWriting(QIODevice::WriteOnly | QIODevice::Append, fileName);
+    showFile(fileName);
 }
 
 void Labbook::showEnd(const LabbookTail::Tail& tail) {
@@ -129,43 +121,27 @@ void Labbook::showEnd(const LabbookTail::Tail& tail) {
 }
 
 void Labbook::onNewFileRequest() {
-    closeFile();
     log->clear();
-    const QString name = LabbookFiles::firstFree(LabbookFiles::folder(), clock().date());
-    fileName = name + ".txt";
-    openForWriting(QIODevice::WriteOnly | QIODevice::Truncate, name);
-}
-
-void Labbook::openForWriting(QIODevice::OpenMode mode, const QString& shownName) {
-    labbookFile = new QFile(fileName);
-    if (!labbookFile->open(mode)) {
+    const RunLabbook::Opened opened = RunLabbook::startNew(clock().date());
+    fileName = opened.path;
+    if (!opened.failure.isEmpty()) {
         openError();
         return;
     }
-    stream.setDevice(labbookFile);
-    stream.setCodec(Codec);
+    showFile(fileName.chopped(int(qstrlen(".txt"))));
+}
+
+void Labbook::showFile(const QString& shownName) {
+    writing = true;
     writeFailureShown = false;
-    folderLost = false;
-    if (!unwritten.isEmpty()) {
-        // Notes that waited for a labbook since its folder went.
-        stream << unwritten;
-        stream.flush();
-        unwritten.clear();
-    }
     fileButton->setText(shownName);
     fileButton->setToolTip(shownName);
 }
 
 void Labbook::openError() {
+    writing = false;
     warn("Couldn't open the labbook file: " + fileName);
-    closeFile();
     hide();
-}
-
-void Labbook::closeFile() {
-    stream.setDevice(nullptr);
-    delete labbookFile; // closes it, writing what is still buffered
-    labbookFile = nullptr;
 }
 
 void Labbook::onNewNote(QString note) {
@@ -185,77 +161,53 @@ bool Labbook::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Labbook::addNote(const QString& note) {
-    if (labbookFile == nullptr && !folderLost) {
+    if (!writing) {
         return;
     }
     const QString line = LabbookText::noteLine(clock().time(), note);
     QTextCursor(log->document()).insertText(line);
-    if (folderLost || OpenFilePlace::of(labbookFile->handle(), fileName) == OpenFilePlace::Removed) {
-        restartAfterRemoval(line);
-        return;
-    }
-    stream << line;
-    stream.flush();
-    if (stream.status() == QTextStream::Ok) {
-        writeFailureShown = false;
-        return;
-    }
-    // The note stays in the log, and what the file did not take stays buffered for the
-    // next flush; the user hears of the first failure of a run of them.
-    stream.resetStatus();
-    if (!writeFailureShown) {
-        writeFailureShown = true;
-        warn("Couldn't write to the labbook file: " + fileName);
-    }
+    tell(RunLabbook::write(line, clock().date()));
 }
 
-void Labbook::restartAfterRemoval(const QString& line) {
-    closeFile();
-    unwritten += line;
-    const QString folder = LabbookFiles::folder();
-    if (!folderLost) {
-        onlyFileLost = QFileInfo(folder).isDir();
-    }
-    // What went, as the user reads it: the file alone, or its folder with it.
-    const QString lost = (onlyFileLost ? "The labbook file\n" + fileName : "The labbooks folder\n" + folder) +
-                         "\nwas removed while the program ran";
-    QDir().mkpath(folder);
-    const QString path = LabbookFiles::firstFree(folder, clock().date()) + ".txt";
-    auto file = std::make_unique<QFile>(path);
-    QString reason;
-    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        reason = file->errorString();
-    } else {
-        const QByteArray bytes = unwritten.toUtf8();
-        if (file->write(bytes) != bytes.size() || !file->flush()) {
-            reason = file->errorString();
-            // Ours, and without the notes: the next note tries again. (QFile::remove would
-            // keep it, its closing flush failing too.)
-            file->close();
-            QFile::remove(path);
+void Labbook::tell(const RunLabbook::Written& written) {
+    using W = RunLabbook::Written;
+    if (written.outcome == W::Done || written.outcome == W::MadeAgain) {
+        writeFailureShown = false;
+        folderFailureShown = false;
+        if (written.path != fileName) {
+            fileName = written.path;
+            showFile(fileName);
         }
     }
-    if (!reason.isEmpty()) {
-        folderLost = true;
+    // What went, as the user reads it: the file alone, or its folder with it.
+    const QString lost = (written.onlyFileLost ? "The labbook file\n" + written.lostPath
+                                               : "The labbooks folder\n" + LabbookFiles::folder()) +
+                         "\nwas removed while the program ran";
+    switch (written.outcome) {
+    case W::Done:
+    case W::NotKept:
+        return;
+    case W::MadeAgain:
+        warn(lost +
+             (written.onlyFileLost ? QString(". The notes go on in a new labbook:\n")
+                                   : QString(". It was made again, and the notes go on in a new labbook:\n")) +
+             written.path);
+        return;
+    case W::NotMadeAgain:
         if (!folderFailureShown) {
             folderFailureShown = true;
-            warn(lost + ", and no labbook could be made there again:\n" + reason +
+            warn(lost + ", and no labbook could be made there again:\n" + written.reason +
                  ".\n\nThe notes stay in this dock; each new note tries again.");
         }
         return;
+    case W::WriteFailed:
+    case W::NotOpen:
+        // The note stays in the log, and what the file did not take stays buffered for the
+        // next write; the user hears of the first failure of a run of them.
+        if (!writeFailureShown) {
+            writeFailureShown = true;
+            warn("Couldn't write to the labbook file: " + written.path);
+        }
+        return;
     }
-    fileName = path;
-    labbookFile = file.release();
-    stream.setDevice(labbookFile);
-    stream.setCodec(Codec);
-    unwritten.clear();
-    folderLost = false;
-    folderFailureShown = false;
-    writeFailureShown = false;
-    fileButton->setText(path);
-    fileButton->setToolTip(path);
-    warn(lost +
-         (onlyFileLost ? QString(". The notes go on in a new labbook:\n")
-                       : QString(". It was made again, and the notes go on in a new labbook:\n")) +
-         path);
 }

@@ -4,12 +4,12 @@
 #include <QDateTime>
 #include <QDockWidget>
 #include <QString>
-#include <QTextStream>
 
 #include <functional>
 
+#include "runlabbook.h"
+
 class QEvent;
-class QFile;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -18,9 +18,8 @@ struct Tail;
 }
 
 // Dock of time-stamped notes of the day. Each note goes to the top of the log and, flushed
-// at once, to the end of a UTF-8 labbook file; at start the labbook modified last is
-// continued, its last lines shown (LabbookTail). Other parts of the program add notes
-// through onNewNote.
+// at once, to the end of the run's UTF-8 labbook (RunLabbook), whose last lines it shows
+// (LabbookTail). Other parts of the program add notes through onNewNote.
 class Labbook : public QDockWidget {
     Q_OBJECT
 
@@ -33,8 +32,8 @@ public:
     ~Labbook() override;
 
     // A note of a part of the program that may outlive the dock, such as a held recording
-    // written after a disconnection or at the program's end: into the open dock's labbook, or
-    // without a dock into the labbook the next dock continues.
+    // written after a disconnection or at the program's end: through the open dock, or
+    // without a dock into the run's labbook.
     static void noteAnywhere(const QString& note);
 
     // The note line's Return or Enter key adds a typed note.
@@ -50,32 +49,23 @@ private:
     // The end of the continued labbook in the log, with a line saying so below it when older
     // notes are left out.
     void showEnd(const LabbookTail::Tail& tail);
-    // Opens fileName for writing with a UTF-8 stream and shows `shownName` on the file
-    // button; the open error when that fails.
-    void openForWriting(QIODevice::OpenMode mode, const QString& shownName);
+    void showFile(const QString& shownName);
     void openError();
-    void closeFile();
     void addNote(const QString& note);
-    // The open labbook was removed, alone or with its folder: the folder and a labbook of the
-    // day are made again, and the notes not yet written go there.
-    void restartAfterRemoval(const QString& line);
+    // The boxes of a note's write: a failure, the labbook removed and made again or not.
+    void tell(const RunLabbook::Written& written);
 
     QLineEdit* noteLine;
     QTextEdit* log;
     QPushButton* fileButton;
     QPushButton* newLabbookButton;
-    QFile* labbookFile = nullptr;
-    QTextStream stream;
     QString fileName; // full path with ".txt"
     Clock clock;
+    // A labbook was opened: notes are written. After the open error they are dropped.
+    bool writing = false;
+    // The first failure of a run of them is told.
     bool writeFailureShown = false;
-    // The labbooks folder went and no labbook could be made again: notes wait in `unwritten`
-    // for the next one to try again.
-    bool folderLost = false;
     bool folderFailureShown = false;
-    // The labbook went but its folder stayed: the boxes name the file.
-    bool onlyFileLost = false;
-    QString unwritten;
 };
 
 #endif

@@ -4,12 +4,14 @@
 #include <QDateTime>
 #include <QString>
 
-// A note the program writes when no labbook dock is there to take it (before a connection,
-// while the program ends): it goes to the end of the labbook modified last, the one the dock
-// continues, or to a new labbook of the day when there is none. Nothing is shown.
+// A note the program writes when no labbook dock is there to take it, or nobody is there to
+// answer the dock's boxes (before a connection, while the program ends): it goes through the
+// run's one writer (RunLabbook) to the end of the labbook the dock shows, or would show. Nothing
+// is shown.
 namespace LabbookAppend {
 
-// Adds `note` as written at `when`; the system's reason when it could not, else empty.
+// Adds `note` as written at `when`; the system's reason when it could not, else empty. A run
+// that keeps no labbook writes nothing and answers empty.
 QString note(const QString& note, const QDateTime& when = QDateTime::currentDateTime());
 
 } // namespace LabbookAppend

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace LabbookFiles {
@@ -37,24 +36,6 @@ QString firstFree(const QString& folder, const QDate& date) {
         name = base + QString::asprintf("_%03d", n);
     }
     return name;
-}
-
-QString appendToLatest(const QString& line, const QDate& date) {
-    const QString place = folder();
-    QString path = latest(place);
-    if (path.isEmpty()) {
-        QDir().mkpath(place);
-        path = datedBase(place, date) + ".txt";
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        return path + ": " + file.errorString();
-    }
-    const QByteArray bytes = line.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        return path + ": " + file.errorString();
-    }
-    return QString();
 }
 
 } // namespace LabbookFiles

@@ -23,10 +23,6 @@ QString datedBase(const QString& folder, const QDate& date);
 // without ".txt".
 QString firstFree(const QString& folder, const QDate& date);
 
-// Appends `line` (a whole line, with its line feed) to the labbook a dock would continue: the
-// latest of folder(), or a new one of `date` there. Empty when written, else the reason.
-QString appendToLatest(const QString& line, const QDate& date);
-
 } // namespace LabbookFiles
 
 #endif

@@ -3,6 +3,14 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+
+#include "labbookappend.h"
 #include "labbookfixture.h"
 #include "tmpfsmount.h"
 
@@ -157,22 +165,43 @@ TEST_F(LabbookTest, FirstFreeNameSkipsTakenNames) {
     EXPECT_EQ(LabbookFiles::firstFree(folder, day), folder + "labbook_2021_03_05_001");
 }
 
-TEST_F(LabbookTest, OpenErrorWarnsHidesTheDockAndDropsLaterNotes) {
-    ASSERT_TRUE(QDir(folder).mkdir(Today)); // a folder where the first file should go
+// The name of the first labbook is taken by something that is no labbook: nothing is written
+// into it.
+struct TakenNameCase {
+    const char* name;
+    std::function<bool(const QString& path)> take;
+};
+
+void PrintTo(const TakenNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TakenFirstName : public LabbookTest, public ::testing::WithParamInterface<TakenNameCase> {};
+
+TEST_P(TakenFirstName, OpenErrorWarnsHidesTheDockAndDropsLaterNotes) {
+    ASSERT_TRUE(GetParam().take(folder + Today));
+    EXPECT_TRUE(LabbookFiles::latest(folder).isEmpty()); // not a labbook to read
     QMainWindow window;
-    std::unique_ptr<Labbook> labbook;
-    {
-        BoxAnswerer answerer;
-        labbook = makeLabbook();
-        EXPECT_EQ(answerer.boxes, QStringList{"Warning: Couldn't open the labbook file: " + folder + Today});
-    }
+    BoxAnswerer answerer;
+    auto labbook = makeLabbook();
+    const QStringList openError{"Warning: Couldn't open the labbook file: " + folder + Today};
+    EXPECT_EQ(answerer.boxes, openError);
     window.addDockWidget(Qt::LeftDockWidgetArea, labbook.get());
     window.show();
     EXPECT_FALSE(labbook->isVisible());
     labbook->onNewNote("dropped");
     EXPECT_TRUE(logOf(*labbook)->toPlainText().isEmpty());
+    EXPECT_EQ(answerer.boxes, openError);
     EXPECT_EQ(labbookNames(), QStringList{Today});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakenFirstName,
+    ::testing::Values(TakenNameCase{"Folder", [](const QString& path) { return QDir().mkdir(path); }},
+                      // Every write would fail: no space left.
+                      TakenNameCase{"LinkToADevice",
+                                    [](const QString& path) { return QFile::link("/dev/full", path); }}),
+    [](const ::testing::TestParamInfo<TakenNameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LabbookTest, NewLabbookThatCannotBeCreatedWarnsAndDropsLaterNotes) {
     QMainWindow window;
@@ -192,15 +221,48 @@ TEST_F(LabbookTest, NewLabbookThatCannotBeCreatedWarnsAndDropsLaterNotes) {
     EXPECT_FALSE(QDir(folder).exists());
 }
 
-TEST_F(LabbookTest, WriteFailureIsReportedAndTheNoteKeptInTheLog) {
-    ASSERT_TRUE(QFile::link("/dev/full", folder + Today)); // every write: no space left
-    EXPECT_TRUE(LabbookFiles::latest(folder).isEmpty());   // not a labbook to read
+// Files of this process may grow to the size given, no further, while it lives: a write beyond
+// fails (EFBIG) instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousAction = std::signal(SIGXFSZ, SIG_IGN);
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0) << std::strerror(errno);
+    }
+    ~FileSizeLimit() { lift(); }
+    void lift() {
+        if (limited) {
+            limited = false;
+            EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
+            std::signal(SIGXFSZ, previousAction);
+        }
+    }
+
+private:
+    rlimit previous{};
+    void (*previousAction)(int) = SIG_DFL;
+    bool limited = true;
+};
+
+TEST_F(LabbookTest, WriteFailureIsReportedAndTheNotesWrittenOnceTheFileTakesThem) {
+    const QByteArray earlier = "09:00:00 earlier\n";
+    write(Today, earlier, now);
     auto labbook = makeLabbook();
-    BoxAnswerer answerer;
-    labbook->onNewNote("first");
-    labbook->onNewNote("second");
-    EXPECT_EQ(answerer.boxes, QStringList{"Warning: Couldn't write to the labbook file: " + folder + Today});
-    EXPECT_EQ(logOf(*labbook)->toPlainText(), "10:11:12 second\n10:11:12 first\n");
+    {
+        FileSizeLimit full(rlim_t(earlier.size()));
+        BoxAnswerer answerer;
+        labbook->onNewNote("first");
+        labbook->onNewNote("second");
+        EXPECT_EQ(answerer.boxes, QStringList{"Warning: Couldn't write to the labbook file: " + folder + Today});
+        EXPECT_EQ(logOf(*labbook)->toPlainText(), "10:11:12 second\n10:11:12 first\n09:00:00 earlier\n");
+        full.lift();
+        EXPECT_EQ(contents(Today), earlier);
+    }
+    labbook->onNewNote("third");
+    EXPECT_EQ(contents(Today), earlier + "10:11:12 first\n10:11:12 second\n10:11:12 third\n");
 }
 
 // The labbooks folder removed while the program runs: the next note makes it again, with a
@@ -266,6 +328,122 @@ TEST_F(LabbookTest, RemovedFolderOnAFullDiskLeavesNoEmptyLabbook) {
     EXPECT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(contents(Today), QByteArray("10:11:12 second\n10:11:12 third\n10:11:12 fourth\n"));
     labbook.reset();
+}
+
+// --- one writer: every line of the run's labbook whole and in order, whoever writes it ---
+
+// The ending's line, as the program writes it when a signal ends it.
+const QString EndingNote = "The program ends on SIGTERM, as when its window is closed; boxes that would wait are "
+                           "written here and in the labbook";
+
+enum class Made_t { FirstUse, NewLabbook, Existing };
+
+// A labbook saved beside the run's later: not the run's.
+const QString SavedLater = "labbook_2021_03_04_copy.txt";
+const QByteArray SavedLaterHolds = "17:00:00 yesterday, edited\n";
+
+struct OneWriterCase {
+    const char* name;
+    Made_t made;
+    QString file;      // the labbook the dock shows
+    QByteArray before; // what it holds before the lines of the program's end
+    QString earlier;   // another labbook of the run, empty for none
+    QByteArray earlierHolds;
+};
+
+void PrintTo(const OneWriterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OneWriter : public LabbookTest, public ::testing::WithParamInterface<OneWriterCase> {};
+
+// The dock's notes, the ending's line, a held recording's line and a box's text, one after the
+// other as while the program ends.
+TEST_P(OneWriter, EveryLineStaysWholeInOrderInTheDocksLabbook) {
+    const OneWriterCase c = GetParam();
+    if (c.made == Made_t::Existing) {
+        write(c.file, "17:00:00 yesterday\n", now.addDays(-1));
+    }
+    auto labbook = makeLabbook();
+    labbook->onNewNote("cell 1");
+    if (c.made == Made_t::NewLabbook) {
+        buttonOf(*labbook, true)->click();
+    }
+    const QString shown = buttonOf(*labbook, false)->toolTip();
+    ASSERT_EQ(shown.endsWith(".txt") ? shown : shown + ".txt", folder + c.file);
+    if (c.made == Made_t::Existing) {
+        // Saved beside it later, by an editor.
+        write(SavedLater, SavedLaterHolds, QDateTime::currentDateTime().addSecs(3600));
+    }
+
+    labbook->onNewNote("/home/ana/Morvane/Recordings/cell_2021_03_05_000.abf");
+    EXPECT_EQ(LabbookAppend::note(EndingNote, now.addSecs(1)), QString());
+    now = now.addSecs(2);
+    labbook->onNewNote("/home/ana/Morvane/Recordings/cell_2021_03_05_000.abf cut short");
+    Labbook::noteAnywhere("The recording /home/ana/x.abf that no folder could hold is now written into /tmp/x.abf");
+    EXPECT_EQ(LabbookAppend::note("Not shown, the program ending on SIGTERM: \"Warning\": no room", now), QString());
+    labbook->onNewNote("last");
+
+    EXPECT_EQ(contents(c.file).toStdString(),
+              (c.before + "10:11:12 /home/ana/Morvane/Recordings/cell_2021_03_05_000.abf\n10:11:13 " +
+               EndingNote.toUtf8() +
+               "\n10:11:14 /home/ana/Morvane/Recordings/cell_2021_03_05_000.abf cut short\n"
+               "10:11:14 The recording /home/ana/x.abf that no folder could hold is now written into /tmp/x.abf\n"
+               "10:11:14 Not shown, the program ending on SIGTERM: \"Warning\": no room\n"
+               "10:11:14 last\n")
+                  .toStdString());
+    QStringList names{c.file};
+    if (!c.earlier.isEmpty()) {
+        names << c.earlier;
+        EXPECT_EQ(contents(c.earlier), c.earlierHolds);
+    }
+    if (c.made == Made_t::Existing) {
+        names << SavedLater;
+        EXPECT_EQ(contents(SavedLater), SavedLaterHolds);
+    }
+    names.sort();
+    EXPECT_EQ(labbookNames(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneWriter,
+    ::testing::Values(OneWriterCase{"FirstUse", Made_t::FirstUse, Today, "10:11:12 cell 1\n", "", ""},
+                      OneWriterCase{"NewLabbook", Made_t::NewLabbook, "labbook_2021_03_05_000.txt", "", Today,
+                                    "10:11:12 cell 1\n"},
+                      OneWriterCase{"Existing", Made_t::Existing, "labbook_2021_03_04.txt",
+                                    "17:00:00 yesterday\n10:11:12 cell 1\n", "", ""}),
+    [](const ::testing::TestParamInfo<OneWriterCase>& info) { return std::string(info.param.name); });
+
+// The run keeps its labbook across docks (Disconnect, Connect): a labbook saved later into the
+// folder, by an editor or a copy, does not take the next dock's notes.
+TEST_F(LabbookTest, TheRunsLabbookStaysAcrossDocks) {
+    write("labbook_2021_03_04.txt", "17:00:00 yesterday\n", now.addDays(-1));
+    auto labbook = makeLabbook();
+    labbook->onNewNote("cell 1");
+    write(SavedLater, SavedLaterHolds, QDateTime::currentDateTime().addSecs(3600));
+    ASSERT_EQ(LabbookFiles::latest(folder), folder + SavedLater);
+
+    labbook.reset();
+    labbook = makeLabbook();
+    EXPECT_EQ(buttonOf(*labbook, false)->toolTip(), folder + "labbook_2021_03_04.txt");
+    EXPECT_EQ(logOf(*labbook)->toPlainText(), "10:11:12 cell 1\n17:00:00 yesterday\n");
+    labbook->onNewNote("cell 2");
+    EXPECT_EQ(contents("labbook_2021_03_04.txt"), "17:00:00 yesterday\n10:11:12 cell 1\n10:11:12 cell 2\n");
+    EXPECT_EQ(contents(SavedLater), SavedLaterHolds);
+}
+
+// The labbooks folder removed during the run, and the program's line the first to come: it
+// makes the labbook again, and the dock goes on in it.
+TEST_F(LabbookTest, RemovedFolderTheProgramsLineAndTheDocksNotesShareTheLabbookMadeAgain) {
+    auto labbook = makeLabbook();
+    labbook->onNewNote("first");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    BoxAnswerer answerer;
+    EXPECT_EQ(LabbookAppend::note(EndingNote, now), QString());
+    labbook->onNewNote("after");
+    EXPECT_EQ(labbookNames(), QStringList{Today});
+    EXPECT_EQ(contents(Today).toStdString(), ("10:11:12 " + EndingNote + "\n10:11:12 after\n").toStdString());
+    EXPECT_EQ(buttonOf(*labbook, false)->toolTip(), folder + Today);
 }
 
 } // namespace

@@ -49,6 +49,9 @@ constexpr char Written[] = "driver: written";
 constexpr char Ready[] = "driver: ready";
 // "driver: channels <currents> <voltages> <current range max> <voltage range max> <rate Hz>"
 constexpr char Channels[] = "driver: channels ";
+// "driver: labbook <path>": the labbook the dock shows, once connected and again after "New
+// labbook".
+constexpr char LabbookShown[] = "driver: labbook ";
 // Each box shown, its line feeds written as "\n".
 constexpr char Box[] = "driver: box: ";
 // The program's event loop ended and the second hook's samples are written.
@@ -65,6 +68,8 @@ constexpr char RecordFolderVariable[] = "MORVANE_END_RECORD_FOLDER";
 constexpr char SayFdVariable[] = "MORVANE_END_SAY_FD";
 // Set: the size in bytes of the largest file the program may write, as `ulimit -f` sets it.
 constexpr char FileLimitVariable[] = "MORVANE_END_FILE_LIMIT";
+// Set to "New" by the test: the driver starts a new labbook ("New labbook") once connected.
+constexpr char LabbookVariable[] = "MORVANE_END_LABBOOK";
 // The file, in the driver's home, where it writes what a second hook took from the run.
 constexpr char SentFile[] = "sent.bin";
 const QString RecordName = QStringLiteral("endrun");

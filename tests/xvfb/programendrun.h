@@ -18,7 +18,6 @@
 #include "abftestsupport.h"
 #include "bindmount.h"
 #include "endingcheck.h"
-#include "labbookfiles.h"
 #include "ownxserver.h"
 #include "processuntil.h"
 #include "programendcase.h"
@@ -46,6 +45,7 @@ protected:
         ASSERT_TRUE(scratch.isValid());
         home = scratch.filePath(QStringLiteral("home"));
         homeRecordings = home + QStringLiteral("/Morvane/Recordings");
+        labbooks = home + QStringLiteral("/Morvane/Labbooks/");
         ASSERT_TRUE(QDir().mkpath(home));
         if (isHeldRecording(c)) {
             // The recording's folder on a small disk of its own; the home folder's recordings,
@@ -173,12 +173,33 @@ protected:
         return texts;
     }
 
-    QStringList labbook() const {
-        QFile file(LabbookFiles::latest(home + QStringLiteral("/Morvane/Labbooks/")));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            return {};
+    // A labbook `name` holding `lines`, last modified at `modified`.
+    void writeLabbook(const QString& name, const QByteArray& lines, const QDateTime& modified) const {
+        ASSERT_TRUE(QDir().mkpath(labbooks));
+        QFile file(labbooks + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(lines), lines.size());
+        // Flushed first: bytes written at close would stamp the file with the present time.
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+
+    // The labbook the dock showed last.
+    QString shownLabbook() const {
+        QString shown;
+        for (const QByteArray& line : lines()) {
+            shown = line.startsWith(LabbookShown) ? QString::fromUtf8(line.mid(int(std::strlen(LabbookShown)))) : shown;
         }
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return shown;
+    }
+
+    static QByteArray bytesOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList labbook() const {
+        return QString::fromUtf8(bytesOf(shownLabbook())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     // The labbook's lines after the last that says `containing`; all of them when none does.
@@ -291,6 +312,7 @@ protected:
     std::unique_ptr<BindMount> readOnly;
     QString home;
     QString homeRecordings;
+    QString labbooks;
     QString folder;
     OwnXServer xserver;
     QProcess child;

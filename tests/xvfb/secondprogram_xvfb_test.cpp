@@ -1,16 +1,19 @@
-// Two programs on one home folder: the second says that the first runs and ends, leaving every
-// file and folder of the home as the first keeps it; a program killed leaves a lock that the
-// next start takes over, or, where that lock cannot be removed, starts without writing the
-// settings.
+// Two programs on one home folder: the second says that the first runs and ends, however it
+// ends, leaving every file and folder of the home as the first keeps it, its labbook too; a
+// program killed leaves a lock that the next start takes over, or, where that lock cannot be
+// removed, starts without writing the settings.
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstring>
@@ -129,23 +132,65 @@ protected:
     QProcess second;
 };
 
-TEST_F(SecondProgram, SaysTheFirstRunsAndEndsWithoutTouchingAFile) {
+// How the refused second start ends: its box closed, or SIGTERM while the box shows, as a
+// shutdown sends it to every process.
+enum class SecondEnd { BoxClosed, Sigterm };
+
+class RefusedStart : public SecondProgram, public ::testing::WithParamInterface<SecondEnd> {};
+
+TEST_P(RefusedStart, SaysTheFirstRunsAndEndsWithoutTouchingAFile) {
+    // The labbook the first program continues once connected.
+    const QString labbook = home.filePath("Morvane/Labbooks/labbook_2021_03_05.txt");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(labbook).absolutePath()));
+    QFile notes(labbook);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    ASSERT_EQ(notes.write("10:11:12 cell 1\n"), 16);
+    notes.close();
     ASSERT_NO_FATAL_FAILURE(startFirstAndWait());
     const auto before = treeOf(home.path());
     ASSERT_GT(before.count("Morvane/Protocols"), 0u);
 
-    ASSERT_NO_FATAL_FAILURE(start(second, true));
-    const QString said = runToEnd(second);
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 1) << said.toStdString();
-    EXPECT_TRUE(said.contains("Morvane is already running (process id " + QString::number(first.processId()) + ")"))
-        << said.toStdString();
-    EXPECT_TRUE(said.contains("Box shown")) << said.toStdString();
-    EXPECT_FALSE(said.contains("Main window shown")) << said.toStdString();
+    const bool signalled = GetParam() == SecondEnd::Sigterm;
+    ASSERT_NO_FATAL_FAILURE(start(second, !signalled));
+    const QString refused = "Morvane is already running (process id " + QString::number(first.processId()) + ")";
+    if (signalled) {
+        // Said just before its box, once it takes signals through its ending.
+        QByteArray early;
+        ASSERT_TRUE(processUntil(
+            [&] {
+                early += second.readAll();
+                return early.contains(refused.toUtf8()) || second.state() == QProcess::NotRunning;
+            },
+            120000));
+        ASSERT_EQ(second.state(), QProcess::Running) << early.toStdString();
+        ASSERT_EQ(::kill(pid_t(second.processId()), SIGTERM), 0) << std::strerror(errno);
+        const QString said = QString::fromUtf8(early) + runToEnd(second);
+        EXPECT_TRUE(said.contains("The program ends on SIGTERM, as when its window is closed; boxes that would wait "
+                                  "are written here\n"))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("Not shown, the program ending on SIGTERM: \"Morvane\"\n" + refused))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains("labbook")) << said.toStdString();
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    } else {
+        const QString said = runToEnd(second);
+        EXPECT_TRUE(said.contains(refused)) << said.toStdString();
+        EXPECT_TRUE(said.contains("Box shown")) << said.toStdString();
+        EXPECT_FALSE(said.contains("Main window shown")) << said.toStdString();
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 1) << said.toStdString();
+    }
     const QStringList touched = differences(before, treeOf(home.path()));
-    EXPECT_TRUE(touched.isEmpty()) << touched.join('\n').toStdString() << "\n" << said.toStdString();
+    EXPECT_TRUE(touched.isEmpty()) << touched.join('\n').toStdString();
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "10:11:12 cell 1\n");
     EXPECT_EQ(first.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, RefusedStart, ::testing::Values(SecondEnd::BoxClosed, SecondEnd::Sigterm),
+                         [](const ::testing::TestParamInfo<SecondEnd>& info) {
+                             return std::string(info.param == SecondEnd::Sigterm ? "Sigterm" : "BoxClosed");
+                         });
 
 TEST_F(SecondProgram, TakesOverTheLockOfAKilledProgram) {
     ASSERT_NO_FATAL_FAILURE(startFirstAndWait());

@@ -1,8 +1,9 @@
 // The program as its main starts it, brought to one case of its end by a person's clicks, then
 // left to its event loop for the test to end it: a "close" line on standard input closes the
-// window, a signal is the test's own. Every box is written on standard output (or the
-// descriptor the test names); until the case is ready, and to the end when the window is closed,
-// a person answers it. The test may set a file-size limit for the program.
+// window, a signal is the test's own. The labbook the dock shows and every box are written on
+// standard output (or the descriptor the test names); until the case is ready, and to the end
+// when the window is closed, a person answers the boxes. The test may set a file-size limit for
+// the program. With MORVANE_END_LABBOOK=New, "New labbook" is pressed once connected.
 //   programend_driver CASE WAY      (CASE and WAY as the test names them)
 // HOME and XDG_CONFIG_HOME are the test's. After the event loop, what a second hook took from
 // the run is written into the home folder; so it is when the program ends the process itself
@@ -27,6 +28,7 @@
 #include "appversion.h"
 #include "controlsdockwidget.h"
 #include "controlsstatus.h"
+#include "labbook.h"
 #include "mainwindowaccess.h"
 #include "programendcase.h"
 #include "programrun.h"
@@ -184,6 +186,19 @@ QPushButton* dockButton(MainWindowAccess& access, const char* tooltip) {
     return buttonWithTooltip(access.protocolDock(), QString::fromLatin1(tooltip));
 }
 
+// The labbook the dock shows, said for the test.
+void sayLabbook(QWidget* dock) {
+    QPushButton* newLabbook = buttonWithText(dock, QStringLiteral("New labbook"));
+    for (QPushButton* button : dock->findChildren<QPushButton*>()) {
+        if (button != newLabbook) {
+            // A labbook started here is shown without ".txt".
+            const QString shown = button->toolTip();
+            say(QByteArray(LabbookShown) +
+                (shown.endsWith(QStringLiteral(".txt")) ? shown : shown + QStringLiteral(".txt")).toUtf8());
+        }
+    }
+}
+
 qint64 framesTaken(SecondHook* hook, int channels) {
     qint64 n = 0;
     for (const auto& tuple : hook->takeValues()) {
@@ -201,6 +216,13 @@ TEST(ProgramEndDriver, BringsTheWindowToItsCase) {
     MainWindowAccess access{window};
     ASSERT_NE(access.protocolDock(), nullptr) << "not connected";
     ASSERT_TRUE(processUntil([&access] { return !access.layoutRestorePending(); })) << "the layout was never restored";
+    auto* labbook = window.findChild<Labbook*>();
+    ASSERT_NE(labbook, nullptr);
+    sayLabbook(labbook);
+    if (qEnvironmentVariable(LabbookVariable) == QLatin1String("New")) {
+        ASSERT_NO_FATAL_FAILURE(click(buttonWithText(labbook, QStringLiteral("New labbook"))));
+        sayLabbook(labbook);
+    }
     const ControlsStatus status = *access.controls()->getControlsStatus();
     const int currents = int(access.session()->currentChannelsNum);
     const int voltages = int(access.voltageChannels());
