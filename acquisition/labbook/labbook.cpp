@@ -23,7 +23,6 @@
 #include "labbooktext.h"
 
 namespace {
-
 void warn(const QString& text) {
     QMessageBox::warning(nullptr, "Warning", text);
 }

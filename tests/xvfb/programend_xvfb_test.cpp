@@ -11,7 +11,9 @@
 // labbook the dock showed holds the ending's line whole: whether the dock made it at first use or
 // at "New labbook", or continued one; and a labbook saved beside it later takes none of its lines.
 // The held cases mount small disks: root only.
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <csignal>

@@ -5,7 +5,9 @@
 // brought to a case of its end: the child's start, its lines, its labbook, where a held recording
 // may go, and what its recording must be after the end. The held cases mount small disks: root
 // only.
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
