@@ -9,7 +9,6 @@
 // the window, on standard output otherwise, and in the labbook's last lines; and no box waited
 // for a person after a signal. The held cases mount small disks: root only.
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -20,11 +19,9 @@
 
 #include "abftestsupport.h"
 #include "bindmount.h"
+#include "enddriver.h"
 #include "endingcheck.h"
-#include "labbookfiles.h"
 #include "ownxserver.h"
-#include "processuntil.h"
-#include "programendcase.h"
 #include "protocolfilelines.h"
 #include "recordingreadback.h"
 #include "samplecodes.h"
@@ -77,10 +74,6 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// A bound on each step of the child, and on its end: a busy machine under the sanitizers.
-constexpr int StepMs = 120000;
-constexpr int EndMs = 90000;
-
 class ProgramEndTest : public ::testing::TestWithParam<Row> {
 protected:
     void SetUp() override {
@@ -107,76 +100,21 @@ protected:
         }
     }
 
-    void TearDown() override {
-        if (child.state() != QProcess::NotRunning) {
-            child.kill();
-            child.waitForFinished();
-        }
-        readOnly.reset();
-    }
+    void TearDown() override { readOnly.reset(); }
 
     void startDriver() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QString::fromLatin1(RecordFolderVariable), folder);
+        QString display;
         if (takesDisplay(GetParam().way)) {
             QString why;
-            const QString display = xserver.start(why, StepMs);
+            display = xserver.start(why, StepMs);
             ASSERT_FALSE(display.isEmpty()) << why.toStdString();
-            env.insert(QStringLiteral("DISPLAY"), display);
         }
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&child, &QProcess::readyReadStandardOutput, [this] { out += child.readAllStandardOutput(); });
-        child.start(QStringLiteral(PROGRAMEND_DRIVER),
-                    {QString::fromLatin1(caseWord(GetParam().c)), QString::fromLatin1(wayWord(GetParam().way))});
-        ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
+        driver.start(GetParam().c, wayWord(GetParam().way), home, folder, display);
     }
 
-    // The driver's lines from `from` bytes of its output on.
-    QList<QByteArray> lines(int from = 0) const { return out.mid(from).split('\n'); }
-    bool said(const char* line) const { return lines().contains(QByteArray(line)); }
-    bool saidStarting(const char* start) const {
-        for (const QByteArray& line : lines()) {
-            if (line.startsWith(start)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Waits for the driver's `line`; fails with its output when the driver ended or failed first.
-    void await(const char* line) {
-        const bool seen = processUntil(
-            [&] { return said(line) || saidStarting(Failed) || child.state() == QProcess::NotRunning; }, StepMs);
-        ASSERT_TRUE(seen && said(line)) << "the driver never said \"" << line << "\":\n" << out.toStdString();
-    }
-
-    void tell(const char* line) {
-        child.write(QByteArray(line) + '\n');
-        child.waitForBytesWritten();
-    }
-
-    // The texts of the boxes shown from `from` bytes of output on.
-    QStringList boxesFrom(int from) const {
-        QStringList texts;
-        for (const QByteArray& line : lines(from)) {
-            if (line.startsWith(Box)) {
-                texts << QString::fromUtf8(line.mid(int(std::strlen(Box))))
-                             .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-            }
-        }
-        return texts;
-    }
-
-    QStringList labbook() const {
-        QFile file(LabbookFiles::latest(home + QStringLiteral("/Morvane/Labbooks/")));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            return {};
-        }
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    void await(const char* line) { driver.await(line); }
+    void tell(const char* line) { driver.tell(line); }
+    QStringList labbook() const { return labbookIn(home); }
 
     // The labbook's lines after the last that says `containing`; all of them when none does.
     QStringList labbookAfter(const QString& containing) const {
@@ -202,8 +140,8 @@ protected:
     QString homeRecordings;
     QString folder;
     OwnXServer xserver;
-    QProcess child;
-    QByteArray out;
+    // Ended before the display goes.
+    EndDriver driver;
 };
 
 TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
@@ -239,31 +177,28 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
     const qint64 sizeAtEnd = onDisk.isEmpty() ? 0 : QFileInfo(onDisk.back()).size();
 
     // The end.
-    const int endAt = out.size();
+    const int endAt = driver.out.size();
     if (closed) {
         tell(Close);
     } else if (row.way == Way::Display) {
         xserver.stop();
     } else {
-        ASSERT_EQ(::kill(pid_t(child.processId()), signalOf(row.way)), 0) << std::strerror(errno);
+        ASSERT_EQ(::kill(pid_t(driver.child.processId()), signalOf(row.way)), 0) << std::strerror(errno);
         if (row.way == Way::TermAndDisplay) {
             // A shutdown: the program and its display are told to end at once.
             ASSERT_EQ(::kill(pid_t(xserver.processId()), SIGTERM), 0) << std::strerror(errno);
         }
     }
-    if (!processUntil([&] { return child.state() == QProcess::NotRunning; }, EndMs)) {
-        child.kill();
-        child.waitForFinished();
+    if (!driver.awaitEnd()) {
         FAIL() << "the program did not end within " << EndMs / 1000 << " s of " << wayWord(row.way)
                << "; a box may wait for a person. Its output since:\n"
-               << out.mid(endAt).toStdString();
+               << driver.out.mid(endAt).toStdString();
     }
-    out += child.readAllStandardOutput();
-    ASSERT_TRUE(saidStarting(Ended)) << "the program's event loop did not come back after " << wayWord(row.way)
-                                     << " (exit status " << int(child.exitStatus()) << ", code " << child.exitCode()
+    ASSERT_TRUE(driver.saidStarting(Ended)) << "the program's event loop did not come back after " << wayWord(row.way)
+                                     << " (exit status " << int(driver.child.exitStatus()) << ", code " << driver.child.exitCode()
                                      << "):\n"
-                                     << out.mid(endAt).toStdString();
-    const QStringList endBoxes = boxesFrom(endAt);
+                                     << driver.out.mid(endAt).toStdString();
+    const QStringList endBoxes = driver.boxesFrom(endAt);
     if (!closed) {
         EXPECT_TRUE(endBoxes.isEmpty()) << "a box after " << wayWord(row.way) << ":\n"
                                         << endBoxes.join(QStringLiteral("\n---\n")).toStdString();
@@ -271,7 +206,7 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
     // What the program said at its end: its last box when a person closed the window (it
     // replaces any before), its standard output otherwise.
     const QString endWords =
-        closed ? (endBoxes.isEmpty() ? QString() : endBoxes.back()) : QString::fromUtf8(out.mid(endAt));
+        closed ? (endBoxes.isEmpty() ? QString() : endBoxes.back()) : QString::fromUtf8(driver.out.mid(endAt));
 
     if (c == Case::HeldLists) {
         QFile last(home + QStringLiteral("/Morvane/Protocols/last.kryl"));
@@ -309,12 +244,8 @@ TEST_P(ProgramEndTest, NothingHeldIsLostUnseen) {
     }
 
     // A recording: what the driver's channels were, and what a second hook took.
-    QList<QByteArray> layout;
-    for (const QByteArray& line : lines()) {
-        layout = line.startsWith(programend::Channels) ? line.mid(int(std::strlen(programend::Channels))).split(' ')
-                                                       : layout;
-    }
-    ASSERT_EQ(layout.size(), 5) << out.toStdString();
+    const QList<QByteArray> layout = driver.lineStarting(programend::Channels).split(' ');
+    ASSERT_EQ(layout.size(), 5) << driver.out.toStdString();
     const int currents = layout[0].toInt();
     const int channels = currents + layout[1].toInt();
     const double rate = layout[4].toDouble();
