@@ -17,6 +17,7 @@
 
 #include <utility>
 
+#include "abfdatawriterconsumer.h"
 #include "aboutdialog.h"
 #include "debugconsole.h"
 #include "deviceinfodialog.h"
@@ -67,6 +68,9 @@ MainWindow::~MainWindow() {
         // The device is released too: left connected, its threads would outlive the program's
         // objects and the device would keep streaming.
         disconnecting = true;
+        if (session->recorder != nullptr) {
+            session->recorder->leaveHeldToProgramEnd();
+        }
         destroyGuiControls();
         connected = false;
         releaseDeviceLibrary();

@@ -12,6 +12,7 @@
 #include "labbookappend.h"
 #include "runlabbook.h"
 #include "signalpipe.h"
+#include "startgate.h"
 #include "unattendedboxes.h"
 
 ProgramEnding::ProgramEnding(QObject* parent) : QObject(parent) {
@@ -36,16 +37,28 @@ ProgramEnding::ProgramEnding(QObject* parent) : QObject(parent) {
 
 ProgramEnding::~ProgramEnding() {
     qApp->removeEventFilter(this);
+    startgate::open();
 }
 
 bool ProgramEnding::eventFilter(QObject* watched, QEvent* event) {
-    // The window's own close quits once the window is hidden; a quit over the open window
-    // comes from outside.
-    if (event->type() == QEvent::Quit && watched == qApp && window != nullptr && window->isVisible()) {
+    if (event->type() != QEvent::Quit || watched != qApp || window == nullptr) {
+        return QObject::eventFilter(watched, event);
+    }
+    // A quit over the open window comes from outside.
+    if (window->isVisible()) {
         endUnattended(QStringLiteral("the desktop session's end"));
         return true;
     }
-    return QObject::eventFilter(watched, event);
+    // The window's own close: its ending runs now. Qt's quit would first close every other
+    // window and give up when one refuses, as a box that only its buttons close does, and the
+    // ending would wait for a person to answer it. The other windows go with the window.
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible()) {
+            other->hide();
+        }
+    }
+    QCoreApplication::exit(0);
+    return true;
 }
 
 void ProgramEnding::readSignals() {
@@ -69,6 +82,8 @@ void ProgramEnding::endUnattended(const QString& cause, int exitCode) {
     }
     why = cause;
     code = exitCode;
+    // Before any box is answered: a caller that goes on after its box starts nothing.
+    startgate::close(why);
     // A refused second start keeps no labbook: the labbook is the running program's.
     const QString said = QStringLiteral("The program ends on %1, as when its window is closed; boxes that would "
                                         "wait are written here%2")

@@ -15,8 +15,9 @@ class UnattendedBoxes;
 // and the desktop session's end. The event loop stops, every loop a box runs ends, and the window then closes
 // and is destroyed as when the person closes it: the recording ends as at Stop, held recordings
 // and protocol lists get their last try, the settings are written. From the request on, no box
-// waits for a person (UnattendedBoxes); a second request changes nothing. GUI thread only; one
-// at a time.
+// waits for a person (UnattendedBoxes) and nothing starts (startgate); a second request changes
+// nothing. The person's own close of the window ends the loop too, whatever the other windows
+// answer to Qt's quit. GUI thread only; one at a time.
 class ProgramEnding : public QObject {
     Q_OBJECT
 
@@ -37,7 +38,7 @@ public:
     bool loopRunning() const { return window != nullptr; }
 
     // The session manager's last word is a quit sent to the application while the window is
-    // open: that is the session's end too.
+    // open: that is the session's end too. Once the window is closed, the quit is its own.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config g++ clang
   qtbase5-dev libqwt-qt5-dev libqwtmathml-qt5-dev libftdi1-dev
-  xvfb xauth desktop-file-utils openbox
+  xvfb xauth desktop-file-utils openbox libxcb1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3-neo python3-stfio python3-numpy python3-scipy)
 

@@ -82,6 +82,7 @@ ErrorTexts protocolManagerTexts(ProtocolStatus::ProtocolApplicationStatus_t stat
                                  + SupportContact::emailAddress() + " for support."};
     case ProtocolInhibited: return {"The selected protocol is inhibited", {}};
     case ProtocolDeviceRefused: return {noneText, noneText};
+    case ProtocolProgramEnding: return {noneText, noneText};
     }
     return {};
 }

@@ -21,7 +21,9 @@ enum ProtocolApplicationStatus_t : int {
     ProtocolNotProcessed = 9,
     ProtocolInhibited = 10,
     // The device refused a call of the start; its own error box has been shown already.
-    ProtocolDeviceRefused = 11
+    ProtocolDeviceRefused = 11,
+    // The program is ending: nothing starts, and no box says so (startgate.h).
+    ProtocolProgramEnding = 12
 };
 
 // Result of a protocol-list action or of loading one of the program's protocol files.

@@ -30,7 +30,9 @@ AbfDataWriterConsumer::~AbfDataWriterConsumer() {
     onStopConsuming();
     endFile(decisions.endOfConsumption(framesWritten.load() > 0, true), false, false);
     // Disconnection: the held recordings get another chance while this recorder can say so.
-    tryHeldAgain();
+    if (!heldLeftToProgramEnd) {
+        tryHeldAgain();
+    }
 }
 
 // --- GUI thread: files ---

@@ -46,6 +46,10 @@ public:
     // Where the boxes about held recordings go, those that offer to try again among them (by
     // default, warnings without the offer). One box at a time: a later one replaces it.
     void setRetrySink(RetrySink sink);
+    // The program ends right after this recorder: its last try of the held recordings comes
+    // then, and its last box says what became of each. This recorder's end leaves them to it,
+    // so no box offering "Try again" comes while the program ends.
+    void leaveHeldToProgramEnd() { heldLeftToProgramEnd = true; }
     // Full path of the open, or last, file.
     QString getFileName() const { return fileName; }
 
@@ -169,6 +173,7 @@ protected:
     // that creates it starts.
     bool runStartsFile = true;
     bool fileEpisodic = false;
+    bool heldLeftToProgramEnd = false;
 
 private slots:
     void onRunStarted();

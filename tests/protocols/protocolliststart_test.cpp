@@ -1,6 +1,6 @@
 // Starting, recording and stopping from the protocol lists on "Dravik Demo": the requests sent
-// before a start, the stop protocols, the shortcut digits, the last run kept for "save last"
-// and the save-last enabling.
+// before a start, the stop protocols, the shortcut digits, the last run kept for "save last",
+// the save-last enabling, and nothing started once the program ends.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "protocolbench.h"
@@ -15,6 +16,7 @@
 #include "protocollistbench.h"
 #include "protocollists.h"
 #include "protocolmanager.h"
+#include "startgate.h"
 #include "steppedspinbox.h"
 
 namespace {
@@ -266,6 +268,65 @@ TEST_F(ListStarts, SaveLastEnablingFollowsRunsAndControlChanges) {
     voltage->onPlotting(true, ProtocolTypeEpisodic);
     voltage->onPlotting(false, ProtocolTypeEpisodic);
     EXPECT_EQ(enabled, QList<bool>({false, true, false, false, false, false, true}));
+}
+
+// Once the program is ending, nothing starts from the lists, whichever way it is asked: no
+// protocol, no recording, no saved run; the first record's dialog, answered by the ending, is
+// followed by nothing. A stop still reaches the device.
+TEST_F(ListStarts, NothingStartsOnceTheProgramEnds) {
+    makeRunnable(voltage->getVhold0Protocol());
+    makeRunnable(current->getIhold0Protocol());
+    // A run kept for "save last", and the protocol a secondary device would restart.
+    select(*voltage, "A");
+    voltage->onStartProtocol(false);
+    ASSERT_EQ(log.filter("started").size(), 1);
+    log.clear();
+    QSignalSpy saved(voltage.get(), &ProtocolList::protocolSaveRequest);
+    struct Ask {
+        const char* way;
+        std::function<void()> ask;
+        QStringList dialogs;
+    };
+    const Ask asks[] = {
+        {"start button", [&] { select(*voltage, "B"); voltage->onStartProtocol(false); }, {}},
+        {"record button over the first record's dialog",
+         [&] {
+             setRecordName("");
+             select(*voltage, "B");
+             voltage->onRecordProtocol();
+         },
+         {"Recording properties"}},
+        {"start shortcut", [&] { voltage->startProtocol(1); }, {}},
+        {"record shortcut", [&] { voltage->recordProtocol(0); }, {}},
+        {"offset compensation's start", [&] { voltage->startVhold0Protocol(); }, {}},
+        {"zero-current clamp's start", [&] { current->startIhold0Protocol(); }, {}},
+        {"zero-current clamp's recording", [&] { current->recordIhold0Protocol(); }, {}},
+        {"save last", [&] { voltage->onSaveLastProtocol(); }, {}},
+        {"secondary device's restart at the protocol's end",
+         [&] {
+             voltage->setSecondaryDevice(true);
+             voltage->onProtocolEnded();
+             voltage->setSecondaryDevice(false);
+         },
+         {}},
+    };
+    struct Ending {
+        Ending() { startgate::close(QStringLiteral("SIGTERM")); }
+        ~Ending() { startgate::open(); }
+    } ending;
+    for (const Ask& a : asks) {
+        SCOPED_TRACE(a.way);
+        setRecordName("run");
+        a.ask();
+        EXPECT_TRUE(log.filter("started").isEmpty()) << log.join("|").toStdString();
+        EXPECT_EQ(saved.count(), 0);
+        EXPECT_EQ(modals->seen, a.dialogs);
+        log.clear();
+        modals->seen.clear();
+    }
+    voltage->onStopProtocol();
+    ASSERT_EQ(log.filter("started").size(), 1) << log.join("|").toStdString();
+    EXPECT_TRUE(log.filter("started").first().endsWith(" null"));
 }
 
 // Stops at teardown reach the device but announce no run that would restart consumers.

@@ -45,7 +45,8 @@ inline bool isHeldRecording(Case c) {
 constexpr char Connected[] = "driver: connected";
 // Samples of the recording are on disk: the test takes its folder away, then says Go.
 constexpr char Written[] = "driver: written";
-// Ready to be ended: the test closes the window (Close) or signals the program.
+// Ready to be ended: the test closes the window (Close, or through the window manager) or
+// signals the program.
 constexpr char Ready[] = "driver: ready";
 // "driver: channels <currents> <voltages> <current range max> <voltage range max> <rate Hz>"
 constexpr char Channels[] = "driver: channels ";
@@ -54,6 +55,13 @@ constexpr char Channels[] = "driver: channels ";
 constexpr char LabbookShown[] = "driver: labbook ";
 // Each box shown, its line feeds written as "\n".
 constexpr char Box[] = "driver: box: ";
+// After each box's line: the other windows on screen as it shows, "Class \"title\"" each,
+// separated by "; ".
+constexpr char Beside[] = "driver: beside it: ";
+// With Ready, when the window manager closes the window: the window's X id, in decimal.
+constexpr char WindowId[] = "driver: window ";
+// The window got its close.
+constexpr char CloseArrived[] = "driver: close arrived";
 // The program's event loop ended and the second hook's samples are written.
 constexpr char Ended[] = "driver: ended";
 constexpr char Failed[] = "driver: failed";

@@ -72,8 +72,17 @@ protected:
         readOnly.reset();
     }
 
+    // A display of the test's own for the driver, before it starts; empty with a failure when
+    // none came up.
+    QString startDisplay() {
+        QString why;
+        display = xserver.start(why, StepMs);
+        EXPECT_FALSE(display.isEmpty()) << why.toStdString();
+        return display;
+    }
+
     // Starts the driver for `c`, to be ended `way` (its word), on a display of the test's own if
-    // `ownDisplay`. With `redirects` (the shell's, as "1>&-"), the driver is started through the
+    // `ownDisplay` (the one startDisplay made, if it did). With `redirects` (the shell's, as "1>&-"), the driver is started through the
     // shell with them, and its lines come on descriptor 3; without, on its standard output.
     void startDriver(Case c, const char* way, bool ownDisplay, const QString& redirects = QString(),
                      const QProcessEnvironment& extra = QProcessEnvironment()) {
@@ -83,9 +92,7 @@ protected:
         env.insert(QString::fromLatin1(RecordFolderVariable), folder);
         env.insert(extra);
         if (ownDisplay) {
-            QString why;
-            const QString display = xserver.start(why, StepMs);
-            ASSERT_FALSE(display.isEmpty()) << why.toStdString();
+            ASSERT_FALSE(display.isEmpty() && startDisplay().isEmpty());
             env.insert(QStringLiteral("DISPLAY"), display);
         }
         const QStringList arguments{QString::fromLatin1(caseWord(c)), QString::fromLatin1(way)};
@@ -108,13 +115,14 @@ protected:
     // The driver's lines from `from` bytes of its output on.
     QList<QByteArray> lines(int from = 0) const { return out.mid(from).split('\n'); }
     bool said(const char* line) const { return lines().contains(QByteArray(line)); }
-    bool saidStarting(const char* start) const {
+    bool saidStarting(const char* start) const { return !lineStarting(start).isNull(); }
+    // The last line that starts with `start`, without it; null when none does.
+    QByteArray lineStarting(const char* start) const {
+        QByteArray found;
         for (const QByteArray& line : lines()) {
-            if (line.startsWith(start)) {
-                return true;
-            }
+            found = line.startsWith(start) ? line.mid(int(std::strlen(start))) : found;
         }
-        return false;
+        return found;
     }
 
     // Waits for the driver's `line`; fails with its output when the driver ended or failed first.
@@ -317,6 +325,7 @@ protected:
     QString labbooks;
     QString folder;
     OwnXServer xserver;
+    QString display;
     QProcess child;
     QByteArray out;
 };

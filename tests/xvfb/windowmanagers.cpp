@@ -6,9 +6,41 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include <xcb/xcb.h>
 
 QString WindowManagers::program() {
     return QStandardPaths::findExecutable(QStringLiteral("openbox"));
+}
+
+QString WindowManagers::askToClose(const QString& display, quint32 id) {
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> x(
+        xcb_connect(display.toLocal8Bit().constData(), nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(x.get()) != 0) {
+        return QStringLiteral("cannot reach the display ") + display;
+    }
+    const char name[] = "_NET_CLOSE_WINDOW";
+    const std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> atom(
+        xcb_intern_atom_reply(x.get(), xcb_intern_atom(x.get(), 0, sizeof name - 1, name), nullptr), std::free);
+    if (!atom) {
+        return QStringLiteral("the display has no atom for the request");
+    }
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = atom->atom;
+    request.data.data32[0] = XCB_CURRENT_TIME;
+    // From a pager or a taskbar: what a person's click on them sends.
+    request.data.data32[1] = 2;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data->root;
+    xcb_send_event(x.get(), 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    // A round trip: the server has the request before the connection goes.
+    std::free(xcb_get_input_focus_reply(x.get(), xcb_get_input_focus(x.get()), nullptr));
+    return QString();
 }
 
 QString WindowManagers::start(const QString& display, int screens) {

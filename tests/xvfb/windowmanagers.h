@@ -18,6 +18,9 @@ public:
     QString start(const QString& display, int screens);
     // The program a person installs for it; empty when it is not installed.
     static QString program();
+    // Asks the window manager of `display` to close the window `id`, as its close button or
+    // Alt+F4 does for the person: the request a taskbar sends. Empty when sent, else why not.
+    static QString askToClose(const QString& display, quint32 id);
     // Stops them; the windows they framed go back to the bare screen.
     ~WindowManagers();
 

@@ -9,6 +9,7 @@
 #include "protocolxrampitem.h"
 #include "protocolxsinitem.h"
 #include "protocolxsteptstepitem.h"
+#include "startgate.h"
 
 ProtocolManager::ProtocolManager(dvkCommLib::CommLib* lib)
     : lib(lib), deviceErrorBox([](dvkCommLib::ErrorCodes_t code) {
@@ -22,7 +23,24 @@ ProtocolManager::ProtocolApplicationStatus_t ProtocolManager::toProtocolApplicat
     return ProtocolStatus::ProtocolStarted;
 }
 
+bool ProtocolManager::refusedAtEnding(const ProtocolWidget* protocol, bool record) {
+    const QString why = startgate::closedBy();
+    if (why.isEmpty() || (protocol->isNullProtocol() && !record)) {
+        return false;
+    }
+    // The program's own protocols (offset compensation, zero-current clamp) have no name.
+    const QString name = protocol->getName();
+    const QString which = name.isEmpty() ? QStringLiteral("The program's own protocol")
+                                         : QStringLiteral("\"%1\"").arg(name);
+    qWarning("%s is not started%s: the program ends on %s", qPrintable(which), record ? " and nothing is recorded" : "",
+             qPrintable(why));
+    return true;
+}
+
 ProtocolManager::ProtocolApplicationStatus_t ProtocolManager::startProtocol(ProtocolWidget* protocol, bool record) {
+    if (refusedAtEnding(protocol, record)) {
+        return ProtocolStatus::ProtocolProgramEnding;
+    }
     lastProtocol = protocol;
     lastRecord = record;
 
@@ -156,6 +174,10 @@ dvkCommLib::ErrorCodes_t ProtocolManager::sendItem(const ProtocolItem& item, uin
 }
 
 void ProtocolManager::saveLast(ProtocolWidget* protocol) {
+    if (!startgate::closedBy().isEmpty()) {
+        qWarning("The last run is not saved: the program ends on %s", qPrintable(startgate::closedBy()));
+        return;
+    }
     protocol->setProtocolItems();
     protocol->setProcessingStatus();
     protocol->setAnalysisCursors();

@@ -34,8 +34,10 @@ public:
     explicit ProtocolManager(dvkCommLib::CommLib* lib);
 
     // 0 started; 1 to 9 the interpretation's failure; 10 inhibited; 11 a device call refused
-    // (its box shown, nothing emitted, the ids kept).
+    // (its box shown, nothing emitted, the ids kept); 12 the program is ending (nothing sent,
+    // nothing emitted). A stop protocol goes through whatever the ending.
     ProtocolApplicationStatus_t startProtocol(ProtocolWidget* protocol, bool record);
+    // Nothing while the program is ending.
     void saveLast(ProtocolWidget* protocol);
     ProtocolType_t getLastStartedType() const;
     void setSecondaryDevice(bool secondary);
@@ -59,6 +61,9 @@ signals:
     void currentApplied();
 
 private:
+    // Once the program is ending, no start but a stop goes through (saveLast checks it too), and
+    // standard output says which did not.
+    static bool refusedAtEnding(const ProtocolWidget* protocol, bool record);
     // The device part of a start: the first refused call's code, or 0.
     dvkCommLib::ErrorCodes_t sendProtocol(ProtocolWidget* protocol, const ProtocolItems& items, bool currentClamp,
                                           uint16_t sweeps, const dvkCommLib::Measurement& hold);

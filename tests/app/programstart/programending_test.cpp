@@ -1,12 +1,15 @@
 // The program ended from outside, as main runs it: SIGTERM, SIGINT, SIGHUP, SIGQUIT and the
 // desktop session's end end it as the window's close does, whether a box waits at the start, in
-// the event loop or at the end, and a second signal during the ending lets it finish. No box waits for a person then: its text
-// goes to standard output and the labbook. A held recording lost to kill -9 is told at the next
+// the event loop or at the end, and a second signal during the ending lets it finish. No box
+// waits for a person then: its text goes to standard output and the labbook. Nothing starts once
+// it ends: a signal over the first record's dialog leaves no recording. A held recording lost to
+// kill -9 is told at the next
 // start. Each test starts the program as main does, one test to a process (shards).
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -27,11 +30,16 @@
 #include <memory>
 
 #include "abf.h"
+#include "abfdatawriterconsumer.h"
 #include "appversion.h"
 #include "heldrecordings.h"
 #include "labbook.h"
 #include "mainwindow.h"
+#include "mainwindowaccess.h"
+#include "mainwindowfixture.h"
 #include "programrun.h"
+#include "protocolhome.h"
+#include "protocollist.h"
 
 // Named: the unity build may share a unit with the other start tests.
 namespace programendingtest {
@@ -254,6 +262,76 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"QuitWithNoBox", SIGQUIT, WithNoBox, nullptr, nullptr},
                       SignalCase{"SessionEndDuringTheAboutBox", 0, WhileABoxWaitsInTheLoop, "About Morvane", ""}),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// --- nothing starts once the program ends ---
+
+// The record button pressed with no file name set yet: its "Recording properties" dialog is up
+// when SIGTERM comes. The ending answers the dialog, and the record that asked for it goes on
+// to start nothing: no recording is announced and no recording file exists.
+TEST(SignalEndingOverTheFirstRecordsDialog, StartsNoRecording) {
+    Home home(false);
+    StdoutCapture out;
+    bool dialogUp = false;
+    bool recorded = false;
+    int code = -1;
+    {
+        Program program;
+        enum Stage_t { Listing, Connecting, Asked } stage = Listing;
+        program.step = [&] {
+            if (program.sent || !program.window || !program.window->isVisible()) {
+                return;
+            }
+            MainWindow& window = *program.window;
+            MainWindowAccess access{window};
+            if (stage == Listing) {
+                // No USB backend in this test: the demos as the detector lists them.
+                window.onDevicesListChanged(DemoNames);
+                deviceCombo(window)->setCurrentText(QStringLiteral("Dravik Demo"));
+                // In the loop, as a click: a box of the connection is this step's to see.
+                QTimer::singleShot(0, connectButton(window), &QPushButton::click);
+                stage = Connecting;
+            } else if (stage == Connecting && connectButton(window)->text() == QStringLiteral("Disconnect")
+                       && !access.layoutRestorePending()) {
+                QObject::connect(access.session()->recorder, &DataWriterConsumer::newRecordFile,
+                                 [&recorded](const QString&) { recorded = true; });
+                ProtocolList* list = access.voltageList();
+                list->setCurrentItem(list->findProtocolByName(QStringLiteral("Holding")));
+                ASSERT_NE(list->currentItem(), nullptr);
+                // As the record button does: its click runs the dialog in the loop.
+                QTimer::singleShot(0, list, [list] { list->onRecordProtocol(); });
+                stage = Asked;
+            } else if (stage == Asked) {
+                QWidget* box = QApplication::activeModalWidget();
+                if (box != nullptr && box->isVisible() && box->windowTitle() == QStringLiteral("Recording properties")) {
+                    dialogUp = true;
+                    program.send(SIGTERM);
+                }
+            }
+        };
+        program.open();
+        // The protocols a person has after a first run.
+        seedLastRunProtocols();
+        // Bounded when the dialog never comes.
+        QTimer::singleShot(120000, [&program] {
+            if (!program.sent) {
+                QCoreApplication::quit();
+            }
+        });
+        code = program.exec();
+        ASSERT_TRUE(dialogUp) << "the first record's dialog never came (stage " << stage << ")";
+        EXPECT_FALSE(program.endedLate) << "the program did not end within a minute of SIGTERM";
+        EXPECT_TRUE(program.waited.isEmpty()) << program.waited.join("; ").toStdString();
+    }
+    const QString output = out.text();
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_FALSE(recorded) << "a recording file was named while the program ended";
+    QStringList files;
+    QDirIterator it(home.path(), {"*.abf"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << it.next();
+    }
+    EXPECT_TRUE(files.isEmpty()) << files.join(", ").toStdString() << "\n" << output.toStdString();
+}
 
 // --- a held recording: its last box during the ending, lost to kill -9 ---
 

@@ -1,14 +1,18 @@
 // The program as its main starts it, brought to one case of its end by a person's clicks, then
 // left to its event loop for the test to end it: a "close" line on standard input closes the
-// window, a signal is the test's own. The labbook the dock shows and every box are written on
-// standard output (or the descriptor the test names); until the case is ready, and to the end
-// when the window is closed, a person answers the boxes. The test may set a file-size limit for
-// the program. With MORVANE_END_LABBOOK=New, "New labbook" is pressed once connected.
+// window, a signal is the test's own, and so is the window manager's close (WindowManagerClose),
+// with a floating analysis view open and the held box never answered. The labbook the dock shows
+// and every box, with the windows beside it, are written on standard output (or the descriptor
+// the test names); until the case is ready, and to the end when the window is closed, a person
+// answers the boxes. The test may set a file-size limit for the program. With
+// MORVANE_END_LABBOOK=New, "New labbook" is pressed once connected.
 //   programend_driver CASE WAY      (CASE and WAY as the test names them)
 // HOME and XDG_CONFIG_HOME are the test's. After the event loop, what a second hook took from
 // the run is written into the home folder; so it is when the program ends the process itself
 // (its display gone), once its window is gone.
+#include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
@@ -99,6 +103,8 @@ public:
     }
     ~BoxWatch() override { qApp->removeEventFilter(this); }
     bool answering = true;
+    // The box of a held recording, which offers "Try again", is left as a person may leave it.
+    bool leaveHeldOpen = false;
     bool sawStarting(const QString& start) const {
         for (const QString& text : texts) {
             if (text.startsWith(start)) {
@@ -114,15 +120,27 @@ protected:
         if (box != nullptr && !box->testAttribute(Qt::WA_DontShowOnScreen) && seen.insert(box).second) {
             texts << box->text();
             say(QByteArray(Box) + box->text().toUtf8().replace('\n', "\\n"));
+            say(QByteArray(Beside) + othersShown(box));
         }
         return false;
     }
 
 private:
+    static QByteArray othersShown(const QWidget* box) {
+        QStringList others;
+        for (const QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != box && widget->isVisible() && !widget->testAttribute(Qt::WA_DontShowOnScreen)) {
+                others << QStringLiteral("%1 \"%2\"").arg(QLatin1String(widget->metaObject()->className()),
+                                                          widget->windowTitle());
+            }
+        }
+        return others.join(QStringLiteral("; ")).toUtf8();
+    }
     void answer() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
-            if (answering && box != nullptr && box->isVisible() && !box->testAttribute(Qt::WA_DontShowOnScreen)) {
+            if (answering && box != nullptr && box->isVisible() && !box->testAttribute(Qt::WA_DontShowOnScreen)
+                && !(leaveHeldOpen && buttonWithText(box, QStringLiteral("Try again")) != nullptr)) {
                 box->reject();
             }
         }
@@ -162,7 +180,28 @@ private:
     QStringList lines;
 };
 
+// Says once that the window got its close.
+class CloseWatch : public QObject {
+public:
+    explicit CloseWatch(QWidget& window) : window(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window && event->type() == QEvent::Close && !said) {
+            said = true;
+            say(CloseArrived);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window;
+    bool said = false;
+};
+
 Case theCase = Case::GapFree;
+// The window manager closes the window.
+bool byWindowManager = false;
 MainWindow* theWindow = nullptr;
 // Null once the window is destroyed, however the program ends.
 QPointer<MainWindow> windowAlive;
@@ -230,6 +269,14 @@ TEST(ProgramEndDriver, BringsTheWindowToItsCase) {
     say(QByteArray(Channels) + QByteArray::number(currents) + ' ' + QByteArray::number(voltages) + ' ' +
         QByteArray::number(status.vcCurrentRange.max, 'g', 17) + ' ' +
         QByteArray::number(status.vcVoltageRange.max, 'g', 17) + ' ' + QByteArray::number(rate, 'g', 17));
+    if (byWindowManager) {
+        // A view that floats by default, opened from its menu entry as a person does.
+        auto* view = window.findChild<QDockWidget*>(QStringLiteral("histogramWidget"));
+        ASSERT_NE(view, nullptr);
+        view->toggleViewAction()->trigger();
+        ASSERT_TRUE(processUntil([view] { return view->isVisible() && view->isFloating(); }))
+            << "the histogram view did not float";
+    }
 
     if (theCase == Case::HeldLists) {
         say(Connected);
@@ -290,7 +337,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QByteArray caseName = argv[1];
-    const bool closing = QByteArray(argv[2]) == "Close";
+    byWindowManager = QByteArray(argv[2]) == "WindowManagerClose";
+    const bool closing = QByteArray(argv[2]) == "Close" || byWindowManager;
     for (Case c : {Case::GapFree, Case::Episodic, Case::HeldRoomBack, Case::HeldNoRoom, Case::HeldLists}) {
         theCase = caseName == caseWord(c) ? c : theCase;
     }
@@ -319,6 +367,7 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         BoxWatch boxes;
+        boxes.leaveHeldOpen = byWindowManager;
         theBoxes = &boxes;
         MainWindow& window = program.openWindow();
         theWindow = &window;
@@ -338,6 +387,11 @@ int main(int argc, char* argv[]) {
         // A person is there to answer boxes only when the window is closed by a person.
         boxes.answering = closing;
         test.closing = true;
+        std::unique_ptr<CloseWatch> closeWatch;
+        if (byWindowManager) {
+            closeWatch = std::make_unique<CloseWatch>(window);
+            say(QByteArray(WindowId) + QByteArray::number(quint64(window.winId())));
+        }
         say(Ready);
         code = program.exec();
         theWindow = nullptr;
