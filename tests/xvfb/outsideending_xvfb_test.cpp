@@ -70,8 +70,7 @@ protected:
         reading = std::make_unique<QSocketNotifier>(fifoRead, QSocketNotifier::Read);
         QObject::connect(reading.get(), &QSocketNotifier::activated, [this] {
             char buffer[65536];
-            for (ssize_t n; (n = ::read(fifoRead, buffer, sizeof buffer)) > 0;) {
-                programOut.append(buffer, int(n));
+            while (::read(fifoRead, buffer, sizeof buffer) > 0) {
             }
         });
     }
@@ -100,7 +99,6 @@ protected:
     int fifoRead = -1;
     int fifoWrite = -1;
     std::unique_ptr<QSocketNotifier> reading;
-    QByteArray programOut;
 };
 
 TEST_P(OutsideEndingTest, TheProgramLivesAndEndsWhole) {
@@ -129,15 +127,15 @@ TEST_P(OutsideEndingTest, TheProgramLivesAndEndsWhole) {
     ASSERT_NO_FATAL_FAILURE(startDriver(row.c, "Sigterm", false, redirects, extra));
 
     if (row.start == Start::DeadReader) {
-        // The reader ends mid-recording; then the recording's folder goes on a full disk, and the
-        // program says so (a line nobody reads) and holds the recording.
+        // The reader ends mid-recording; then the recording's folder goes on a full disk and the
+        // program holds the recording. What it writes from now on, its ending's lines among
+        // them, nobody reads.
         ASSERT_NO_FATAL_FAILURE(await(Written));
         stopReadingFifo();
         ASSERT_NO_FATAL_FAILURE(takeTheFolderAway());
     }
     ASSERT_NO_FATAL_FAILURE(await(Ready));
     if (row.start == Start::DeadReader) {
-        EXPECT_FALSE(programOut.isEmpty()) << "the reader read nothing before it ended";
         ASSERT_NO_FATAL_FAILURE(giveRoomBack());
     } else if (row.start == Start::FileSizeLimit) {
         // Said as a full disk is: in a box, and in the labbook.

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -238,7 +239,8 @@ protected:
     // header describes, the samples a second hook took from the demo in both readers, named in
     // the labbook. A held recording is where the labbook's last word on it (and `endWords`, what
     // the program said at its end, when there are any) says it went. The home folder's file
-    // keeps at least the `sizeAtEnd` bytes it had when the end came.
+    // keeps what it had when the end came (`sizeAtEnd` bytes): all of a gap-free run, every
+    // whole sweep of an episodic one (the sweep the end cuts may be left out).
     void checkRecording(Case c, const QString* endWords, qint64 sizeAtEnd) {
         // What the driver's channels were, and what a second hook took.
         QList<QByteArray> layout;
@@ -280,7 +282,9 @@ protected:
             const QStringList made = windowdriver::recordings(homeRecordings);
             ASSERT_EQ(made.size(), 1) << made.join(", ").toStdString();
             ending.path = made.first();
-            EXPECT_GE(QFileInfo(ending.path).size(), sizeAtEnd) << "samples on disk when the end came are gone";
+            if (!episodic) {
+                EXPECT_GE(QFileInfo(ending.path).size(), sizeAtEnd) << "samples on disk when the end came are gone";
+            }
         }
         ending.stem = QFileInfo(ending.path).completeBaseName();
         ending.channels = channels;
@@ -304,6 +308,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(endingcheck::checkEnding(ending, keptSentence, &sweepsLeftOut));
         const abftest::FileBytes bytes(ending.path);
         if (episodic) {
+            // The samples then followed the header, which the end leaves where it was.
+            const qint64 samplesThen = std::max<qint64>(0, sizeAtEnd - bytes.start(abf::DataSection)) / 2;
+            EXPECT_GE(bytes.section(abf::SynchArraySection).entries,
+                      samplesThen / (ending.wholeFrames.front() * channels))
+                << "whole sweeps on disk when the end came are gone (" << sizeAtEnd << " bytes then)";
             EXPECT_FALSE(sweepsLeftOut) << "the table of sweeps is missing";
             // The hook saw more than two sweeps before the end.
             EXPECT_GE(bytes.section(abf::SynchArraySection).entries, 2);
