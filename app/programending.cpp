@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "labbookappend.h"
+#include "labbooknote.h"
 #include "signalpipe.h"
 #include "unattendedboxes.h"
 
@@ -74,10 +74,7 @@ void ProgramEnding::endUnattended(const QString& cause, int exitCode) {
                                         "wait are written here and in the labbook")
                              .arg(why);
     qWarning("%s", qPrintable(said));
-    const QString failed = LabbookAppend::note(said);
-    if (!failed.isEmpty()) {
-        qWarning("The labbook could not take it: %s", qPrintable(failed));
-    }
+    noteInLabbook(said);
     boxes = std::make_unique<UnattendedBoxes>(why);
     boxes->answerOpenBoxes();
     // Every loop ends, the main one too, and none starts until the window is gone: what the

@@ -11,7 +11,7 @@
 #include "debugconsole.h"
 #include "displayloss.h"
 #include "errormanager.h"
-#include "labbookappend.h"
+#include "labbooknote.h"
 #include "lostrecordings.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
@@ -149,7 +149,7 @@ void ProgramRun::endWithoutDisplay() {
             const QString said = QStringLiteral("The display went away while the program was ending: its ending "
                                                 "is cut short");
             qWarning("%s", qPrintable(said));
-            (void)LabbookAppend::note(said);
+            noteInLabbook(said);
         }
         return;
     }

@@ -45,6 +45,9 @@ public:
     // says where each went, or that its samples are lost. The text of the box that says so,
     // with the reasons, or empty when none was held. `note` as for tryAgain.
     QString giveUp(const TextSink& note);
+    // The program has begun to end: giveUp will say what becomes of the recordings still held,
+    // so until then a box tells only of those placed, and offers no "Try again".
+    void programEnds() { ending = true; }
 
     bool isEmpty() const { return held.empty(); }
 
@@ -88,6 +91,7 @@ private:
 
     std::vector<Held_t> held;
     TextSink labbook;
+    bool ending = false;
 };
 
 #endif
