@@ -14,10 +14,6 @@ const char* const BytesKey = "bytes";
 
 QString write(const std::vector<Held_t>& held) {
     QSettings settings;
-    // Nothing held and none recorded: nothing to write, on a disk that may refuse it.
-    if (held.empty() && !settings.childGroups().contains(QString::fromLatin1(Group))) {
-        return QString();
-    }
     settings.remove(QString::fromLatin1(Group));
     if (!held.empty()) {
         settings.beginWriteArray(QString::fromLatin1(Group), int(held.size()));

@@ -136,13 +136,18 @@ void HeldRecordings::hold(std::unique_ptr<ABF> file, int sweeps, const QString& 
     held.back().endSaid.clear();
 }
 
-void HeldRecordings::keepRecord() const {
+void HeldRecordings::keepRecord() {
     std::vector<heldrecord::Held_t> record;
     for (const Held_t& h : held) {
         record.push_back({h.removedPath, h.file->size()});
     }
+    // Nothing held and nothing recorded: nothing to write, on a disk that may refuse it.
+    if (record.empty() && !recordKept) {
+        return;
+    }
     const QString failed = heldrecord::write(record);
     if (failed.isEmpty()) {
+        recordKept = !record.empty();
         return;
     }
     if (!record.empty()) {

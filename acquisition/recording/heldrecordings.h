@@ -85,13 +85,15 @@ private:
     void showBox(const RetrySink& box, const QStringList& before) const;
     // The record on disk names what is held now, for a start after a run that ended without
     // its ending.
-    void keepRecord() const;
+    void keepRecord();
     // Writes the file's end into the place that took it; the box's text.
     QString complete(Held_t& h, const QString& restored) const;
 
     std::vector<Held_t> held;
     TextSink labbook;
     bool ending = false;
+    // This run's record of held recordings is on disk.
+    bool recordKept = false;
 };
 
 #endif

@@ -43,11 +43,14 @@ public:
         qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toLocal8Bit());
         QDir().mkpath(settingsFolder());
         if (!releaseNotes) {
-            // As a person who has started this version before.
-            QFile file(settingsFolder() + "/Morvane.conf");
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("[Notifications]\n" + AppVersion::versionText().toUtf8() + "\\releaseNotes=false\n");
+            startedBefore();
         }
+    }
+    // As a person who has started this version before: no release notes.
+    void startedBefore() const {
+        QFile file(settingsFolder() + "/Morvane.conf");
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Notifications]\n" + AppVersion::versionText().toUtf8() + "\\releaseNotes=false\n");
     }
     QString path() const { return dir.path(); }
     QString settingsFolder() const { return dir.path() + "/.config/Quarnell S.R.L."; }

@@ -22,8 +22,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
+#include "bindmount.h"
 #include "endingrun.h"
 #include "mainwindowaccess.h"
 #include "mainwindowfixture.h"
@@ -96,6 +98,9 @@ struct Scene {
     // How far the steps have come, and a dialog of the test's own; it goes with the program.
     int stage = 0;
     std::unique_ptr<QDialog> dialog;
+    // The settings folder made read-only over the running program, or why it could not be.
+    std::unique_ptr<BindMount> readOnly;
+    QString notMounted;
 };
 
 // Brings the program to where the signal comes, step by step on its watcher's ticks; true
@@ -104,10 +109,14 @@ using Steps = std::function<bool(Program& program, Home& home, Scene& scene)>;
 
 struct TextCase {
     const char* name;
-    // Settings folder read-only from the start.
-    bool readOnlySettings;
+    // The settings folder on a small disk of its own, which the steps may fill.
+    bool settingsDisk;
     Steps steps;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // --- the scenes ---
 
@@ -160,21 +169,41 @@ bool heldWithNoRoom(Program& program, Home& home, Scene& scene) {
     return false;
 }
 
-// Nothing held, and the settings folder read-only: the start's box about the settings is
-// the only one, and nothing is said of held recordings.
-bool nothingHeld(Program& program, Home& home, Scene& scene) {
-    QMessageBox* box = shownMessageBox();
-    if (box == nullptr || !program.window->isVisible()) {
-        return false;
-    }
+// Nothing held, and settings that cannot be written once the program ends (`reason`): the
+// box that says so is the only one, and nothing is said of held recordings.
+void settingsNotKept(Home& home, Scene& scene, int reason) {
     scene.told = {{"Morvane",
                    "Settings changed during this run will not be kept.\n\nThe settings file\n" +
                        QDir::toNativeSeparators(home.settingsFolder() + "/Morvane.conf") +
-                       "\ncannot be written: " + QString::fromLocal8Bit(std::strerror(EROFS)) + ".",
+                       "\ncannot be written: " + QString::fromLocal8Bit(std::strerror(reason)) + ".",
                    {},
                    {},
                    {}}};
     scene.unsaid = QStringList{"held recordings"};
+}
+
+// The settings folder made read-only while the program runs.
+bool settingsMadeReadOnly(Program& program, Home& home, Scene& scene) {
+    if (!program.window->isVisible()) {
+        return false;
+    }
+    scene.readOnly = std::make_unique<BindMount>();
+    scene.notMounted = scene.readOnly->mount(home.settingsFolder(), true);
+    settingsNotKept(home, scene, EROFS);
+    return true;
+}
+
+// The settings' disk full while the program runs.
+bool settingsDiskFull(Program& program, Home& home, Scene& scene) {
+    if (!program.window->isVisible()) {
+        return false;
+    }
+    QFile filler(home.settingsFolder() + "/filler");
+    EXPECT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size() && filler.flush()) {
+    }
+    settingsNotKept(home, scene, ENOSPC);
     return true;
 }
 
@@ -313,20 +342,14 @@ class EndingTexts : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(EndingTexts, SayOnlyWhatHappened) {
     const TextCase c = GetParam();
-    Home home(c.readOnlySettings);
+    Home home(c.settingsDisk);
     TmpfsMount settingsDisk;
-    if (c.readOnlySettings) {
-        QString why = settingsDisk.mount(home.settingsFolder(), "size=1m");
-        if (why.isEmpty()) {
-            QFile file(home.settingsFolder() + "/Morvane.conf");
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("[Notifications]\n" + AppVersion::versionText().toUtf8() + "\\releaseNotes=false\n");
-            file.close();
-            why = settingsDisk.makeReadOnly();
-        }
+    if (c.settingsDisk) {
+        const QString why = settingsDisk.mount(home.settingsFolder(), "size=1m");
         if (!why.isEmpty()) {
-            GTEST_SKIP() << "read-only settings not tested: " << why.toStdString();
+            GTEST_SKIP() << "settings on a disk of their own not tested: " << why.toStdString();
         }
+        home.startedBefore();
     }
     Scene scene;
     StdoutCapture out;
@@ -357,6 +380,9 @@ TEST_P(EndingTexts, SayOnlyWhatHappened) {
         code = program.exec();
         scene.dialog.reset();
         ASSERT_TRUE(program.sent) << "the scene was never reached";
+        if (!scene.notMounted.isEmpty()) {
+            GTEST_SKIP() << "settings made read-only not tested: " << scene.notMounted.toStdString();
+        }
         EXPECT_FALSE(program.endedLate);
         EXPECT_TRUE(program.waited.isEmpty()) << program.waited.join("; ").toStdString();
     }
@@ -396,7 +422,8 @@ TEST_P(EndingTexts, SayOnlyWhatHappened) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EndingTexts,
                          ::testing::Values(TextCase{"HeldRecordingWithNoRoom", false, heldWithNoRoom},
-                                           TextCase{"NothingHeldWithReadOnlySettings", true, nothingHeld},
+                                           TextCase{"NothingHeldSettingsMadeReadOnly", false, settingsMadeReadOnly},
+                                           TextCase{"NothingHeldSettingsDiskFull", true, settingsDiskFull},
                                            TextCase{"BoxOverADialog", false, boxOverADialog},
                                            TextCase{"UnsavedEditorChange", false, unsavedEdit},
                                            TextCase{"EditorWithoutChange", false, unchangedEdit},
