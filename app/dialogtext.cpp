@@ -54,7 +54,8 @@ QString valueOf(const QWidget& widget) {
 
 bool isRow(const QLayout* layout) {
     const auto* box = qobject_cast<const QBoxLayout*>(layout);
-    return box != nullptr && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft);
+    return box != nullptr &&
+           (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft);
 }
 
 // Walks a window's layouts in the order they show, gathering each row's labels and values

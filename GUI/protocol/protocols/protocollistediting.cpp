@@ -114,8 +114,8 @@ void ProtocolList::onAddProtocol() {
     if (name == defaultProtocolName(defaultNameCounter)) {
         ++defaultNameCounter;
     }
-    if (protocol->openProtocolEditor([name] { return QStringLiteral("The new protocol \"%1\" was not kept.").arg(name); })
-        == 0) {
+    if (protocol->openProtocolEditor(
+            [name] { return QStringLiteral("The new protocol \"%1\" was not kept.").arg(name); }) == 0) {
         removeProtocol(protocol, name);
         return;
     }

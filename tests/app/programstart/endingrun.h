@@ -178,7 +178,8 @@ constexpr qint64 HeldBytes = 27648;
 // A recording held with no place to go: its folder and the folders that would take it are
 // gone, files of their names where they were. Its box goes to `box`, as a recorder's does.
 // The size on disk, as the system tells it.
-qint64 holdWithoutAPlace(const QString& folder, const HeldRecordings::RetrySink& box = HeldRecordings::RetrySink()) {
+inline qint64 holdWithoutAPlace(const QString& folder,
+                                const HeldRecordings::RetrySink& box = HeldRecordings::RetrySink()) {
     const QString path = folder + "/held_000.abf";
     EXPECT_TRUE(QDir().mkpath(folder));
     auto file = std::make_unique<ABF>();
@@ -188,8 +189,7 @@ qint64 holdWithoutAPlace(const QString& folder, const HeldRecordings::RetrySink&
     struct stat st {};
     EXPECT_EQ(::fstat(file->handle(), &st), 0);
     EXPECT_TRUE(QDir(folder).removeRecursively());
-    for (const QString& blocked :
-         {folder, folder + "_recovered", QDir::homePath() + "/Morvane/Recordings"}) {
+    for (const QString& blocked : {folder, folder + "_recovered", QDir::homePath() + "/Morvane/Recordings"}) {
         QDir(blocked).removeRecursively();
         QDir().mkpath(QFileInfo(blocked).absolutePath());
         QFile stone(blocked);

@@ -157,14 +157,14 @@ bool heldWithNoRoom(Program& program, Home& home, Scene& scene) {
         showRetryBox(window, text, again);
     });
     // Its one word: the samples are lost, with the folders' reasons.
-    scene.told = {{"Warning", QString(),
+    scene.told = {{"Warning",
+                   QString(),
                    {"The program ends, and no folder could hold these recordings, whose folders were removed while "
                     "they were recorded:",
                     "", QDir::toNativeSeparators(folder + "/held_000.abf")},
                    {},
                    "\n\nTheir samples are lost; none could be copied."}};
-    scene.unsaid = QStringList{"tries them again", "Try again",
-                               "The record of the held recordings was not written"};
+    scene.unsaid = QStringList{"tries them again", "Try again", "The record of the held recordings was not written"};
     scene.after = [] { EXPECT_TRUE(HeldRecordings::instance().isEmpty()); };
     return false;
 }
@@ -294,12 +294,12 @@ bool editorWithChange(Program& program, Home&, Scene& scene, bool change) {
         editor->getSweepsNumEdit()->setValue(7);
     }
     const QString sweeps = change ? "Sweeps: 7" : "Sweeps: 10";
-    scene.told = {{"Steps editor",
-                   QString(),
-                   {change ? "The changes to the protocol \"Steps\" were not kept."
-                           : "The protocol \"Steps\" stays as it was."},
-                   {sweeps},
-                   {}}};
+    scene.told = {
+        {"Steps editor",
+         QString(),
+         {change ? "The changes to the protocol \"Steps\" were not kept." : "The protocol \"Steps\" stays as it was."},
+         {sweeps},
+         {}}};
     scene.after = [] { EXPECT_EQ(sweepsInLastFile("Steps"), 10); };
     return true;
 }
