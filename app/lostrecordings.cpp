@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "heldrecord.h"
-#include "labbookappend.h"
+#include "labbooknote.h"
 #include "warningbox.h"
 
 void tellRecordingsLostLastRun(QWidget& window) {
@@ -17,7 +17,7 @@ void tellRecordingsLostLastRun(QWidget& window) {
     qWarning("%s", qPrintable(text));
     for (const heldrecord::Held_t& h : lost) {
         // The labbook's last word on it was that the program holds it.
-        LabbookAppend::note(heldrecord::lostNote(h));
+        noteInLabbook(heldrecord::lostNote(h));
     }
     QPointer<QWidget> over(&window);
     QTimer::singleShot(0, &window, [over, text] { showWarningBox(over, text); });

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "labbookappend.h"
+#include "labbooknote.h"
 #include "runlabbook.h"
 #include "signalpipe.h"
 #include "startgate.h"
@@ -89,10 +89,7 @@ void ProgramEnding::endUnattended(const QString& cause, int exitCode) {
                                         "wait are written here%2")
                              .arg(why, RunLabbook::kept() ? QStringLiteral(" and in the labbook") : QString());
     qWarning("%s", qPrintable(said));
-    const QString failed = LabbookAppend::note(said);
-    if (!failed.isEmpty()) {
-        qWarning("The labbook could not take it: %s", qPrintable(failed));
-    }
+    noteInLabbook(said);
     boxes = std::make_unique<UnattendedBoxes>(why);
     boxes->answerOpenBoxes();
     // Every loop ends, the main one too, and none starts until the window is gone: what the

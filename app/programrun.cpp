@@ -9,7 +9,7 @@
 #include "debugconsole.h"
 #include "displayloss.h"
 #include "errormanager.h"
-#include "labbookappend.h"
+#include "labbooknote.h"
 #include "librarylines.h"
 #include "lostrecordings.h"
 #include "mainwindow.h"
@@ -154,7 +154,7 @@ void ProgramRun::endWithoutDisplay() {
             const QString said = QStringLiteral("The display went away while the program was ending: its ending "
                                                 "is cut short");
             qWarning("%s", qPrintable(said));
-            (void)LabbookAppend::note(said);
+            noteInLabbook(said);
         }
         return;
     }

@@ -3,34 +3,33 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QLabel>
-#include <QMessageBox>
 #include <QMetaObject>
-#include <QPointer>
+
+#include <algorithm>
 
 #include "boxgate.h"
-#include "labbookappend.h"
+#include "dialogtext.h"
+#include "heldrecordings.h"
+#include "labbooknote.h"
+#include "warningbox.h"
 
 namespace {
 
-// What a person would have read: a message box's texts, or else the labels of the dialog.
-QString textOf(QDialog& box) {
-    QStringList parts;
-    if (auto* message = qobject_cast<QMessageBox*>(&box)) {
-        parts << message->text() << message->informativeText() << message->detailedText();
-    } else {
-        for (const QLabel* label : box.findChildren<QLabel*>()) {
-            parts << label->text().trimmed();
-        }
+// How many windows `widget` is shown over.
+int windowsUnder(const QWidget* widget) {
+    int n = 0;
+    for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        n += w->isWindow() ? 1 : 0;
     }
-    parts.removeAll(QString());
-    return parts.join(QStringLiteral("\n\n"));
+    return n;
 }
 
 } // namespace
 
 UnattendedBoxes::UnattendedBoxes(const QString& why, QObject* parent) : QObject(parent), why(why) {
     qApp->installEventFilter(this);
+    // What becomes of the held recordings is told once, by the window's last try.
+    HeldRecordings::instance().programEnds();
     // The program's own boxes are not even made.
     boxgate::divert([this](const QString& title, const QString& text) { tell(title, text); });
 }
@@ -49,15 +48,12 @@ QString UnattendedBoxes::labbookText(const QString& why, const QString& title, c
 }
 
 void UnattendedBoxes::tell(QDialog& box) const {
-    tell(box.windowTitle(), textOf(box));
+    tell(box.windowTitle(), dialogText(box));
 }
 
 void UnattendedBoxes::tell(const QString& title, const QString& text) const {
     qWarning("%s", qPrintable(outputText(why, title, text)));
-    const QString failed = LabbookAppend::note(labbookText(why, title, text));
-    if (!failed.isEmpty()) {
-        qWarning("The labbook could not take it: %s", qPrintable(failed));
-    }
+    noteInLabbook(labbookText(why, title, text));
 }
 
 void UnattendedBoxes::answerOpenBoxes() {
@@ -66,13 +62,25 @@ void UnattendedBoxes::answerOpenBoxes() {
             break;
         }
     }
+    // The box about the held recordings offers what the program would try later: the window's
+    // last try replaces it with what became of them.
+    if (!HeldRecordings::instance().isEmpty()) {
+        closeRetryBox();
+    }
+    QList<QDialog*> open;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QDialog*>(widget);
         if (box != nullptr && box->isVisible()) {
-            tell(*box);
-            // As Escape would: a loop the box runs ends, and its caller goes on.
-            box->reject();
+            open << box;
         }
+    }
+    // A dialog before the boxes shown over it, as a person reads them.
+    std::stable_sort(open.begin(), open.end(),
+                     [](const QDialog* a, const QDialog* b) { return windowsUnder(a) < windowsUnder(b); });
+    for (QDialog* box : open) {
+        tell(*box);
+        // As Escape would: a loop the box runs ends, and its caller goes on.
+        box->reject();
     }
 }
 

@@ -118,6 +118,7 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed, bool he
             reportRefusal();
         }
         if (held) {
+            noteCutSweep();
             // The open file is the only copy: held, never closed, while the program runs.
             holdFile(std::move(writer), fileEpisodic ? sweepsKept() : 0, fileName, lostReason, heldEnd);
             break;
@@ -126,6 +127,7 @@ void AbfDataWriterConsumer::endFile(RecordingFileEnd_t end, bool failed, bool he
         const bool completed = writer->finalize(std::max(1, sweepsKept())) == ABF::Done;
         sweepsLeftOut = writer->sweepsLeftOut();
         tagsLeftOut = writer->tagsLeftOut();
+        noteCutSweep();
         if (sweepsLeftOut) {
             trace = traceDescription();
             emit recordingNote(QStringLiteral("%1: no room was left on the disk for its table of sweeps; it holds %2")
@@ -158,7 +160,14 @@ void AbfDataWriterConsumer::endSweeps() {
     } else {
         writer->cutData(lastSweep.entry.start * channelsNum);
     }
-    if (lastSweep.cut) {
+}
+
+bool AbfDataWriterConsumer::lastSweepCut() const {
+    return lastSweep.cut && !(sweepsLeftOut && lastSweep.entry.length == 0);
+}
+
+void AbfDataWriterConsumer::noteCutSweep() {
+    if (lastSweepCut()) {
         emit recordingNote(QStringLiteral("%1: the last sweep was cut at %2 of %3 samples and is %4")
                                .arg(QFileInfo(fileName).completeBaseName())
                                .arg(lastSweep.entry.length / channelsNum)
@@ -185,7 +194,7 @@ DataWriterConsumer::EndedFile_t AbfDataWriterConsumer::endedFile() const {
     if (sweepsLeftOut) {
         ended.kept = QStringLiteral("There was no room left on the disk for the file's table of sweeps: it holds %1")
                          .arg(trace);
-        if (!lastSweep.cut) {
+        if (!lastSweepCut()) {
             ended.kept += QLatin1Char('.');
         } else if (lastSweep.kept) {
             ended.kept += QStringLiteral("; its last sweep was %1.").arg(cut);

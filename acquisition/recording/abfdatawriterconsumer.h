@@ -64,9 +64,14 @@ private:
     void shownTupleRead(const WalkPosition& at);
     // Samples of the whole sweep `sweep` (from 0), as the protocol's durations give them.
     qint64 expectedSweepSamples(int sweep);
-    // The last sweep's entry, or, for a sweep cut short, its samples kept or dropped, and the
-    // labbook's line either way. What it decided stays in lastSweep.
+    // The last sweep's entry, or, for a sweep cut short, its samples kept or dropped. What it
+    // decided stays in lastSweep.
     void endSweeps();
+    // Whether the ended file is told of a cut last sweep: one none of whose samples reached a
+    // file left without its table of sweeps is no cut, the one trace simply ending before it.
+    bool lastSweepCut() const;
+    // The labbook's line of a cut last sweep, kept or dropped.
+    void noteCutSweep();
     // What became of the ended file, for the box of a failed recording.
     EndedFile_t endedFile() const;
     // The samples of the file being finalised, which had no room left for its table of

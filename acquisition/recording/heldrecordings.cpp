@@ -136,15 +136,27 @@ void HeldRecordings::hold(std::unique_ptr<ABF> file, int sweeps, const QString& 
     held.back().endSaid.clear();
 }
 
-void HeldRecordings::keepRecord() const {
+void HeldRecordings::keepRecord() {
     std::vector<heldrecord::Held_t> record;
     for (const Held_t& h : held) {
         record.push_back({h.removedPath, h.file->size()});
     }
+    // Nothing held and nothing recorded: nothing to write, on a disk that may refuse it.
+    if (record.empty() && !recordKept) {
+        return;
+    }
     const QString failed = heldrecord::write(record);
-    if (!failed.isEmpty()) {
+    if (failed.isEmpty()) {
+        recordKept = !record.empty();
+        return;
+    }
+    if (!record.empty()) {
         qWarning("The record of the held recordings was not written (%s): a run killed now could not say "
                  "at the next start that they were lost",
+                 qPrintable(failed));
+    } else {
+        qWarning("The record of the held recordings could not be cleared (%s): the next start may say that "
+                 "recordings were lost which this run no longer held",
                  qPrintable(failed));
     }
 }
@@ -169,14 +181,17 @@ void HeldRecordings::showBox(const RetrySink& box, const QStringList& before) co
     for (const Held_t& h : held) {
         set.push_back({h.removedPath, h.refusals, h.file->size(), h.endSaid});
     }
-    if (!set.empty()) {
+    // Once the program ends, what it would try later is not said: only the outcome, which
+    // giveUp tells.
+    const bool offered = !set.empty() && !ending;
+    if (offered) {
         texts << HeldTexts::heldBox(set);
     }
     if (texts.isEmpty()) {
         return;
     }
     box(texts.join(QStringLiteral("\n\n")),
-        set.empty() ? std::function<void()>() : [] { HeldRecordings::instance().tryAgain(TextSink()); });
+        offered ? [] { HeldRecordings::instance().tryAgain(TextSink()); } : std::function<void()>());
 }
 
 QString HeldRecordings::complete(Held_t& h, const QString& restored) const {
@@ -251,6 +266,7 @@ QString HeldRecordings::giveUp(const TextSink& note) {
         lost << QStringLiteral("%1\n%2").arg(native(h.removedPath), refusals);
     }
     keepRecord();
+    ending = false;
     if (!lost.isEmpty()) {
         said << QStringLiteral("The program ends, and no folder could hold these recordings, whose folders were "
                                "removed while they were recorded:\n\n%1\n\nTheir samples are lost; none could be "

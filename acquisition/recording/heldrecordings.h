@@ -45,6 +45,9 @@ public:
     // says where each went, or that its samples are lost. The text of the box that says so,
     // with the reasons, or empty when none was held. `note` as for tryAgain.
     QString giveUp(const TextSink& note);
+    // The program has begun to end: giveUp will say what becomes of the recordings still held,
+    // so until then a box tells only of those placed, and offers no "Try again".
+    void programEnds() { ending = true; }
 
     bool isEmpty() const { return held.empty(); }
 
@@ -82,12 +85,15 @@ private:
     void showBox(const RetrySink& box, const QStringList& before) const;
     // The record on disk names what is held now, for a start after a run that ended without
     // its ending.
-    void keepRecord() const;
+    void keepRecord();
     // Writes the file's end into the place that took it; the box's text.
     QString complete(Held_t& h, const QString& restored) const;
 
     std::vector<Held_t> held;
     TextSink labbook;
+    bool ending = false;
+    // This run's record of held recordings is on disk.
+    bool recordKept = false;
 };
 
 #endif

@@ -220,7 +220,10 @@ inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeft
     keptSentence = QStringLiteral("Every sample written before is kept.");
     // With no table of sweeps, how the box ends its words on the one trace.
     QString cutEnd = QStringLiteral(".");
-    if (!e.mayCut || gapFree || (!e.surelyCut && !landsInASweep && cutNotes.isEmpty())) {
+    // Without a table of sweeps, a sweep that got none of its samples is no cut: the trace
+    // ends at the sweep before it, and no line tells of it.
+    const bool traceEndsWhole = leftOut && !lastShort;
+    if (!e.mayCut || gapFree || (cutNotes.isEmpty() && ((!e.surelyCut && !landsInASweep) || traceEndsWhole))) {
         EXPECT_TRUE(cutNotes.isEmpty()) << e.notes.join('\n').toStdString();
         if (!gapFree) {
             // An ending that may come early can land on a sweep's end, on a busy machine most
@@ -236,6 +239,10 @@ inline void checkEnding(const Ending& e, QString& keptSentence, bool* sweepsLeft
         const qint64 whole = m.captured(2).toLongLong();
         const bool keptCut = m.captured(3) == QStringLiteral("kept");
         const qint64 cutAt = m.captured(1).toLongLong();
+        if (leftOut) {
+            EXPECT_GT(cutAt, 0) << "a sweep that got none of its samples, in a file without its table of sweeps, "
+                                   "told as cut";
+        }
         // Judged by where it landed: a cut sweep kept is the file's last, and short; one left
         // out follows the file's sweeps.
         EXPECT_EQ(lastShort, keptCut) << "the file's last sweep against " << cutNotes[0].toStdString();

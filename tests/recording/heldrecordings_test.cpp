@@ -3,19 +3,26 @@
 // when their folder is removed and made again. The disks are small tmpfs mounts: root only.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
 #include "abf.h"
 #include "abftestsupport.h"
 #include "heldrecordings.h"
+#include "messagecatcher.h"
 #include "recordertestsupport.h"
 #include "tmpfsmount.h"
 
@@ -240,5 +247,115 @@ TEST_F(HeldNames, NoTwoRecordingsOfARunShareAName) {
     EXPECT_LE(later.section(abf::DataSection).entries, (fed - firstFrames) * 2);
     EXPECT_EQ(later.i16(later.start(abf::DataSection)), codeAt(firstFrames, 0)) << "not the second recording's start";
 }
+
+// The record of the held recordings on a settings disk that refuses writes: what is said of it
+// matches what is on disk. Nothing held and nothing recorded: nothing to write, nothing said.
+struct RecordCase {
+    const char* name;
+    // A recording held, its record written, before the disk refuses.
+    bool heldBefore;
+    // A recording held once the disk refuses.
+    bool heldAfter;
+    // The one warning about the record, or none.
+    const char* said;
+};
+
+// The user's settings in `folder`, named as the program's, while the object lives.
+class OwnSettings {
+public:
+    explicit OwnSettings(const QString& folder)
+        : organization(QCoreApplication::organizationName()), application(QCoreApplication::applicationName()) {
+        // Without an organisation's name the store takes nothing at all.
+        QCoreApplication::setOrganizationName(QStringLiteral("Quarnell S.R.L."));
+        QCoreApplication::setApplicationName(QStringLiteral("Morvane"));
+        const QSettings settings;
+        // The settings file sits in the organisation's folder, under the user's settings folder.
+        before = QFileInfo(QFileInfo(settings.fileName()).absolutePath()).absolutePath();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    }
+    ~OwnSettings() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
+        QCoreApplication::setOrganizationName(organization);
+        QCoreApplication::setApplicationName(application);
+    }
+    OwnSettings(const OwnSettings&) = delete;
+    OwnSettings& operator=(const OwnSettings&) = delete;
+
+private:
+    QString organization;
+    QString application;
+    QString before;
+};
+
+class HeldRecord : public ::testing::TestWithParam<RecordCase> {
+protected:
+    // A recording whose folder is gone; a try places it, in the folder made again.
+    void hold(const QString& name) {
+        const QString folder = dir.filePath(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        auto file = std::make_unique<ABF>();
+        ASSERT_EQ(file->Open(folder + QStringLiteral("/held_000.abf"), QIODevice::ReadWrite | QIODevice::NewOnly),
+                  ABF::Done);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        HeldRecordings::instance().hold(std::move(file), 0, folder + QStringLiteral("/held_000.abf"),
+                                        QStringLiteral("no place"), HeldRecordings::EndedWithProtocol,
+                                        HeldRecordings::RetrySink(), HeldRecordings::TextSink());
+    }
+
+    QTemporaryDir dir;
+    HomeAndHeld restored;
+};
+
+TEST_P(HeldRecord, WhatIsSaidOfItIsWhatIsOnDisk) {
+    const RecordCase c = GetParam();
+    ASSERT_TRUE(dir.isValid());
+    qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+    std::vector<std::string> said;
+    // Settings of their own, which no one read before, on a disk of their own.
+    const QString settingsHome = dir.filePath(QStringLiteral("config"));
+    OwnSettings own(settingsHome);
+    {
+        TmpfsMount settingsDisk;
+        const QString why = settingsDisk.mount(settingsHome, "size=1m");
+        if (!why.isEmpty()) {
+            GTEST_SKIP() << why.toStdString();
+        }
+        // The program's start writes its settings.
+        QSettings().setValue(QStringLiteral("Info/version"), QStringLiteral("1.2.23"));
+        if (c.heldBefore) {
+            ASSERT_NO_FATAL_FAILURE(hold(QStringLiteral("before")));
+        }
+        ASSERT_TRUE(settingsDisk.makeReadOnly().isEmpty());
+        // The program changes settings of its own as it ends, which the disk refuses too.
+        QSettings().setValue(QStringLiteral("Preprocessing/lsbNoise"), true);
+        MessageCatcher<QtWarningMsg> warnings;
+        if (c.heldAfter) {
+            ASSERT_NO_FATAL_FAILURE(hold(QStringLiteral("after")));
+        }
+        HeldRecordings::instance().giveUp(HeldRecordings::TextSink());
+        EXPECT_TRUE(HeldRecordings::instance().isEmpty());
+        for (const std::string& line : warnings.take()) {
+            if (QString::fromStdString(line).startsWith(QStringLiteral("The record of the held recordings"))) {
+                said.push_back(line);
+            }
+        }
+    }
+    // The disk gone, the settings take again what this test left: none for the next.
+    HeldRecordings::instance().giveUp(HeldRecordings::TextSink());
+    const std::vector<std::string> expected = c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{};
+    EXPECT_EQ(said, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldRecord,
+    ::testing::Values(
+        RecordCase{"NothingHeld", false, false, nullptr},
+        RecordCase{"HeldWhileRefused", false, true,
+                   "The record of the held recordings was not written (the settings store could not save it): a run "
+                   "killed now could not say at the next start that they were lost"},
+        RecordCase{"HeldBeforeTheRefusal", true, false,
+                   "The record of the held recordings could not be cleared (the settings store could not save it): "
+                   "the next start may say that recordings were lost which this run no longer held"}),
+    [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 } // namespace heldrecordingstest

@@ -176,15 +176,16 @@ TEST_P(NoRoomForTheTableOfSweeps, BoxAndLabbookDescribeTheOneTrace) {
                        .arg(frames)
                        .arg(whole)
                        .arg(sweepFrames[0]);
+    // The sweep that got none of its samples is no cut: the trace ends before it, and the box
+    // and the labbook say no more of it.
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], stoppedBox(path, QStringLiteral("There was no room left on the disk for the file's table "
-                                                           "of sweeps: it holds %1; the last sweep, cut at 0 of %2 "
-                                                           "samples, is left out.")
-                                                .arg(trace)
-                                                .arg(sweepFrames[whole])));
-    EXPECT_TRUE(noteTexts().contains(
-        QStringLiteral("file_000: no room was left on the disk for its table of sweeps; it holds %1").arg(trace)))
-        << noteTexts().join('\n').toStdString();
+                                                           "of sweeps: it holds %1.")
+                                                .arg(trace)));
+    EXPECT_EQ(noteTexts(),
+              QStringList({QStringLiteral("file_000: no room was left on the disk for its table of sweeps; it holds %1")
+                               .arg(trace),
+                           QStringLiteral("file_000 cut short: No space left on device")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoRoomForTheTableOfSweeps,

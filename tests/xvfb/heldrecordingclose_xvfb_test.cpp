@@ -40,7 +40,7 @@ protected:
     bool labbookSaysLost() const {
         return !labbook().filter(QStringLiteral("holds the recording")).isEmpty() &&
                !labbookAfter(QStringLiteral("holds the recording"))
-                    .filter(RecordName + QStringLiteral("_000"))
+                    .filter(programend::RecordName + QStringLiteral("_000"))
                     .filter(QStringLiteral("lost"))
                     .isEmpty();
     }

@@ -416,6 +416,14 @@ void ProtocolEditor::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
+void ProtocolEditor::setUnansweredText(std::function<QString()> text) {
+    unanswered = std::move(text);
+}
+
+QString ProtocolEditor::unansweredText() const {
+    return unanswered ? unanswered() : QString();
+}
+
 ProtocolItemDropList* ProtocolEditor::getItemsList() const {
     return itemsList;
 }

@@ -6,10 +6,13 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 #include "editorpalette.h"
 #include "kryltypes.h"
 #include "measurement.h"
 #include "protocolitemtypes.h"
+#include "unanswereddialog.h"
 
 class ProtocolDropControlItem;
 class ProtocolDropItem;
@@ -37,7 +40,7 @@ class CommLib;
 // The dialog in which one protocol is built; its widgets hold the protocol-wide values and
 // its three section lists the items, controls and analyses. Always the shared virtual base
 // of one voltage or current part and one gap-free or episodic part.
-class ProtocolEditor : public QDialog {
+class ProtocolEditor : public QDialog, public UnansweredDialog {
     Q_OBJECT
 
 public:
@@ -109,6 +112,10 @@ public:
     // The palette's rows are made when the editor first shows.
     void setVisible(bool visible) override;
 
+    // What the edit's owner drops when the edit ends unanswered, said while it is open.
+    void setUnansweredText(std::function<QString()> text);
+    QString unansweredText() const override;
+
 public slots:
     // Every change of the items or the protocol-wide values redraws the preview.
     void onUpdateProtocol();
@@ -168,6 +175,8 @@ protected:
     bool tooManyTriggersWarning = false;
 
 private:
+    std::function<QString()> unanswered;
+
     // A list builds an editor per protocol and shows few of them: the palette's rows wait.
     void fillPaletteOnce() const;
     mutable QVector<PaletteGroup> pendingPalette;

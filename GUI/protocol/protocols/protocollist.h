@@ -199,6 +199,8 @@ private:
     // The list's section as "last" would hold it: its protocol sections in row order. False
     // when a protocol could not be written.
     bool sectionText(QByteArray& text);
+    // One protocol's section as "last" would hold it; false when it could not be written.
+    bool protocolText(ProtocolWidget* protocol, const QString& name, int shortcut, QByteArray& text);
     // Whether "last" no longer holds this list's section as it was read: never read whole,
     // renamed on reading, moved aside, or changed from outside since.
     bool sectionDiffersFromRead() const;

@@ -114,7 +114,8 @@ void ProtocolList::onAddProtocol() {
     if (name == defaultProtocolName(defaultNameCounter)) {
         ++defaultNameCounter;
     }
-    if (protocol->openProtocolEditor() == 0) {
+    if (protocol->openProtocolEditor(
+            [name] { return QStringLiteral("The new protocol \"%1\" was not kept.").arg(name); }) == 0) {
         removeProtocol(protocol, name);
         return;
     }
@@ -137,8 +138,18 @@ void ProtocolList::onEditProtocol() {
     }
     const QString name = protocol->getName();
     const int row = protocols.indexOf(protocol);
-    copyTempProtocol(protocol, name, protocol->getShortCutIdx());
-    if (protocol->openProtocolEditor() != 0) {
+    const int shortcut = protocol->getShortCutIdx();
+    copyTempProtocol(protocol, name, shortcut);
+    QByteArray before;
+    const bool written = protocolText(protocol, name, shortcut, before);
+    const auto dropped = [this, protocol, name, shortcut, before, written] {
+        QByteArray now;
+        if (written && protocolText(protocol, name, shortcut, now) && now == before) {
+            return QStringLiteral("The protocol \"%1\" stays as it was.").arg(name);
+        }
+        return QStringLiteral("The changes to the protocol \"%1\" were not kept.").arg(name);
+    };
+    if (protocol->openProtocolEditor(dropped) != 0) {
         deleteTempProtocol();
     } else {
         // The protocol as it was comes back in its own row, still selected, so that Return

@@ -309,23 +309,26 @@ bool ProtocolList::sectionText(QByteArray& text) {
     text.clear();
     // One protocol at a time: a list of thousands never stands in memory as lines twice over.
     for (int i = 0; i < protocols.size(); ++i) {
-        KrylManager kryl;
-        KrylStatus_t status = KrylOk;
         QByteArray part;
         // A body that cannot be written would replace the stored one by nothing.
-        if (!writeProtocolSection(kryl, protocols.at(i), names.at(i), getShortCutByProtocol(protocols.at(i)))
-            || kryl.holdsRefusedValues()) {
+        if (!protocolText(protocols.at(i), names.at(i), getShortCutByProtocol(protocols.at(i)), part)) {
             qCritical("Protocol %s could not be written: protocol file %s was not written", qPrintable(names.at(i)),
                       qPrintable(programfiles::path(programfiles::LastFile)));
-            return false;
-        }
-        kryl.reset();
-        if (!kryl.getNext(rootSection, 0, QString(), status) || !kryl.takeSectionRest(rootSection, 0, part, status)) {
             return false;
         }
         text += part;
     }
     return true;
+}
+
+bool ProtocolList::protocolText(ProtocolWidget* protocol, const QString& name, int shortcut, QByteArray& text) {
+    KrylManager kryl;
+    KrylStatus_t status = KrylOk;
+    if (!writeProtocolSection(kryl, protocol, name, shortcut) || kryl.holdsRefusedValues()) {
+        return false;
+    }
+    kryl.reset();
+    return kryl.getNext(rootSection, 0, QString(), status) && kryl.takeSectionRest(rootSection, 0, text, status);
 }
 
 void ProtocolList::exportLastProtocols() {

@@ -159,9 +159,11 @@ bool ProtocolWidget::isNullProtocol() const {
     return nullProtocol;
 }
 
-int ProtocolWidget::openProtocolEditor() {
+int ProtocolWidget::openProtocolEditor(std::function<QString()> dropped) {
     ensureEditor();
+    editor->setUnansweredText(std::move(dropped));
     const int result = editor->exec();
+    editor->setUnansweredText({});
     if (result == QDialog::Accepted) {
         dropKeptBody();
     }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 #include "itemsprocstatus.h"
 #include "kryltypes.h"
 #include "measurement.h"
@@ -80,7 +82,8 @@ public:
     int getClampingModality() const override;
     void setNullProtocol(bool null);
     bool isNullProtocol() const override;
-    int openProtocolEditor();
+    // Runs the editor; `dropped` says what the owner drops should the edit end unanswered.
+    int openProtocolEditor(std::function<QString()> dropped = {});
     // The protocol body in a protocol file, by the editor: read after "type", written from
     // "type" on.
     bool importKryl(KrylManager* manager, KrylStatus_t& status);

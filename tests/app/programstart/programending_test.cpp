@@ -7,31 +7,25 @@
 // start. Each test starts the program as main does, one test to a process (shards).
 #include <gtest/gtest.h>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTimer>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
-#include <functional>
-#include <memory>
+#include <cstring>
 
 #include "abf.h"
 #include "abfdatawriterconsumer.h"
 #include "appversion.h"
+#include "endingrun.h"
 #include "heldrecordings.h"
 #include "labbook.h"
 #include "mainwindow.h"
@@ -40,144 +34,10 @@
 #include "programrun.h"
 #include "protocolhome.h"
 #include "protocollist.h"
+#include "tmpfsmount.h"
 
 // Named: the unity build may share a unit with the other start tests.
 namespace programendingtest {
-
-// Home and settings folders of this process, set before the program opens its settings.
-class Home {
-public:
-    explicit Home(bool releaseNotes) {
-        qputenv("HOME", dir.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toLocal8Bit());
-        QDir().mkpath(settingsFolder());
-        if (!releaseNotes) {
-            // As a person who has started this version before.
-            QFile file(settingsFolder() + "/Morvane.conf");
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("[Notifications]\n" + AppVersion::versionText().toUtf8() + "\\releaseNotes=false\n");
-        }
-    }
-    QString path() const { return dir.path(); }
-    QString settingsFolder() const { return dir.path() + "/.config/Quarnell S.R.L."; }
-    QByteArray settings() const {
-        QFile file(settingsFolder() + "/Morvane.conf");
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    // Every labbook's lines, as on disk.
-    QString labbooks() const {
-        QString all;
-        QDirIterator it(dir.path() + "/Morvane/Labbooks", {"*.txt"}, QDir::Files);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly)) {
-                all += QString::fromUtf8(file.readAll());
-            }
-        }
-        return all;
-    }
-
-private:
-    QTemporaryDir dir;
-};
-
-// This process's standard output goes to a file while the object lives.
-class StdoutCapture {
-public:
-    StdoutCapture() {
-        EXPECT_TRUE(file.open());
-        std::fflush(stdout);
-        saved = ::dup(STDOUT_FILENO);
-        ::dup2(file.handle(), STDOUT_FILENO);
-    }
-    ~StdoutCapture() { restore(); }
-    QString text() {
-        restore();
-        QFile read(file.fileName());
-        return read.open(QIODevice::ReadOnly) ? QString::fromUtf8(read.readAll()) : QString();
-    }
-
-private:
-    void restore() {
-        if (saved >= 0) {
-            std::fflush(stdout);
-            ::dup2(saved, STDOUT_FILENO);
-            ::close(saved);
-            saved = -1;
-        }
-    }
-    QTemporaryFile file;
-    int saved = -1;
-};
-
-// The program as main runs it. Once `sent` is set, a box a person would have to answer is
-// noted in `waited` and closed, so the test goes on and fails by name; an ending that does not
-// come within its bound is noted and the window closed.
-class Program {
-public:
-    Program() : run(argc, argv, QStringLiteral("morvane.com")) {
-        watcher.setInterval(5);
-        QObject::connect(&watcher, &QTimer::timeout, [this] { watch(); });
-        watcher.start();
-    }
-    MainWindow& open() {
-        window = &run.openWindow();
-        return *window;
-    }
-    int exec() { return run.exec(); }
-    // A signal, or 0: the session manager's end of the session, a quit sent to the application.
-    void send(int signal) {
-        sent = true;
-        sentAt.start();
-        if (signal != 0) {
-            std::raise(signal);
-            return;
-        }
-        QEvent quit(QEvent::Quit);
-        QCoreApplication::sendEvent(qApp, &quit);
-    }
-
-    // Called on every tick, before the watch: the test's own steps.
-    std::function<void()> step;
-    bool sent = false;
-    QStringList waited;
-    bool endedLate = false;
-    QPointer<MainWindow> window;
-
-private:
-    void watch() {
-        if (step) {
-            step();
-        }
-        if (!sent) {
-            return;
-        }
-        // The program had its time to answer it.
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (box != nullptr && sentAt.elapsed() > 5000) {
-            const auto* message = qobject_cast<QMessageBox*>(box);
-            waited << box->windowTitle() + ": " + (message ? message->text() : QString());
-            box->reject();
-        }
-        if (sentAt.elapsed() > 60000 && !endedLate) {
-            endedLate = true;
-            if (window) {
-                window->close();
-            }
-            QCoreApplication::quit();
-        }
-    }
-
-    int argc = 1;
-    char name[19] = "programstart_tests";
-    char* argv[2] = {name, nullptr};
-    ProgramRun run;
-    QTimer watcher;
-    QElapsedTimer sentAt;
-};
-
-const QString EndsOn = QStringLiteral("The program ends on %1, as when its window is closed; boxes that would wait "
-                                      "are written here and in the labbook");
 
 // --- a signal, with or without a box waiting ---
 
@@ -335,33 +195,6 @@ TEST(SignalEndingOverTheFirstRecordsDialog, StartsNoRecording) {
 
 // --- a held recording: its last box during the ending, lost to kill -9 ---
 
-constexpr qint64 HeldBytes = 27648;
-
-// A recording held with no place to go: its folder and the folders that would take it are
-// gone, files of their names where they were. The size on disk, as the system tells it.
-qint64 holdWithoutAPlace(const QString& folder) {
-    const QString path = folder + "/held_000.abf";
-    EXPECT_TRUE(QDir().mkpath(folder));
-    auto file = std::make_unique<ABF>();
-    EXPECT_EQ(file->Open(path, QIODevice::ReadWrite), ABF::Done);
-    const QByteArray samples(int(HeldBytes), '\x11');
-    EXPECT_EQ(file->write(samples), samples.size());
-    struct stat st {};
-    EXPECT_EQ(::fstat(file->handle(), &st), 0);
-    EXPECT_TRUE(QDir(folder).removeRecursively());
-    for (const QString& blocked :
-         {folder, folder + "_recovered", QDir::homePath() + "/Morvane/Recordings"}) {
-        QDir(blocked).removeRecursively();
-        QDir().mkpath(QFileInfo(blocked).absolutePath());
-        QFile stone(blocked);
-        EXPECT_TRUE(stone.open(QIODevice::WriteOnly)) << blocked.toStdString();
-    }
-    HeldRecordings::instance().hold(std::move(file), 0, path, QStringLiteral("no place"),
-                                    HeldRecordings::EndedWithProtocol, HeldRecordings::RetrySink(),
-                                    HeldRecordings::TextSink());
-    return qint64(st.st_size);
-}
-
 TEST(SignalEndingWithAHeldRecording, ASecondSignalDuringTheLastBoxLetsTheEndingFinish) {
     Home home(false);
     StdoutCapture out;
@@ -407,7 +240,17 @@ TEST(SignalEndingWithAHeldRecording, ASecondSignalDuringTheLastBoxLetsTheEndingF
     EXPECT_FALSE(home.settings().contains("HeldRecordings")) << home.settings().toStdString();
 }
 
-TEST(KilledWhileHolding, TheNextStartSaysWhichRecordingWasLost) {
+// The labbook takes the line of the lost recording, or refuses it (its folder a read-only
+// disk): standard output then says it could not take it.
+struct KilledCase {
+    const char* name;
+    bool labbookRefuses;
+};
+
+class KilledWhileHolding : public ::testing::TestWithParam<KilledCase> {};
+
+TEST_P(KilledWhileHolding, TheNextStartSaysWhichRecordingWasLost) {
+    const KilledCase c = GetParam();
     Home home(false);
     const QString folder = home.path() + "/lab/rec";
     const QString path = QDir::toNativeSeparators(folder + "/held_000.abf");
@@ -438,7 +281,16 @@ TEST(KilledWhileHolding, TheNextStartSaysWhichRecordingWasLost) {
     ASSERT_GE(size, HeldBytes);
     ASSERT_FALSE(QFileInfo::exists(folder + "/held_000.abf"));
 
+    TmpfsMount labbooks;
+    if (c.labbookRefuses) {
+        const QString why = labbooks.mount(home.path() + "/Morvane/Labbooks", "size=1m", MS_RDONLY);
+        if (!why.isEmpty()) {
+            GTEST_SKIP() << "a labbook that refuses the line not tested: " << why.toStdString();
+        }
+    }
+
     // The next start.
+    StdoutCapture out;
     QStringList boxes;
     {
         Program program;
@@ -463,14 +315,31 @@ TEST(KilledWhileHolding, TheNextStartSaysWhichRecordingWasLost) {
                              .arg(path)
                              .arg(size);
     EXPECT_EQ(boxes.join("\n---\n").toStdString(), ("Warning: " + text).toStdString());
+    const QString output = out.text();
     const QString labbook = home.labbooks();
-    EXPECT_TRUE(labbook.contains(QStringLiteral("%1 (%2 bytes), held since its folder was removed, was lost: the "
-                                                "program ended without its ending")
-                                     .arg(path)
-                                     .arg(size)))
-        << labbook.toStdString();
+    const QString refused = "The labbook could not take it: ";
+    if (c.labbookRefuses) {
+        EXPECT_TRUE(labbook.isEmpty()) << labbook.toStdString();
+        // Said once, right after the text it could not take, with the system's reason.
+        EXPECT_EQ(output.count(refused), 1) << output.toStdString();
+        const QString after = output.mid(output.indexOf(text + "\n" + refused) + text.size() + 1);
+        EXPECT_TRUE(output.contains(text + "\n" + refused)) << output.toStdString();
+        EXPECT_TRUE(after.section('\n', 0, 0).contains(QString::fromLocal8Bit(std::strerror(EROFS))))
+            << output.toStdString();
+    } else {
+        EXPECT_TRUE(labbook.contains(QStringLiteral("%1 (%2 bytes), held since its folder was removed, was lost: "
+                                                    "the program ended without its ending")
+                                         .arg(path)
+                                         .arg(size)))
+            << labbook.toStdString();
+        EXPECT_FALSE(output.contains(refused)) << output.toStdString();
+    }
     // Said once: the record is gone.
     EXPECT_FALSE(home.settings().contains("HeldRecordings")) << home.settings().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Labbooks, KilledWhileHolding,
+                         ::testing::Values(KilledCase{"LabbookTakesIt", false}, KilledCase{"LabbookRefusesIt", true}),
+                         [](const ::testing::TestParamInfo<KilledCase>& info) { return std::string(info.param.name); });
 
 } // namespace programendingtest
