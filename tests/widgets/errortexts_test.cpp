@@ -105,7 +105,8 @@ TEST(ErrorTextsTest, EveryCodeOfTheThreeTables) {
          S + ":\nThe protocol was not processed correctly.\nPlease try again or write to " + support + " for support."},
         {10, "The selected protocol is inhibited", "", "The selected protocol is inhibited."},
         {11, "NONE", "NONE", ""},
-        {12, "", "", "."},
+        {12, "NONE", "NONE", ""},
+        {13, "", "", "."},
     };
     checkFamily("protocol manager", manager,
                 [](quint32 c) { return protocolManagerCode2error(ProtocolStatus::ProtocolApplicationStatus_t(c)); },
