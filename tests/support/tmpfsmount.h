@@ -49,11 +49,11 @@ public:
         return QString();
     }
 
-    // Fills the disk with the file "filler" until at most `room` bytes are left.
-    void fill(qint64 room = 0) const {
+    // Fills the disk with the file `name` until at most `room` bytes are left.
+    void fill(qint64 room = 0, const QString& name = QStringLiteral("filler")) const {
         struct statvfs disk {};
         ASSERT_EQ(statvfs(QFile::encodeName(path).constData(), &disk), 0);
-        QFile filler(path + QStringLiteral("/filler"));
+        QFile filler(path + QLatin1Char('/') + name);
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
         const QByteArray page(4096, 'x');
         for (qint64 left = qint64(disk.f_bavail) * qint64(disk.f_bsize) - room; left > 0; left -= page.size()) {
@@ -62,6 +62,17 @@ public:
             }
         }
     }
+
+    // A recording's folder taken away with no room left for it anywhere on the disk: the disk is
+    // filled first but for a little room, so that the open recording's next writes still go in
+    // while no copy of it fits, then the folder goes and the disk is filled up. Removed on an
+    // empty disk, the recorder could make the folder again in between and carry on.
+    void takeAwayWithNoRoom(const QString& folder) const {
+        ASSERT_NO_FATAL_FAILURE(fill(SlackForOpenWrites));
+        ASSERT_TRUE(QDir(folder).removeRecursively()) << folder.toStdString();
+        ASSERT_NO_FATAL_FAILURE(fill(0, QStringLiteral("filler_rest")));
+    }
+    static constexpr qint64 SlackForOpenWrites = 8192;
 
 private:
     QString path;

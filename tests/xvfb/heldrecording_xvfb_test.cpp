@@ -68,8 +68,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start("Holding", "Start and record the selected protocol"));
         ASSERT_TRUE(processUntil([this] { return recordingShown(); })) << "no recording started";
         ASSERT_TRUE(processUntil([this] { return QFileInfo(file).size() > 16384; }, 30000)) << "no samples written";
-        ASSERT_TRUE(QDir(folder).removeRecursively());
-        ASSERT_NO_FATAL_FAILURE(disk->fill(0));
+        ASSERT_NO_FATAL_FAILURE(disk->takeAwayWithNoRoom(folder));
         ASSERT_TRUE(processUntil([this] { return !boxes.empty(); }, 30000)) << "no box";
         EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("The folder of the recording file\n%1\nwas removed")
                                                  .arg(QDir::toNativeSeparators(file))))

@@ -160,8 +160,7 @@ protected:
     // A held recording made as the machine makes it, once samples are on disk: its folder goes,
     // on a disk that is full.
     void takeTheFolderAway() {
-        ASSERT_TRUE(QDir(folder).removeRecursively());
-        ASSERT_NO_FATAL_FAILURE(disk.fill(0));
+        ASSERT_NO_FATAL_FAILURE(disk.takeAwayWithNoRoom(folder));
         tell(Go);
     }
 

@@ -279,7 +279,9 @@ TEST_P(RemovedRecordingFolderTest, KeepsTheWholeRecording) {
         SCOPED_TRACE(reader);
         const Reading r = readRecording(reader, restoredPath);
         EXPECT_EQ(r.frames(), frames);
-        EXPECT_NEAR(double(r.frames()), seconds * rate, rate) << seconds << " s at " << rate << " Hz";
+        // No sample lost: at least the time the recording was seen running. It may hold more: on a
+        // busy machine it runs a while before the window shows it.
+        EXPECT_GE(double(r.frames()), (seconds - 1.0) * rate) << seconds << " s at " << rate << " Hz";
     }
 }
 
