@@ -49,6 +49,25 @@ void LogOutput::put(std::string line) {
 
 bool LogOutput::flush(std::chrono::milliseconds stall) {
     std::unique_lock<std::mutex> locker(lock);
+    return waitWritten(locker, stall);
+}
+
+bool LogOutput::flushAtEnd(std::chrono::milliseconds stall) {
+    std::unique_lock<std::mutex> locker(lock);
+    if (gaveUp && writes == writesWhenGivenUp) {
+        queueDroppedLine();
+        queued.notify_one();
+        return lines.empty() && !writing;
+    }
+    const bool written = waitWritten(locker, stall);
+    if (!written) {
+        gaveUp = true;
+        writesWhenGivenUp = writes;
+    }
+    return written;
+}
+
+bool LogOutput::waitWritten(std::unique_lock<std::mutex>& locker, std::chrono::milliseconds stall) {
     queueDroppedLine();
     queued.notify_one();
     for (;;) {

@@ -33,12 +33,18 @@ public:
     // `stall`: a reader that reads gets every line, one that does not holds this no longer than
     // that. Whether every line was written.
     bool flush(std::chrono::milliseconds stall);
+    // As flush, for the end's last chances (the program's own, then exit()'s): once one gave up,
+    // a descriptor that took nothing since is not waited for again, so the end waits on a
+    // reader that reads nothing once, not once for each.
+    bool flushAtEnd(std::chrono::milliseconds stall);
 
     // The line that says `count` lines were dropped.
     static std::string droppedLine(std::uint64_t count);
 
 private:
     void run();
+    // flush's wait, under `locker`.
+    bool waitWritten(std::unique_lock<std::mutex>& locker, std::chrono::milliseconds stall);
     // Writes `chunk` whole; false when the descriptor refused it.
     bool writeWhole(const std::string& chunk);
     // Queues the line of the lines dropped, if any were.
@@ -55,6 +61,9 @@ private:
     bool writing = false;
     // Each write the descriptor took, even in part.
     std::uint64_t writes = 0;
+    // Set once an end's flush gave up: `writes` then.
+    bool gaveUp = false;
+    std::uint64_t writesWhenGivenUp = 0;
     bool stopping = false;
     std::thread writer;
 };

@@ -202,6 +202,10 @@ void MainWindow::setSettingsLossNotice(SettingsLossNotice* notice) {
     settingsLoss = notice;
 }
 
+void MainWindow::setCloseAccepted(std::function<void()> told) {
+    closeAccepted = std::move(told);
+}
+
 void MainWindow::setDeviceInfoInErrorLog() {
     std::string id;
     std::string name;

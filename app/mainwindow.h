@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ public:
     void setConsole(DebugConsole* console);
     // Told at each disconnection whether the settings were kept; it outlives the window.
     void setSettingsLossNotice(SettingsLossNotice* notice);
+    // Called once the window's close is accepted, before the window hides: the program's end.
+    void setCloseAccepted(std::function<void()> told);
     // Reads the connected device's identity; nothing is kept.
     void setDeviceInfoInErrorLog();
     void unsetDeviceInfoInErrorLog();
@@ -210,6 +213,7 @@ private:
     bool arrangementKeptAtClose = false;
     DebugConsole* console = nullptr;
     SettingsLossNotice* settingsLoss = nullptr;
+    std::function<void()> closeAccepted;
 
     // Everything that exists only while a device is connected; none otherwise. Declared after
     // the library, so even a window destroyed connected drops it first.

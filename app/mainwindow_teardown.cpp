@@ -32,9 +32,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // A window manager hides the floating docks with the window it closes, before the
     // teardown runs: what the person left is what is shown now.
     QMainWindow::closeEvent(event);
-    if (event->isAccepted() && session != nullptr && !disconnecting) {
+    if (!event->isAccepted()) {
+        return;
+    }
+    if (session != nullptr && !disconnecting) {
         saveUISettings();
         arrangementKeptAtClose = true;
+    }
+    // After the arrangement is kept: the end hides the other windows.
+    if (closeAccepted) {
+        closeAccepted();
     }
 }
 

@@ -45,7 +45,7 @@ LogOutput& standardOutput() {
 } // namespace
 
 bool flushLog() {
-    return standardOutput().flush(StallAtEnd);
+    return standardOutput().flushAtEnd(StallAtEnd);
 }
 
 void setLogGuiThread(QThread* thread) {

@@ -15,9 +15,10 @@ class QThread;
 // takes none.
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
-// Gives the lines waiting for standard output their chance: returns once all are written, or
-// once standard output took nothing for a second. Run too when the process ends through exit()
-// and after a fatal message. Whether all were written.
+// Gives the lines waiting for standard output their last chance: returns once all are written,
+// or once standard output took nothing for a second, and at once when it took nothing since an
+// earlier call gave up. Run too when the process ends through exit() and after a fatal message.
+// Whether all were written.
 bool flushLog();
 
 // Only critical messages of this thread open the box; none before it is set.

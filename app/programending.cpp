@@ -1,6 +1,7 @@
 #include "programending.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -41,6 +42,9 @@ ProgramEnding::~ProgramEnding() {
 }
 
 bool ProgramEnding::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && closed && watched->isWidgetType()) {
+        keepOffScreen(*static_cast<QWidget*>(watched));
+    }
     if (event->type() != QEvent::Quit || watched != qApp || window == nullptr) {
         return QObject::eventFilter(watched, event);
     }
@@ -49,16 +53,49 @@ bool ProgramEnding::eventFilter(QObject* watched, QEvent* event) {
         endUnattended(QStringLiteral("the desktop session's end"));
         return true;
     }
-    // The window's own close: its ending runs now. Qt's quit would first close every other
-    // window and give up when one refuses, as a box that only its buttons close does, and the
-    // ending would wait for a person to answer it. The other windows go with the window.
+    // Qt's own quit at the window's close, which would first close every other window and give up
+    // when one refuses (a box that only its buttons close): the close has ended the loop already.
+    windowClosed();
+    return true;
+}
+
+void ProgramEnding::windowClosed() {
+    if (closed) {
+        return;
+    }
+    closed = true;
+    if (requested()) {
+        // Closed by the ending from outside, which runs its own way.
+        return;
+    }
+    // Before anything queued runs: a restart of the last protocol or a digit shortcut.
+    startgate::close(QStringLiteral("the window's close"));
+    if (window == nullptr) {
+        return;
+    }
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other != window && other->isVisible()) {
             other->hide();
         }
     }
+    // Every loop ends, and none that starts before the main one is over runs (Qt's own rule
+    // after exit()); a quit posted instead would be taken back by the first window that shows.
     QCoreApplication::exit(0);
-    return true;
+}
+
+void ProgramEnding::keepOffScreen(QWidget& shown) const {
+    if (!shown.isWindow() || &shown == window || shown.testAttribute(Qt::WA_DontShowOnScreen)) {
+        return;
+    }
+    // Once the loop is over, the window's end shows its own boxes (a held recording's last word).
+    if (window == nullptr && qobject_cast<QDialog*>(&shown) != nullptr) {
+        return;
+    }
+    // Shown now, before the screen has it: it never gets there.
+    shown.setAttribute(Qt::WA_DontShowOnScreen);
+    const QString title = shown.windowTitle();
+    qInfo("%s is not shown: the window is closed",
+          title.isEmpty() ? shown.metaObject()->className() : qPrintable(QStringLiteral("\"%1\"").arg(title)));
 }
 
 void ProgramEnding::readSignals() {
@@ -102,6 +139,9 @@ int ProgramEnding::exec(QWidget& target) {
     window = &target;
     const int loopCode = requested() ? 0 : QApplication::exec();
     window = nullptr;
+    // The quit Qt posted at the window's close, which no loop took: a box of the window's end
+    // must not take it as its own.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
     if (!requested()) {
         return loopCode;
     }

@@ -117,6 +117,7 @@ MainWindow& ProgramRun::openWindow() {
     showMaximizedFillingScreen(*window);
     window->setConsole(console);
     window->setSettingsLossNotice(&settingsLoss);
+    window->setCloseAccepted([this] { ending->windowClosed(); });
     const QString reason = settingsApart ? settingsLock->notRemovedReason() : whySettingsAreNotKept(*programSettings);
     settingsLoss.tellWhenShown(settingsFile, reason, *window);
     tellRecordingsLostLastRun(*window);
@@ -133,10 +134,11 @@ int ProgramRun::exec() {
             window->close();
         });
     }
-    const int code = window ? ending->exec(*window) : app->exec();
+    const int loopCode = window ? ending->exec(*window) : app->exec();
     afterWindow();
     ending->sayLateRequests();
-    return code;
+    // A signal during the window's end (over its last box, say) ends the program as any does.
+    return ending->requested() ? ending->exitCode() : loopCode;
 }
 
 void ProgramRun::afterWindow() {

@@ -3,6 +3,8 @@
 // and in order, with the count of those dropped.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "logoutput.h"
 #include "logpipe.h"
 
@@ -66,6 +68,36 @@ TEST(LogOutput, AReaderThatReadsNothingHoldsNoThreadThatLogs) {
     EXPECT_GT(saidDropped, 0);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), threadLine(0, 100000));
+}
+
+// The end gives standard output its last chance more than once (the program's end, then
+// exit()'s hook): a reader that reads nothing costs the first its wait and the next none, while
+// lines taken since the first gave up earn the next its wait again.
+TEST(LogOutput, TheEndWaitsOnceOnAReaderThatReadsNothing) {
+    Pipe pipe;
+    const std::size_t filler = pipe.fill();
+    std::string read;
+    {
+        Reading reader(pipe.read());
+        LogOutput output(pipe.write(), 8);
+        output.put("before\n");
+        const bool first = output.flushAtEnd(50ms);
+        // Were it to wait again, it would wait a day.
+        auto second = std::async(std::launch::async, [&output] { return output.flushAtEnd(24h); });
+        const bool secondReturned = second.wait_for(Bound) == std::future_status::ready;
+        // The reader reads again: a second that waits ends too.
+        reader.start();
+        EXPECT_FALSE(first);
+        ASSERT_TRUE(secondReturned) << "the end's second last chance waited again on a reader that reads nothing";
+        EXPECT_FALSE(second.get());
+        output.put("after\n");
+        // Lines were taken since it gave up: waited for.
+        ASSERT_TRUE(output.flush(Bound));
+        EXPECT_TRUE(output.flushAtEnd(Bound));
+        pipe.closeWrite();
+        ASSERT_TRUE(reader.waitForEnd(read));
+    }
+    EXPECT_EQ(read.substr(filler), "before\nafter\n");
 }
 
 TEST(LogOutput, LinesOfSeveralThreadsComeWholeAndInOrder) {

@@ -39,6 +39,7 @@
 #include "protocoldockwidget.h"
 #include "recordsettings.h"
 #include "secondhook.h"
+#include "testlinereader.h"
 #include "soakprotocol.h"
 #include "startup.h"
 #include "windowdriver.h"
@@ -155,29 +156,22 @@ class TestLines {
 public:
     explicit TestLines(MainWindow*& window) : notifier(STDIN_FILENO, QSocketNotifier::Read) {
         QObject::connect(&notifier, &QSocketNotifier::activated, [this, &window] {
-            char buffer[256];
-            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got <= 0) {
+            const bool open = reader.readFrom(STDIN_FILENO);
+            if (!open) {
                 notifier.setEnabled(false);
             }
-            pending += QByteArray(buffer, got > 0 ? int(got) : 0);
-            for (int at = pending.indexOf('\n'); at >= 0; at = pending.indexOf('\n')) {
-                lines << QString::fromUtf8(pending.left(at));
-                pending.remove(0, at + 1);
-            }
-            if ((got <= 0 || lines.contains(QLatin1String(Close))) && closing && window != nullptr) {
+            if ((!open || has(Close)) && closing && window != nullptr) {
                 window->close();
             }
         });
     }
-    bool has(const char* line) const { return lines.contains(QLatin1String(line)); }
+    bool has(const char* line) const { return reader.lines.contains(QLatin1String(line)); }
     // From now on a "close" line, or the test's end, closes the window.
     bool closing = false;
 
 private:
     QSocketNotifier notifier;
-    QByteArray pending;
-    QStringList lines;
+    TestLineReader reader;
 };
 
 // Says once that the window got its close.
